@@ -1,0 +1,36 @@
+// A customer the logged-in user may order for: one entry of the customer list
+// ("custList"). Sent to SAP as both ship-to and sold-to party by `kunnr`.
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+namespace kova::model {
+
+struct OrderCustomer
+{
+    QString custID;
+    QString kunnr;
+    QString name1; // the customer's name wherever one is shown
+    QString name2;
+    QString city1;
+    QString stceg;
+    QString street;
+    QString telNumber;
+    QString telExtens;
+    QString faxNumber;
+    QString faxExtens;
+    QString loevm;
+    QString lzone;
+    QString bzirk;
+    QString bukrs;
+    QString vkorg;
+
+    // Every field string-or-empty; a value that is not an object gives an
+    // empty customer.
+    static OrderCustomer fromJson(const QJsonValue &value);
+
+    friend bool operator==(const OrderCustomer &, const OrderCustomer &) = default;
+};
+
+} // namespace kova::model

@@ -1,0 +1,36 @@
+// One order line of the order history ("orderList" of the order query, or
+// "order" of a reload). Strings string-or-empty, quantities and price
+// number-or-zero; `audat` is the ready display text of the order time.
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QTimeZone>
+
+namespace kova::model {
+
+struct OrderHistroy
+{
+    QString bukrs;
+    QString name1;
+    QString werks;
+    QString name2; // sales office name
+    QString kunnr;
+    QString name3;    // customer name
+    QString vbeln;    // SAP sales order, the key of modify and close
+    QString audat;    // "yyyy/MM/dd HH:mm", or empty
+    QString arktx;    // material text
+    float cmpre = 0;  // unit price
+    float kwmeng = 0; // ordered
+    float fkimg = 0;  // delivered
+    float fkimg1 = 0; // remaining
+
+    // "audat" (date) and "erzet" (time of day) are milliseconds; both must be
+    // JSON numbers. Their sum plus eight hours is shown in `zone`.
+    static OrderHistroy fromJson(const QJsonValue &value,
+                                 const QTimeZone &zone = QTimeZone::systemTimeZone());
+
+    friend bool operator==(const OrderHistroy &, const OrderHistroy &) = default;
+};
+
+} // namespace kova::model
