@@ -1,0 +1,46 @@
+#include "AppRuntime.h"
+
+#include "platform/KeychainSecureStore.h"
+#include "platform/QSettingsStore.h"
+#include "shell/LoginViewController.h"
+
+#include <QQmlContext>
+
+namespace kova::app {
+
+AppRuntime::AppRuntime(Options options)
+{
+    platform::NetworkTransport::Options net;
+    net.extraCaCertificates = options.extraCa;
+    m_transport = std::make_unique<platform::NetworkTransport>(net);
+    m_secureStore = options.secureStore ? std::move(options.secureStore)
+                                        : platform::openCredentialStore(QStringLiteral("com.kova.order"));
+    m_settings = options.settings ? std::move(options.settings) : std::make_unique<platform::QSettingsStore>();
+    m_navigator.setViewsAttached(true);
+    m_context = std::make_unique<shell::AppContext>(
+        shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls, *m_secureStore,
+                        *m_settings, m_build},
+        options.config);
+}
+
+AppRuntime::~AppRuntime()
+{
+    // Views go first: they hold pointers into the controllers the navigator owns.
+    m_engine.reset();
+}
+
+bool AppRuntime::start()
+{
+    m_context->startUp();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->rootContext()->setContextProperty(QStringLiteral("navigator"), &m_navigator);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("alertHost"), &m_alerts);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("progressHost"), &m_progress);
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Kova/qml/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    m_navigator.setRoot(std::make_unique<shell::LoginViewController>(*m_context));
+    return true;
+}
+
+} // namespace kova::app

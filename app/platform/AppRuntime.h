@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AlertHost.h"
+#include "ProgressHost.h"
+#include "platform/BuildInfo.h"
+#include "platform/Clock.h"
+#include "platform/NetworkTransport.h"
+#include "platform/SecureStore.h"
+#include "platform/SettingsStore.h"
+#include "platform/StackNavigator.h"
+#include "shell/AppContext.h"
+
+#include <QQmlApplicationEngine>
+
+#include <memory>
+
+namespace kova::app {
+
+// The whole running app: real platform services, the application context and the
+// QML engine showing it. main() makes one; the UI tests make theirs the same way.
+class AppRuntime
+{
+public:
+    struct Options
+    {
+        std::unique_ptr<platform::SecureStore> secureStore;   // default: keyring or private file
+        std::unique_ptr<platform::SettingsStore> settings;    // default: QSettings
+        gateway::GatewayConfig config = gateway::GatewayConfig::fromBuildAndEnvironment();
+        QList<QSslCertificate> extraCa = platform::NetworkTransport::caFromEnvironment();
+    };
+
+    explicit AppRuntime(Options options);
+    ~AppRuntime();
+
+    // Runs the start-up steps, loads the window and shows the login screen.
+    bool start();
+
+    QQmlApplicationEngine &engine() { return *m_engine; }
+    shell::AppContext &context() { return *m_context; }
+    platform::StackNavigator &navigator() { return m_navigator; }
+    AlertHost &alerts() { return m_alerts; }
+    ProgressHost &progress() { return m_progress; }
+
+private:
+    platform::SystemClock m_clock;
+    platform::CompiledBuildInfo m_build;
+    std::unique_ptr<platform::NetworkTransport> m_transport;
+    std::unique_ptr<platform::SecureStore> m_secureStore;
+    std::unique_ptr<platform::SettingsStore> m_settings;
+    platform::StackNavigator m_navigator;
+    AlertHost m_alerts;
+    ProgressHost m_progress;
+    DesktopUrlOpener m_urls;
+    std::unique_ptr<shell::AppContext> m_context;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+} // namespace kova::app

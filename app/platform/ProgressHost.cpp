@@ -1,0 +1,12 @@
+#include "ProgressHost.h"
+
+#include <QDesktopServices>
+
+namespace kova::app {
+
+void DesktopUrlOpener::open(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace kova::app

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The window: layers of navigation stacks driven by the navigator, with the shared
+// alert and progress overlays above them.
+ApplicationWindow {
+    id: window
+    width: 390
+    height: 844
+    visible: true
+    title: "Kova Order"
+    color: Theme.background
+
+    Material.theme: Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.accent
+
+    property var stacks: ({})     // "layer/tab" -> NavStack
+    property var layers: ({})     // layer index -> layer item
+
+    function registerStack(key, stack) { stacks[key] = stack }
+    function unregisterStack(key, stack) { if (stacks[key] === stack) delete stacks[key] }
+
+    Connections {
+        target: navigator
+        function onPushed(stackKey, controller, animated) {
+            const stack = window.stacks[stackKey]
+            if (stack) stack.pushController(controller, animated)
+        }
+        function onPopped(stackKey, remaining, animated) {
+            const stack = window.stacks[stackKey]
+            if (stack) stack.popTo(remaining, animated)
+        }
+        function onLayerPresented(layer, root, crossFade) {
+            const item = layerComponent.createObject(layerArea, { layerIndex: layer, rootController: root })
+            window.layers[layer] = item
+        }
+        function onLayerDismissed(layer) {
+            const item = window.layers[layer]
+            delete window.layers[layer]
+            if (item) item.leave()
+        }
+        function onTabsSet(layer, roots, titles, icons, selectedIcons) {
+            const item = window.layers[layer]
+            if (item) item.showTabs(roots, titles, icons, selectedIcons)
+        }
+    }
+
+    Item {
+        id: layerArea
+        anchors.fill: parent
+
+        NavStack {
+            anchors.fill: parent
+            stackKey: "0/-1"
+        }
+    }
+
+    Component {
+        id: layerComponent
+        PresentedLayer { }
+    }
+
+    // Swallows every touch while a request runs, without dimming.
+    MouseArea {
+        anchors.fill: parent
+        visible: progressHost.shown
+        z: 900
+        hoverEnabled: true
+        preventStealing: true
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: progressHost.shown
+            Material.accent: Theme.primary
+        }
+    }
+
+    AlertOverlay {
+        anchors.fill: parent
+        z: 1000
+    }
+}

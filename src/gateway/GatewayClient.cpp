@@ -1,0 +1,167 @@
+#include "GatewayClient.h"
+
+#include "ReplyInterpreter.h"
+#include "platform/Clock.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcGateway, "kova.gateway")
+
+namespace kova::gateway {
+
+GatewayConfig GatewayConfig::fromBuildAndEnvironment()
+{
+    GatewayConfig c{QUrl(QStringLiteral(KOVA_GATEWAY_HOST)), QUrl(QStringLiteral(KOVA_VERSION_HOST))};
+    const QByteArray gw = qgetenv("KOVA_GATEWAY_URL");
+    const QByteArray vs = qgetenv("KOVA_VERSION_URL");
+    if (!gw.isEmpty())
+        c.gatewayHost = QUrl(QString::fromUtf8(gw));
+    if (!vs.isEmpty())
+        c.versionHost = QUrl(QString::fromUtf8(vs));
+    return c;
+}
+
+GatewayClient::GatewayClient(platform::HttpTransport &transport, platform::Clock &clock,
+                             GatewayConfig config, QObject *parent)
+    : QObject(parent), m_transport(transport), m_clock(clock), m_config(std::move(config))
+{
+}
+
+QByteArray GatewayClient::envelope(const QString &apiName, const std::optional<QJsonObject> &params,
+                                   bool compactBody)
+{
+    QString body;
+    if (params)
+        body = QString::fromUtf8(QJsonDocument(*params).toJson(
+            compactBody ? QJsonDocument::Compact : QJsonDocument::Indented));
+    const QJsonObject env{{QStringLiteral("ApiName"), apiName}, {QStringLiteral("Body"), body}};
+    return QJsonDocument(env).toJson(QJsonDocument::Compact);
+}
+
+QByteArray GatewayClient::formEncode(const QList<QPair<QString, QString>> &fields)
+{
+    // Form encoding: everything but unreserved characters is percent-encoded (a space too,
+    // so "+" in a value can never be mistaken for one).
+    QByteArray out;
+    for (const auto &[key, value] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return out;
+}
+
+QString GatewayClient::passwordDigest(const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QJsonObject maskedForLog(const QJsonObject &params)
+{
+    QJsonObject out = params;
+    for (const char *key : {"password", "newPassword"})
+        if (out.contains(QLatin1String(key)))
+            out.insert(QLatin1String(key), QStringLiteral("********"));
+    return out;
+}
+
+void GatewayClient::log(const QString &what, const QString &apiName,
+                        const std::optional<QJsonObject> &params) const
+{
+    if (!lcGateway().isDebugEnabled())
+        return;
+    const QByteArray shown =
+        params ? QJsonDocument(maskedForLog(*params)).toJson(QJsonDocument::Compact) : QByteArray("none");
+    qCDebug(lcGateway).noquote() << what << apiName << "parameters" << QString::fromUtf8(shown);
+}
+
+platform::HttpRequest GatewayClient::gatewayRequest(const QString &apiName,
+                                                    const std::optional<QJsonObject> &params) const
+{
+    platform::HttpRequest request;
+    request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
+    const bool submission = apiName == QLatin1String(orderSubmissionApi);
+    request.body = envelope(apiName, params, submission);
+    request.headers = {{"Content-Type", "application/json"}};
+    request.sendAtMostOnce = submission;
+    return request;
+}
+
+namespace {
+void logReply(const QString &apiName, const platform::HttpExchange &exchange, const ApiStatus &status)
+{
+    if (!lcGateway().isDebugEnabled())
+        return;
+    qCDebug(lcGateway).noquote() << "reply" << apiName << "http" << exchange.httpStatus
+                                 << (exchange.transportError ? exchange.errorText : QString())
+                                 << "bytes" << exchange.body.size() << "code" << status.returnCode
+                                 << "message" << status.message;
+}
+} // namespace
+
+void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject> &params,
+                         const QObject *receiver, Completion done)
+{
+    log(QStringLiteral("request"), apiName, params);
+    QPointer<const QObject> guard(receiver);
+    const bool hasReceiver = receiver != nullptr;
+    m_transport.post(gatewayRequest(apiName, params),
+                     [guard, hasReceiver, apiName, done = std::move(done)](const platform::HttpExchange &ex) {
+                         const ApiStatus status = interpretReply(ex);
+                         logReply(apiName, ex, status);
+                         if (hasReceiver && !guard)
+                             return;
+                         if (done)
+                             done(status, ex);
+                     });
+}
+
+void GatewayClient::postForm(const QString &path, const QList<QPair<QString, QString>> &fields,
+                             const QObject *receiver, Completion done)
+{
+    platform::HttpRequest request;
+    request.url = m_config.gatewayHost.resolved(QUrl(path));
+    request.body = formEncode(fields);
+    if (lcGateway().isDebugEnabled())
+        qCDebug(lcGateway).noquote() << "form" << path << QString::fromUtf8(request.body);
+    QPointer<const QObject> guard(receiver);
+    const bool hasReceiver = receiver != nullptr;
+    m_transport.post(request, [guard, hasReceiver, path, done = std::move(done)](const platform::HttpExchange &ex) {
+        const ApiStatus status = interpretReply(ex);
+        logReply(path, ex, status);
+        if (hasReceiver && !guard)
+            return;
+        if (done)
+            done(status, ex);
+    });
+}
+
+void GatewayClient::postJson(const QUrl &url, const QJsonObject &body, const QObject *receiver,
+                             ExchangeCompletion done)
+{
+    platform::HttpRequest request;
+    request.url = url;
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.headers = {{"Content-Type", "application/json"}};
+    QPointer<const QObject> guard(receiver);
+    const bool hasReceiver = receiver != nullptr;
+    m_transport.post(request, [guard, hasReceiver, done = std::move(done)](const platform::HttpExchange &ex) {
+        if (hasReceiver && !guard)
+            return;
+        if (done)
+            done(ex);
+    });
+}
+
+platform::HttpExchange GatewayClient::callAndWait(const QString &apiName,
+                                                  const std::optional<QJsonObject> &params)
+{
+    log(QStringLiteral("request (waiting)"), apiName, params);
+    return m_transport.postAndWait(gatewayRequest(apiName, params));
+}
+
+} // namespace kova::gateway

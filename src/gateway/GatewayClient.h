@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ApiStatus.h"
+#include "platform/HttpTransport.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace kova::platform {
+class Clock;
+}
+
+namespace kova::gateway {
+
+struct GatewayConfig
+{
+    QUrl gatewayHost; // scheme and host, e.g. https://127.0.0.1:8443
+    QUrl versionHost;
+
+    // Build-time defaults, overridden by KOVA_GATEWAY_URL / KOVA_VERSION_URL.
+    static GatewayConfig fromBuildAndEnvironment();
+};
+
+inline constexpr char gatewayPath[] = "/kovagateway/api/kovaGWService";
+inline constexpr char orderSubmissionApi[] = "ZSD_CREATE_EIP_ORDER2";
+
+// The one HTTP client of the process: every gateway operation, the two form
+// endpoints and the version check go through it.
+class GatewayClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Completion =
+        std::function<void(const ApiStatus &status, const std::optional<platform::HttpExchange> &)>;
+    using ExchangeCompletion = std::function<void(const platform::HttpExchange &)>;
+
+    GatewayClient(platform::HttpTransport &transport, platform::Clock &clock, GatewayConfig config,
+                  QObject *parent = nullptr);
+
+    const GatewayConfig &config() const { return m_config; }
+
+    // Envelope bytes as posted: {"ApiName": api, "Body": parameters as JSON text}.
+    static QByteArray envelope(const QString &apiName, const std::optional<QJsonObject> &params,
+                               bool compactBody);
+    // application/x-www-form-urlencoded, UTF-8, in the given order.
+    static QByteArray formEncode(const QList<QPair<QString, QString>> &fields);
+    // Lower-case hex MD5 of the UTF-8 text; the only form in which passwords leave the device.
+    static QString passwordDigest(const QString &password);
+
+    // Runs a gateway operation. `done` runs once, on the main thread, unless `receiver`
+    // (the calling screen) is gone by then.
+    void call(const QString &apiName, const std::optional<QJsonObject> &params,
+              const QObject *receiver, Completion done);
+    // Posts form fields to a path on the gateway host; same reply handling.
+    void postForm(const QString &path, const QList<QPair<QString, QString>> &fields,
+                  const QObject *receiver, Completion done);
+    // Posts a JSON object to any URL and hands back the raw exchange.
+    void postJson(const QUrl &url, const QJsonObject &body, const QObject *receiver,
+                  ExchangeCompletion done);
+    // Blocks the caller until the gateway answers or the transport gives up.
+    platform::HttpExchange callAndWait(const QString &apiName, const std::optional<QJsonObject> &params);
+
+private:
+    platform::HttpRequest gatewayRequest(const QString &apiName,
+                                         const std::optional<QJsonObject> &params) const;
+    void log(const QString &what, const QString &apiName, const std::optional<QJsonObject> &params) const;
+
+    platform::HttpTransport &m_transport;
+    platform::Clock &m_clock;
+    GatewayConfig m_config;
+};
+
+// Parameters as the debug console may show them: password values masked.
+QJsonObject maskedForLog(const QJsonObject &params);
+
+} // namespace kova::gateway

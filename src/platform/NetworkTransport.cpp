@@ -1,0 +1,147 @@
+#include "NetworkTransport.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <future>
+
+Q_LOGGING_CATEGORY(lcTransport, "kova.transport")
+
+namespace kova::platform {
+
+class NetworkWorker : public QObject
+{
+public:
+    NetworkWorker(const NetworkTransport::Options &options) : m_options(options) {}
+
+    void start(const HttpRequest &request, std::function<void(const HttpExchange &)> finished);
+
+private:
+    QNetworkAccessManager &manager();
+    NetworkTransport::Options m_options;
+    QNetworkAccessManager *m_manager = nullptr;
+    QSslConfiguration m_ssl;
+};
+
+QNetworkAccessManager &NetworkWorker::manager()
+{
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager(this);
+        m_ssl = QSslConfiguration::defaultConfiguration();
+        if (!m_options.extraCaCertificates.isEmpty())
+            m_ssl.addCaCertificates(m_options.extraCaCertificates);
+    }
+    return *m_manager;
+}
+
+namespace {
+bool isNetworkLevelError(QNetworkReply::NetworkError e)
+{
+    // 1..199: connection, TLS, time-out, proxy. Content and server errors (4xx/5xx
+    // statuses) still carry an HTTP answer whose body is read.
+    return e != QNetworkReply::NoError && int(e) < 200;
+}
+} // namespace
+
+void NetworkWorker::start(const HttpRequest &request, std::function<void(const HttpExchange &)> finished)
+{
+    QNetworkRequest req(request.url);
+    for (const auto &[name, value] : request.headers)
+        req.setRawHeader(name, value);
+    if (!req.hasRawHeader("Content-Type"))
+        req.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    req.setTransferTimeout(m_options.idleTimeoutMs);
+    manager();
+    req.setSslConfiguration(m_ssl);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (request.sendAtMostOnce) {
+        // A connection of its own that closes after this one exchange: no stale
+        // keep-alive socket can make the stack resend the request.
+        req.setRawHeader("Connection", "close");
+        req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    }
+
+    QNetworkReply *reply = manager().post(req, request.body);
+    auto *total = new QTimer(reply);
+    total->setSingleShot(true);
+    QObject::connect(total, &QTimer::timeout, reply, [reply] { reply->abort(); });
+    total->start(m_options.totalTimeoutMs);
+
+    const qint64 limit = m_options.maxReplyBytes;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
+        if (received > limit)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finished = std::move(finished), limit] {
+        HttpExchange ex;
+        ex.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        ex.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        const auto error = reply->error();
+        ex.body = reply->readAll();
+        ex.transportError = isNetworkLevelError(error) || ex.httpStatus == 0 || ex.body.size() > limit;
+        if (ex.transportError) {
+            ex.errorText = reply->errorString();
+            ex.body.clear();
+        }
+        reply->deleteLater();
+        finished(ex);
+    });
+}
+
+NetworkTransport::NetworkTransport(Options options, QObject *parent) : QObject(parent)
+{
+    m_thread.setObjectName(QStringLiteral("kova-http"));
+    m_worker = new NetworkWorker(options);
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+}
+
+NetworkTransport::~NetworkTransport()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void NetworkTransport::post(const HttpRequest &request, Completion done)
+{
+    QPointer<NetworkTransport> self(this);
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, self, done = std::move(done)]() mutable {
+        worker->start(request, [self, done = std::move(done)](const HttpExchange &ex) mutable {
+            if (!self)
+                return;
+            // Completions run on the thread that owns the transport: the main thread.
+            QMetaObject::invokeMethod(self.data(), [done = std::move(done), ex] { done(ex); },
+                                      Qt::QueuedConnection);
+        });
+    }, Qt::QueuedConnection);
+}
+
+HttpExchange NetworkTransport::postAndWait(const HttpRequest &request)
+{
+    auto promise = std::make_shared<std::promise<HttpExchange>>();
+    std::future<HttpExchange> result = promise->get_future();
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, promise] {
+        worker->start(request, [promise](const HttpExchange &ex) { promise->set_value(ex); });
+    }, Qt::QueuedConnection);
+    return result.get();
+}
+
+QList<QSslCertificate> NetworkTransport::caFromEnvironment()
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("KOVA_CA_FILE"));
+    if (path.isEmpty())
+        return {};
+    QList<QSslCertificate> certs = QSslCertificate::fromPath(path, QSsl::Pem);
+    if (certs.isEmpty())
+        qCWarning(lcTransport) << "no certificate could be read from" << path;
+    return certs;
+}
+
+} // namespace kova::platform

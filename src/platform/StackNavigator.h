@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Navigator.h"
+#include "ViewController.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace kova::platform {
+
+// The navigation state itself: layers of stacks of controllers. It needs no window,
+// so tests drive it directly; the app's views follow its signals and report the end
+// of each animated transition with transitionFinished().
+class StackNavigator : public QObject, public Navigator
+{
+    Q_OBJECT
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
+
+public:
+    explicit StackNavigator(QObject *parent = nullptr);
+    ~StackNavigator() override;
+
+    // Without views nothing animates: completions run at once (tests, headless use).
+    void setViewsAttached(bool attached) { m_viewsAttached = attached; }
+
+    void setRoot(std::unique_ptr<ViewController> root) override;
+    void push(std::unique_ptr<ViewController> next, bool animated = true) override;
+    void pop(bool animated = true) override;
+    void popToRoot(bool animated = true) override;
+    void present(std::unique_ptr<ViewController> screen, Presentation style,
+                 Done done = {}) override;
+    void dismiss(Done done = {}) override;
+    void setTabs(ViewController *container, std::vector<std::unique_ptr<ViewController>> roots,
+                 const std::vector<TabItem> &items) override;
+    void switchTab(int index) override;
+    ViewController *top() const override;
+
+    int layerCount() const { return int(m_layers.size()); }
+    int currentTab() const;
+    // Controllers of the visible stack, bottom first.
+    QList<ViewController *> visibleStack() const;
+    ViewController *layerRoot(int layer) const;
+
+    // Called by the views when a present/dismiss animation of `layer` has ended.
+    Q_INVOKABLE void transitionFinished(int layer);
+
+signals:
+    // stackKey is "layer/tab" (tab -1 for a plain stack).
+    void pushed(const QString &stackKey, kova::platform::ViewController *controller,
+                bool animated);
+    void popped(const QString &stackKey, int remaining, bool animated);
+    void layerPresented(int layer, kova::platform::ViewController *root, bool crossFade);
+    void layerDismissed(int layer);
+    void tabsSet(int layer, const QList<QObject *> &roots, const QStringList &titles,
+                 const QStringList &icons, const QStringList &selectedIcons);
+    void currentTabChanged();
+
+private:
+    struct Stack
+    {
+        std::vector<std::unique_ptr<ViewController>> screens;
+    };
+    struct Layer
+    {
+        std::unique_ptr<ViewController> container; // the presented screen itself
+        std::vector<Stack> stacks;                 // one, or one per tab
+        int currentTab = -1;
+        Done pendingDone;
+    };
+
+    Stack &visible();
+    const Stack *visibleStackPtr() const;
+    QString visibleKey() const;
+    void appear(ViewController *vc);
+    void disappear(ViewController *vc);
+    void finishLater(Done done);
+
+    std::vector<Layer> m_layers;
+    std::vector<std::unique_ptr<ViewController>> m_graveyard;
+    bool m_viewsAttached = false;
+};
+
+} // namespace kova::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace kova::platform {
+
+// Base of every screen controller. The navigator calls the hooks in the order a
+// screen lives them: loaded once, then appear/disappear pairs as screens cover it.
+class ViewController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString viewName READ viewName CONSTANT)
+
+public:
+    explicit ViewController(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The QML view that draws this controller, e.g. "LoginView".
+    virtual QString viewName() const = 0;
+
+    virtual void loaded() {}
+    virtual void willAppear() {}
+    virtual void didAppear() {}
+    virtual void willDisappear() {}
+    virtual void didDisappear() {}
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    bool isLoaded() const { return m_loaded; }
+    void markLoaded();
+
+signals:
+    void titleChanged();
+
+private:
+    QString m_title;
+    bool m_loaded = false;
+};
+
+} // namespace kova::platform

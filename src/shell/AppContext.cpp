@@ -1,0 +1,36 @@
+#include "AppContext.h"
+
+#include "platform/SecureStore.h"
+#include "platform/SettingsStore.h"
+
+#include <QJsonArray>
+
+namespace kova::shell {
+
+AppContext::AppContext(Platform platform, gateway::GatewayConfig config, QObject *parent)
+    : QObject(parent),
+      m_platform(platform),
+      m_gateway(platform.transport, platform.clock, std::move(config)),
+      m_userInfo(platform.secureStore),
+      m_versionCheck(m_gateway, platform.clock, platform.alerts, platform.urls, platform.build)
+{
+}
+
+AppContext::~AppContext() = default;
+
+void AppContext::startUp()
+{
+    const QString openKey = QStringLiteral("open");
+    if (!m_platform.settings.value(openKey)) {
+        m_platform.settings.setValue(openKey, openKey);
+        // The credential store can outlive an installation: a new installation starts
+        // without the last user's identity, but keeps the device's push token, which
+        // belongs to the device, not to a user.
+        m_userInfo.setUserId(std::nullopt);
+        m_userInfo.setUserName(std::nullopt);
+        m_userInfo.setUserAccount(std::nullopt);
+    }
+    m_userInfo.orderHistoryArray = QJsonArray();
+}
+
+} // namespace kova::shell

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "gateway/GatewayClient.h"
+#include "gateway/VersionCheck.h"
+#include "store/UserInfo.h"
+
+#include <QObject>
+
+namespace kova::platform {
+class Alerts;
+class BuildInfo;
+class Clock;
+class HttpTransport;
+class Navigator;
+class Progress;
+class SecureStore;
+class SettingsStore;
+class UrlOpener;
+} // namespace kova::platform
+
+namespace kova::shell {
+
+// The device and toolkit services the controllers use; main() passes the real
+// ones, tests their recording fakes.
+struct Platform
+{
+    platform::Navigator &navigator;
+    platform::Alerts &alerts;
+    platform::Progress &progress;
+    platform::Clock &clock;
+    platform::HttpTransport &transport;
+    platform::UrlOpener &urls;
+    platform::SecureStore &secureStore;
+    platform::SettingsStore &settings;
+    const platform::BuildInfo &build;
+};
+
+// Everything that lives for the whole process. main() makes one; every test makes
+// its own, so nothing leaks from one test into the next.
+class AppContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppContext(Platform platform, gateway::GatewayConfig config, QObject *parent = nullptr);
+    ~AppContext() override;
+
+    const Platform &platform() const { return m_platform; }
+    platform::Navigator &navigator() const { return m_platform.navigator; }
+    platform::Alerts &alerts() const { return m_platform.alerts; }
+    platform::Progress &progress() const { return m_platform.progress; }
+    platform::Clock &clock() const { return m_platform.clock; }
+    platform::SettingsStore &settings() const { return m_platform.settings; }
+
+    gateway::GatewayClient &gateway() { return m_gateway; }
+    store::UserInfo &userInfo() { return m_userInfo; }
+    gateway::VersionCheck &versionCheck() { return m_versionCheck; }
+
+    // The start-up steps that come before the login screen shows.
+    void startUp();
+
+private:
+    Platform m_platform;
+    gateway::GatewayClient m_gateway;
+    store::UserInfo m_userInfo;
+    gateway::VersionCheck m_versionCheck;
+};
+
+} // namespace kova::shell

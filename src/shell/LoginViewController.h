@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ViewController.h"
+
+namespace kova::shell {
+
+class AppContext;
+
+// Turns a user name and password into a logged-in user and opens the tab bar.
+class LoginViewController : public platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit LoginViewController(AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("LoginView"); }
+    void loaded() override;
+
+    QString userName() const { return m_userName; }
+    void setUserName(const QString &text);
+    QString password() const { return m_password; }
+    void setPassword(const QString &text);
+    bool busy() const { return m_busy; }
+
+    Q_INVOKABLE void loginAction();
+
+signals:
+    void userNameChanged();
+    void passwordChanged();
+    void busyChanged();
+
+private:
+    void setBusy(bool busy);
+
+    AppContext &m_context;
+    QString m_userName;
+    QString m_password;
+    bool m_busy = false;
+};
+
+} // namespace kova::shell

@@ -1,0 +1,31 @@
+#include "TabbarViewController.h"
+
+#include "AppContext.h"
+#include "platform/Navigator.h"
+
+#include "platform/Localized.h"
+
+namespace kova::shell {
+
+TabbarViewController::TabbarViewController(AppContext &context, QObject *parent)
+    : ViewController(parent), m_context(context)
+{
+}
+
+void TabbarViewController::loaded()
+{
+    const std::vector<platform::TabItem> items{
+        {localized("首頁"), QStringLiteral("home"), QStringLiteral("home_on")},
+        {localized("留言板"), QStringLiteral("board"), QStringLiteral("board_on")},
+        {localized("通知"), QStringLiteral("message"), QStringLiteral("message_on")},
+        {localized("更多"), QStringLiteral("more"), QStringLiteral("more_on")},
+    };
+    std::vector<std::unique_ptr<platform::ViewController>> roots;
+    roots.push_back(std::make_unique<EmptyTabViewController>(localized("科瓦")));
+    roots.push_back(std::make_unique<EmptyTabViewController>(localized("留言板")));
+    roots.push_back(std::make_unique<EmptyTabViewController>(localized("通知")));
+    roots.push_back(std::make_unique<EmptyTabViewController>(localized("更多")));
+    m_context.navigator().setTabs(this, std::move(roots), items);
+}
+
+} // namespace kova::shell
