@@ -76,9 +76,15 @@ void StackNavigator::setRoot(std::unique_ptr<ViewController> root)
     if (m_layers.empty())
         m_layers.emplace_back();
     Layer &base = m_layers.front();
+    for (auto &s : base.stacks)
+        for (auto &vc : s.screens)
+            retire(std::move(vc));
+    retire(std::move(base.container));
     base.stacks.clear();
     base.stacks.emplace_back();
     base.currentTab = -1;
+    if (!root)
+        return;
     ViewController *vc = root.get();
     base.stacks.front().screens.push_back(std::move(root));
     emit pushed(visibleKey(), vc, false);

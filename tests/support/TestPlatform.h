@@ -1,0 +1,154 @@
+#pragma once
+
+// Recording fakes of the platform services, and a fixture that wires them into a
+// fresh application context for each test.
+
+#include "platform/Alerts.h"
+#include "platform/BuildInfo.h"
+#include "platform/Clock.h"
+#include "platform/HttpTransport.h"
+#include "platform/Progress.h"
+#include "platform/SecureStore.h"
+#include "platform/SettingsStore.h"
+#include "platform/StackNavigator.h"
+#include "platform/UrlOpener.h"
+#include "shell/AppContext.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+
+#include <deque>
+#include <memory>
+
+namespace kova::test {
+
+class FakeClock final : public platform::Clock
+{
+public:
+    QDateTime now() const override { return m_now; }
+    void set(const QDateTime &t) { m_now = t; }
+    void advance(double seconds) { m_now = m_now.addMSecs(qint64(seconds * 1000)); }
+
+private:
+    QDateTime m_now = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+};
+
+class MemorySecureStore final : public platform::SecureStore
+{
+public:
+    std::optional<QString> value(const QString &service) const override;
+    void setValue(const QString &service, const std::optional<QString> &value) override;
+    QString describe() const override { return QStringLiteral("memory"); }
+    QHash<QString, QString> entries;
+    int writes = 0;
+};
+
+class MemorySettings final : public platform::SettingsStore
+{
+public:
+    std::optional<QString> value(const QString &key) const override
+    {
+        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
+    }
+    void setValue(const QString &key, const QString &value) override { values.insert(key, value); }
+    QHash<QString, QString> values;
+};
+
+class RecordingAlerts final : public platform::Alerts
+{
+public:
+    void show(const platform::Alert &alert) override { shown.append(alert); }
+    void showActionSheet(const QString &title, const QList<platform::AlertButton> &rows) override
+    {
+        shown.append({title, QString(), rows, std::nullopt});
+    }
+    // Taps a button of the newest alert by its title; false when there is none.
+    bool tap(const QString &buttonTitle, const QString &fieldText = QString());
+    QStringList buttonTitles(int index = -1) const;
+    QList<platform::Alert> shown;
+};
+
+class FakeProgress final : public platform::Progress
+{
+public:
+    void show() override { ++shows, m_shown = true; }
+    void dismiss() override { ++dismissals, m_shown = false; }
+    bool isShown() const override { return m_shown; }
+    int shows = 0;
+    int dismissals = 0;
+
+private:
+    bool m_shown = false;
+};
+
+class RecordingUrlOpener final : public platform::UrlOpener
+{
+public:
+    void open(const QUrl &url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+class FixedBuildInfo final : public platform::BuildInfo
+{
+public:
+    std::optional<QString> shortVersion() const override { return version; }
+    std::optional<QString> buildNumber() const override { return build; }
+    std::optional<QString> version = QStringLiteral("1.2.0");
+    std::optional<QString> build = QStringLiteral("7");
+};
+
+// Records every request with its exact bytes; answers stay pending until the test
+// replies, or come at once from `autoReply` when it is set.
+class ScriptedTransport final : public platform::HttpTransport
+{
+public:
+    struct Sent
+    {
+        platform::HttpRequest request;
+        Completion done;
+        bool answered = false;
+        QString apiName() const;     // "ApiName" of a gateway envelope
+        QJsonObject body() const;    // its "Body" parsed
+        QByteArray rawBody() const;  // its "Body" text
+    };
+
+    void post(const platform::HttpRequest &request, Completion done) override;
+    platform::HttpExchange postAndWait(const platform::HttpRequest &request) override;
+
+    // Answers request `index` (default: the oldest unanswered) on the next turn of
+    // the event loop, as the real transport does.
+    void reply(const platform::HttpExchange &exchange, int index = -1);
+    void replyJson(const QJsonObject &json, int index = -1);
+    int unanswered() const;
+
+    static platform::HttpExchange json(const QJsonObject &object, int status = 200);
+    static platform::HttpExchange raw(const QByteArray &body, int status = 200);
+    static platform::HttpExchange failure(const QString &why = QStringLiteral("refused"));
+
+    std::function<std::optional<platform::HttpExchange>(const Sent &)> autoReply;
+    std::deque<Sent> sent;
+};
+
+// A fresh application context over the fakes above.
+struct TestApp
+{
+    TestApp();
+    ~TestApp();
+
+    platform::StackNavigator navigator;
+    RecordingAlerts alerts;
+    FakeProgress progress;
+    FakeClock clock;
+    ScriptedTransport transport;
+    RecordingUrlOpener urls;
+    MemorySecureStore secureStore;
+    MemorySettings settings;
+    FixedBuildInfo build;
+    std::unique_ptr<shell::AppContext> context;
+};
+
+// Lets queued completions run.
+void drainEvents();
+
+} // namespace kova::test

@@ -1,0 +1,147 @@
+#include "gateway/ReplyInterpreter.h"
+#include "TestPlatform.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+using kova::gateway::ApiStatus;
+using kova::gateway::interpretReply;
+using kova::platform::HttpExchange;
+using kova::test::ScriptedTransport;
+
+class TestReplyInterpreter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void interprets_data();
+    void interprets();
+    void jsonSuite_data();
+    void jsonSuite();
+    void hugeBody();
+};
+
+namespace {
+const QString failure = QStringLiteral("9999");
+const QString noConnection = QStringLiteral("無法連結伺服器，麻煩稍後再試");
+const QString unparseable = QStringLiteral("無法解析回覆，請稍候再試");
+const QString unknown = QStringLiteral("未知的錯誤，請稍候再試");
+
+enum class Json { None, Kept };
+} // namespace
+
+void TestReplyInterpreter::interprets_data()
+{
+    QTest::addColumn<HttpExchange>("exchange");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("keepsJson");
+
+    const auto raw = [](const char *body, int status = 200) { return ScriptedTransport::raw(body, status); };
+
+    QTest::newRow("success with returnMsg") << raw(R"({"returnCode":"00","returnMsg":"OK"})") << true << "00" << "OK" << true;
+    QTest::newRow("success with returnMessage") << raw(R"({"returnCode":"00","returnMessage":"OK"})") << true << "00" << "OK" << true;
+    QTest::newRow("returnMsg wins over returnMessage") << raw(R"({"returnCode":"00","returnMsg":"A","returnMessage":"B"})") << true << "00" << "A" << true;
+    QTest::newRow("returnMsg null hides returnMessage") << raw(R"({"returnCode":"00","returnMsg":null,"returnMessage":"OK"})") << false << failure << unknown << true;
+    QTest::newRow("numeric return code") << raw(R"({"returnCode":0,"returnMsg":"OK"})") << false << failure << unknown << true;
+    QTest::newRow("other code keeps server text") << raw(R"({"returnCode":"01","returnMsg":"帳號或密碼錯誤"})") << false << "01" << "帳號或密碼錯誤" << true;
+    QTest::newRow("code 0 is not success") << raw(R"({"returnCode":"0","returnMsg":"x"})") << false << "0" << "x" << true;
+    QTest::newRow("code 000 is not success") << raw(R"({"returnCode":"000","returnMsg":"x"})") << false << "000" << "x" << true;
+    QTest::newRow("code with space is not success") << raw(R"({"returnCode":"00 ","returnMsg":"x"})") << false << "00 " << "x" << true;
+    QTest::newRow("missing code") << raw(R"({"returnMsg":"OK"})") << false << failure << unknown << true;
+    QTest::newRow("missing message") << raw(R"({"returnCode":"00"})") << false << failure << unknown << true;
+    QTest::newRow("message is a number") << raw(R"({"returnCode":"00","returnMessage":5})") << false << failure << unknown << true;
+    QTest::newRow("array instead of object") << raw(R"([{"returnCode":"00","returnMsg":"OK"}])") << false << failure << unknown << true;
+    QTest::newRow("number instead of object") << raw("42") << false << failure << unknown << true;
+    QTest::newRow("string instead of object") << raw(R"("00")") << false << failure << unknown << true;
+    QTest::newRow("null") << raw("null") << false << failure << unknown << true;
+    QTest::newRow("HTTP 500 with JSON is read like any reply") << raw(R"({"returnCode":"99","returnMsg":"SAP down"})", 500) << false << "99" << "SAP down" << true;
+    QTest::newRow("HTTP 500 with success JSON") << raw(R"({"returnCode":"00","returnMsg":"OK"})", 500) << true << "00" << "OK" << true;
+    QTest::newRow("HTML error page") << raw("<html><body>502 Bad Gateway</body></html>", 502) << false << failure << unparseable << false;
+    QTest::newRow("truncated JSON") << raw(R"({"returnCode":"00","retur)") << false << failure << unparseable << false;
+    QTest::newRow("trailing garbage") << raw(R"({"returnCode":"00","returnMsg":"OK"} x)") << false << failure << unparseable << false;
+    QTest::newRow("number without fraction digits") << raw(R"({"returnCode":"00","returnMsg":"OK","n":2.})") << false << failure << unparseable << false;
+    QTest::newRow("raw control character in string") << raw("{\"returnCode\":\"00\",\"returnMsg\":\"a\tb\"}") << false << failure << unparseable << false;
+    QTest::newRow("invalid UTF-8") << raw("{\"returnCode\":\"00\",\"returnMsg\":\"\xff\"}") << false << failure << unparseable << false;
+    QTest::newRow("empty body") << raw("") << false << failure << noConnection << false;
+    QTest::newRow("empty body on 500") << raw("", 500) << false << failure << noConnection << false;
+    QTest::newRow("empty body on 204") << raw("", 204) << false << failure << unparseable << false;
+    QTest::newRow("whitespace only") << raw("  \n") << false << failure << unparseable << false;
+    QTest::newRow("transport error") << ScriptedTransport::failure() << false << failure << noConnection << false;
+}
+
+void TestReplyInterpreter::interprets()
+{
+    QFETCH(HttpExchange, exchange);
+    QFETCH(bool, success);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(bool, keepsJson);
+
+    const ApiStatus status = interpretReply(exchange);
+    QCOMPARE(status.isSuccess, success);
+    QCOMPARE(status.returnCode, code);
+    QCOMPARE(status.message, message);
+    QCOMPARE(status.returnJson.has_value(), keepsJson);
+}
+
+// A peer's parser suite as reply bodies: valid JSON that is not a proper reply is an
+// unknown error, invalid JSON is unparseable, and nothing crashes or hangs.
+void TestReplyInterpreter::jsonSuite_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(KOVA_JSON_SUITE));
+    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), qPrintable(QStringLiteral("no suite files in ") + dir.path()));
+    for (const QString &f : files)
+        QTest::newRow(qPrintable(f)) << dir.filePath(f);
+}
+
+void TestReplyInterpreter::jsonSuite()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray body = file.readAll();
+    const QString name = QFileInfo(path).fileName();
+
+    const ApiStatus status = interpretReply(ScriptedTransport::raw(body));
+    QVERIFY(!status.isSuccess);
+    QCOMPARE(status.returnCode, failure);
+    if (body.isEmpty()) {
+        QCOMPARE(status.message, noConnection);
+    } else if (name.startsWith(QLatin1String("y_"))) {
+        QCOMPARE(status.message, unknown);
+        QVERIFY(status.returnJson.has_value());
+    } else if (name.startsWith(QLatin1String("n_"))) {
+        QCOMPARE(status.message, unparseable);
+        QVERIFY(!status.returnJson.has_value());
+    } else {
+        QVERIFY(status.message == unknown || status.message == unparseable);
+    }
+}
+
+void TestReplyInterpreter::hugeBody()
+{
+    // Ten megabytes of data around a proper reply.
+    QJsonArray rows;
+    const QString filler(200, QChar(u'水'));
+    for (int i = 0; i < 16'000; ++i)
+        rows.append(filler);
+    const QJsonObject reply{{"returnCode", "00"}, {"returnMsg", "OK"}, {"rows", rows}};
+    const HttpExchange ex = ScriptedTransport::json(reply);
+    QVERIFY(ex.body.size() > 9'000'000);
+    const ApiStatus status = interpretReply(ex);
+    QVERIFY(status.isSuccess);
+    QCOMPARE(status.object().value("rows").toArray().size(), 16'000);
+
+    QByteArray cut = ex.body;
+    cut.chop(3);
+    QCOMPARE(interpretReply(ScriptedTransport::raw(cut)).message, unparseable);
+}
+
+QTEST_GUILESS_MAIN(TestReplyInterpreter)
+#include "tst_reply_interpreter.moc"
