@@ -12,7 +12,9 @@ AppContext::AppContext(Platform platform, gateway::GatewayConfig config, QObject
       m_platform(platform),
       m_gateway(platform.transport, platform.clock, std::move(config)),
       m_userInfo(platform.secureStore),
-      m_versionCheck(m_gateway, platform.clock, platform.alerts, platform.urls, platform.build)
+      m_versionCheck(m_gateway, platform.clock, platform.alerts, platform.urls, platform.build),
+      m_tool(m_gateway, m_userInfo),
+      m_customers(m_gateway, m_userInfo)
 {
 }
 

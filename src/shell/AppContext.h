@@ -2,6 +2,9 @@
 
 #include "gateway/GatewayClient.h"
 #include "gateway/VersionCheck.h"
+#include "order/CustomerStruct.h"
+#include "order/OrderCartStore.h"
+#include "store/Tool.h"
 #include "store/UserInfo.h"
 
 #include <QObject>
@@ -55,6 +58,9 @@ public:
     gateway::GatewayClient &gateway() { return m_gateway; }
     store::UserInfo &userInfo() { return m_userInfo; }
     gateway::VersionCheck &versionCheck() { return m_versionCheck; }
+    store::Tool &tool() { return m_tool; }
+    order::CustomerStruct &customers() { return m_customers; }
+    order::OrderCartStore &cart() { return m_cart; }
 
     // The start-up steps that come before the login screen shows.
     void startUp();
@@ -64,6 +70,9 @@ private:
     gateway::GatewayClient m_gateway;
     store::UserInfo m_userInfo;
     gateway::VersionCheck m_versionCheck;
+    store::Tool m_tool;
+    order::CustomerStruct m_customers;
+    order::OrderCartStore m_cart;
 };
 
 } // namespace kova::shell
