@@ -1,0 +1,318 @@
+// Customer-list reply (50,000 customers) to OrderCustomer records: our path
+// (QJsonDocument + OrderCustomer::fromJson) against simdjson filling the same
+// records from the same bytes by the same string-or-empty rule. Each phase runs
+// in its own child process, so its peak memory is its own; time is the best of
+// several runs. Prints the ratios; asserts nothing about time.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <simdjson.h>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "model/JsonKeys.h"
+#include "model/OrderCustomer.h"
+
+using kova::model::OrderCustomer;
+namespace keys = kova::model::keys;
+
+namespace {
+
+constexpr int customerCount = 50000;
+constexpr int timedRuns = 5;
+
+// --- reply bytes -----------------------------------------------------------
+
+QString pick(std::mt19937 &rng, const QStringList &list)
+{
+    return list.at(int(rng() % quint32(list.size())));
+}
+
+QString digits(std::mt19937 &rng, int count)
+{
+    QString s;
+    for (int i = 0; i < count; ++i)
+        s.append(QChar(u'0' + int(rng() % 10)));
+    return s;
+}
+
+QByteArray makeReply()
+{
+    const QStringList surnames{"陳", "林", "黃", "張", "李", "王", "吳", "劉", "蔡", "楊",
+                               "許", "鄭", "謝", "郭", "洪", "曾", "邱", "廖", "賴", "周"};
+    const QStringList givenChars{"志", "明", "建", "華", "國", "榮", "文", "雄", "俊", "宏",
+                                 "信", "德", "家", "豪", "順", "興", "昌", "發", "誠", "富"};
+    const QStringList businesses{"建材行",
+                                 "營造有限公司",
+                                 "工程行",
+                                 "水泥製品股份有限公司",
+                                 "預拌混凝土有限公司",
+                                 "土木包工業",
+                                 "實業有限公司",
+                                 "建設股份有限公司"};
+    const QStringList cities{"台北市", "新北市", "桃園市", "台中市", "台南市",
+                             "高雄市", "基隆市", "新竹縣", "彰化縣", "屏東縣"};
+    const QStringList roads{"中山路", "中正路",   "民生路", "建國路", "復興路",
+                            "仁愛路", "和平東路", "三民路", "光復路", "成功路"};
+    const QStringList sections{"", "一段", "二段", "三段"};
+
+    std::mt19937 rng(20260101);
+    QJsonArray list;
+    for (int i = 0; i < customerCount; ++i) {
+        const QString owner = pick(rng, surnames) + pick(rng, givenChars) + pick(rng, givenChars);
+        const QString city = pick(rng, cities);
+        QJsonObject c;
+        c.insert(keys::custID, QString::number(i + 1));
+        c.insert(keys::kunnr, QStringLiteral("1%1").arg(i + 1, 9, 10, QChar(u'0')));
+        c.insert(keys::name1, owner.left(2) + pick(rng, businesses));
+        c.insert(keys::name2, rng() % 3 == 0 ? owner : QString());
+        c.insert(keys::city1, city);
+        c.insert(keys::stceg, digits(rng, 8));
+        c.insert(keys::street, city + pick(rng, roads) + pick(rng, sections) +
+                                   QString::number(1 + rng() % 400) + QStringLiteral("號"));
+        c.insert(keys::telNumber, QStringLiteral("0%1-%2").arg(2 + rng() % 7).arg(digits(rng, 8)));
+        c.insert(keys::telExtens, rng() % 4 == 0 ? digits(rng, 3) : QString());
+        c.insert(keys::faxNumber, QStringLiteral("0%1-%2").arg(2 + rng() % 7).arg(digits(rng, 8)));
+        c.insert(keys::faxExtens, QString());
+        c.insert(keys::loevm, rng() % 50 == 0 ? QStringLiteral("X") : QString());
+        c.insert(keys::lzone, QStringLiteral("Z%1").arg(rng() % 40, 3, 10, QChar(u'0')));
+        c.insert(keys::bzirk, QStringLiteral("TW%1").arg(1 + rng() % 12, 2, 10, QChar(u'0')));
+        c.insert(keys::bukrs, QStringLiteral("1000"));
+        c.insert(keys::vkorg, QStringLiteral("1100"));
+        list.append(c);
+    }
+    const QJsonObject reply{{"returnCode", "00"}, {"returnMsg", "成功"}, {"custList", list}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+// --- the two parsers ---------------------------------------------------------
+
+QList<OrderCustomer> parseWithQt(const QByteArray &bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonArray list = document.object().value(QLatin1StringView("custList")).toArray();
+    QList<OrderCustomer> customers;
+    customers.reserve(list.size());
+    for (const QJsonValue &value : list)
+        customers.append(OrderCustomer::fromJson(value));
+    return customers;
+}
+
+struct FieldSlot
+{
+    std::string_view key;
+    QString OrderCustomer::*field;
+};
+
+std::string_view view(QLatin1StringView key)
+{
+    return std::string_view(key.data(), size_t(key.size()));
+}
+
+const FieldSlot fieldSlots[] = {
+    {view(keys::custID), &OrderCustomer::custID},
+    {view(keys::kunnr), &OrderCustomer::kunnr},
+    {view(keys::name1), &OrderCustomer::name1},
+    {view(keys::name2), &OrderCustomer::name2},
+    {view(keys::city1), &OrderCustomer::city1},
+    {view(keys::stceg), &OrderCustomer::stceg},
+    {view(keys::street), &OrderCustomer::street},
+    {view(keys::telNumber), &OrderCustomer::telNumber},
+    {view(keys::telExtens), &OrderCustomer::telExtens},
+    {view(keys::faxNumber), &OrderCustomer::faxNumber},
+    {view(keys::faxExtens), &OrderCustomer::faxExtens},
+    {view(keys::loevm), &OrderCustomer::loevm},
+    {view(keys::lzone), &OrderCustomer::lzone},
+    {view(keys::bzirk), &OrderCustomer::bzirk},
+    {view(keys::bukrs), &OrderCustomer::bukrs},
+    {view(keys::vkorg), &OrderCustomer::vkorg},
+};
+
+// Same rule as OrderCustomer::fromJson: a string is taken, any other value
+// leaves the field empty. `bytes` carries simdjson's padding in its capacity.
+QList<OrderCustomer> parseWithSimdjson(const QByteArray &bytes)
+{
+    namespace od = simdjson::ondemand;
+    QList<OrderCustomer> customers;
+    od::parser parser;
+    simdjson::padded_string_view input(bytes.constData(), size_t(bytes.size()),
+                                       size_t(bytes.capacity()));
+    od::document document;
+    od::array list;
+    if (parser.iterate(input).get(document) || document["custList"].get_array().get(list))
+        return customers;
+    customers.reserve(customerCount);
+    for (auto element : list) {
+        OrderCustomer customer;
+        od::object object;
+        if (!element.get_object().get(object)) {
+            for (auto member : object) {
+                std::string_view key;
+                if (member.unescaped_key().get(key))
+                    break;
+                for (const FieldSlot &slot : fieldSlots) {
+                    if (slot.key != key)
+                        continue;
+                    od::value value;
+                    od::json_type type;
+                    std::string_view text;
+                    if (!member.value().get(value) && !value.type().get(type) &&
+                        type == od::json_type::string && !value.get_string().get(text))
+                        customer.*slot.field =
+                            QString::fromUtf8(text.data(), qsizetype(text.size()));
+                    break;
+                }
+            }
+        }
+        customers.append(std::move(customer));
+    }
+    return customers;
+}
+
+// --- measuring -------------------------------------------------------------
+
+long statusKb(const char *name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(name);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, name) == 0 && line.size() > length && line[length] == ':')
+            return std::stol(line.substr(length + 1));
+    }
+    return -1;
+}
+
+// Makes VmHWM start again from the current resident size.
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+struct PhaseResult
+{
+    double bestMs = 0;
+    long peakExtraKb = -1;
+    qsizetype records = 0;
+    size_t checksum = 0;
+};
+
+size_t checksum(const QList<OrderCustomer> &customers)
+{
+    size_t sum = 0;
+    for (const OrderCustomer &c : customers) {
+        sum = sum * 31 + qHashMulti(0, c.custID, c.kunnr, c.name1, c.name2, c.city1, c.stceg,
+                                    c.street, c.telNumber, c.telExtens, c.faxNumber, c.faxExtens,
+                                    c.loevm, c.lzone, c.bzirk, c.bukrs, c.vkorg);
+    }
+    return sum;
+}
+
+template <typename Parse> PhaseResult runPhase(const QByteArray &bytes, Parse parse)
+{
+    PhaseResult result;
+    const bool peakKnown = resetPeak();
+    const long before = statusKb("VmRSS");
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<OrderCustomer> customers = parse(bytes);
+        result.bestMs = double(timer.nsecsElapsed()) / 1e6;
+        // The records are still alive here: the peak covers parser and result.
+        if (peakKnown)
+            result.peakExtraKb = statusKb("VmHWM") - before;
+        result.records = customers.size();
+        result.checksum = checksum(customers);
+    }
+    for (int run = 1; run < timedRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<OrderCustomer> customers = parse(bytes);
+        result.bestMs = std::min(result.bestMs, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return result;
+}
+
+// Runs one phase in a child process and reads its result back through a pipe.
+template <typename Parse> PhaseResult inChild(const QByteArray &bytes, Parse parse)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const PhaseResult result = runPhase(bytes, parse);
+        const ssize_t written = write(fds[1], &result, sizeof result);
+        _exit(written == ssize_t(sizeof result) ? 0 : 1);
+    }
+    close(fds[1]);
+    PhaseResult result;
+    const ssize_t got = read(fds[0], &result, sizeof result);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != ssize_t(sizeof result) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return result;
+}
+
+QString memoryText(long kb, double replyKb)
+{
+    if (kb < 0)
+        return QStringLiteral("n/a (peak reset unavailable)");
+    return QStringLiteral("%1 MB = %2 x reply")
+        .arg(kb / 1024.0, 0, 'f', 1)
+        .arg(kb / replyKb, 0, 'f', 2);
+}
+
+} // namespace
+
+int main()
+{
+    QByteArray bytes = makeReply();
+    // simdjson reads up to SIMDJSON_PADDING bytes past the end; give it room
+    // in place so neither side pays for a copy.
+    bytes.reserve(bytes.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    malloc_trim(0);
+
+    const double replyKb = bytes.size() / 1024.0;
+    std::printf("reply: %d customers, %.1f MB\n", customerCount, replyKb / 1024.0);
+
+    const PhaseResult qt = inChild(bytes, parseWithQt);
+    const PhaseResult simd = inChild(bytes, parseWithSimdjson);
+    if (qt.records != customerCount || simd.records != customerCount) {
+        std::printf("a phase failed: %lld / %lld records\n", qlonglong(qt.records),
+                    qlonglong(simd.records));
+        return 1;
+    }
+
+    std::printf("QJsonDocument + OrderCustomer::fromJson: best %.1f ms of %d, peak +%s\n",
+                qt.bestMs, timedRuns, qPrintable(memoryText(qt.peakExtraKb, replyKb)));
+    std::printf("simdjson on-demand (reference):          best %.1f ms of %d, peak +%s\n",
+                simd.bestMs, timedRuns, qPrintable(memoryText(simd.peakExtraKb, replyKb)));
+    std::printf("time ratio (ours / simdjson): %.2f\n", qt.bestMs / simd.bestMs);
+    if (qt.peakExtraKb > 0 && simd.peakExtraKb > 0)
+        std::printf("peak memory ratio (ours / simdjson): %.2f\n",
+                    double(qt.peakExtraKb) / double(simd.peakExtraKb));
+    std::printf("records identical: %s\n", qt.checksum == simd.checksum ? "yes" : "NO");
+    return qt.checksum == simd.checksum ? 0 : 1;
+}
