@@ -1,6 +1,12 @@
 #pragma once
 
+#include "model/OrderCustomer.h"
+
+#include <QList>
 #include <QObject>
+
+#include <functional>
+#include <optional>
 
 namespace kova::gateway {
 class GatewayClient;
@@ -17,14 +23,28 @@ class CustomerStruct : public QObject
     Q_OBJECT
 
 public:
+    using CustomerList = QList<model::OrderCustomer>;
+    using CustomerListCompletion = std::function<void(bool loaded, const std::optional<CustomerList> &list)>;
+
     CustomerStruct(gateway::GatewayClient &client, store::UserInfo &userInfo, QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo)
     {
     }
 
+    // Absent until the first successful load, and again after logout.
+    const std::optional<CustomerList> &customerList() const { return m_customerList; }
+    // Logout: the next user must not see this user's customers.
+    void clear() { m_customerList.reset(); }
+
+    // Loads the user's customers ("clientList"). A successful reply replaces the shared
+    // list even when `receiver` is gone by then; a failed one keeps the earlier list.
+    // `completion` runs on the main thread unless `receiver` is gone.
+    void loadCustomerList(const QObject *receiver, CustomerListCompletion completion = {});
+
 private:
     gateway::GatewayClient &m_client;
     store::UserInfo &m_userInfo;
+    std::optional<CustomerList> m_customerList;
 };
 
 } // namespace kova::order

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "GatewayClient.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace kova::model {
+struct OrderCustomer;
+}
+namespace kova::store {
+class UserInfo;
+}
+
+namespace kova::gateway {
+
+// Shipping point and route of a customer, as "ZSD_GET_TVSTZ" answers under "tvstz".
+struct ShippingRoute
+{
+    QString vstel;
+    QString route;
+
+    // Both string-or-empty; a reply without "tvstz" gives two empty texts.
+    static ShippingRoute fromReply(const QJsonObject &reply);
+
+    friend bool operator==(const ShippingRoute &, const ShippingRoute &) = default;
+};
+
+// Account operations and the customer and shipping-point queries. Cheap to make:
+// callers build one over the context's gateway and user when they need it.
+class AccountApi
+{
+public:
+    AccountApi(GatewayClient &client, const store::UserInfo &userInfo)
+        : m_client(client), m_userInfo(userInfo)
+    {
+    }
+
+    // "login": the user name as typed and the password's digest.
+    static QJsonObject loginParameters(const QString &userName, const QString &password);
+    // "modAppPwd": "userID" is left out when no user id is stored.
+    static QJsonObject modAppPwdParameters(const std::optional<QString> &userId, const QString &password,
+                                           const QString &newPassword);
+    // "clientList".
+    static QJsonObject clientListParameters(const QString &userId);
+    // "ZSD_GET_TVSTZ": the customer's sales organisation travels as "pWerks".
+    static QJsonObject tvstzParameters(const QString &userId, const model::OrderCustomer &customer);
+
+    void modAppPwd(const QString &password, const QString &newPassword, const QObject *receiver,
+                   GatewayClient::Completion done);
+    void clientList(const QObject *receiver, GatewayClient::Completion done);
+    void getTvstz(const model::OrderCustomer &customer, const QObject *receiver,
+                  GatewayClient::Completion done);
+
+private:
+    GatewayClient &m_client;
+    const store::UserInfo &m_userInfo;
+};
+
+namespace api {
+inline constexpr char login[] = "login";
+inline constexpr char modAppPwd[] = "modAppPwd";
+inline constexpr char clientList[] = "clientList";
+inline constexpr char getTvstz[] = "ZSD_GET_TVSTZ";
+} // namespace api
+
+} // namespace kova::gateway
