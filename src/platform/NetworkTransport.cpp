@@ -83,7 +83,8 @@ void NetworkWorker::start(const HttpRequest &request, std::function<void(const H
         ex.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         ex.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         const auto error = reply->error();
-        ex.body = reply->readAll();
+        if (reply->isOpen())
+            ex.body = reply->readAll();
         ex.transportError = isNetworkLevelError(error) || ex.httpStatus == 0 || ex.body.size() > limit;
         if (ex.transportError) {
             ex.errorText = reply->errorString();
