@@ -1,0 +1,89 @@
+// login, password change and the customer list.
+#include "GatewayService.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace kova::gw {
+
+namespace {
+bool isMd5Hex(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    return pattern.match(text).hasMatch();
+}
+} // namespace
+
+QJsonObject GatewayService::login(const Params &p)
+{
+    const QString userName = p.required(QStringLiteral("user_name"));
+    const QString password = p.required(QStringLiteral("password"));
+    QSqlQuery q = run(QStringLiteral(
+                          "SELECT u.user_id, u.display_name, u.email, u.password_md5, s.bukrs, "
+                          "u.vkorg, c.name, s.name FROM users u "
+                          "JOIN sales_orgs s ON s.vkorg = u.vkorg "
+                          "JOIN companies c ON c.bukrs = s.bukrs WHERE u.user_name = ?"),
+                      {userName});
+    if (!q.next() || q.value(3).toString().compare(password, Qt::CaseInsensitive) != 0)
+        return {{QStringLiteral("returnCode"), code::refused},
+                {QStringLiteral("returnMsg"), QStringLiteral("帳號或密碼錯誤")}};
+    return okReply(QStringLiteral("登入成功"),
+                   {{QStringLiteral("appUserInfo"),
+                     QJsonObject{{QStringLiteral("userID"), q.value(0).toString()},
+                                 {QStringLiteral("userName"), q.value(1).toString()},
+                                 {QStringLiteral("email"), q.value(2).toString()}}},
+                    {QStringLiteral("bukrs"), q.value(4).toString()},
+                    {QStringLiteral("vkorg"), q.value(5).toString()},
+                    {QStringLiteral("bukrsName"), q.value(6).toString()},
+                    {QStringLiteral("vkorgName"), q.value(7).toString()}});
+}
+
+QJsonObject GatewayService::modAppPwd(const Params &p)
+{
+    // The client leaves "userID" out when nobody is logged in.
+    const QString userId = p.optional(QStringLiteral("userID"));
+    const QString password = p.required(QStringLiteral("password"));
+    const QString newPassword = p.required(QStringLiteral("newPassword"));
+    if (userId.isEmpty())
+        throw ApiFailure{code::refused, QStringLiteral("請先登入再修改密碼")};
+    if (!isMd5Hex(newPassword))
+        throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: newPassword")};
+    QSqlQuery q = run(QStringLiteral("SELECT password_md5 FROM users WHERE user_id = ?"), {userId});
+    if (!q.next())
+        throw ApiFailure{code::refused, QStringLiteral("使用者不存在: %1").arg(userId)};
+    if (q.value(0).toString().compare(password, Qt::CaseInsensitive) != 0)
+        throw ApiFailure{code::refused, QStringLiteral("原密碼錯誤")};
+    run(QStringLiteral("UPDATE users SET password_md5 = ? WHERE user_id = ?"),
+        {newPassword.toLower(), userId});
+    return okReply(QStringLiteral("密碼修改成功"));
+}
+
+QJsonObject GatewayService::clientList(const Params &p)
+{
+    const QString userId = p.required(QStringLiteral("userID"));
+    userRow(userId);
+    QSqlQuery q = run(QStringLiteral(
+                          "SELECT c.cust_id, c.kunnr, c.name1, c.name2, c.city1, c.stceg, c.street, "
+                          "c.tel_number, c.tel_extens, c.fax_number, c.fax_extens, c.loevm, c.lzone, "
+                          "c.bzirk, c.bukrs, c.vkorg FROM user_customers uc "
+                          "JOIN customers c ON c.kunnr = uc.kunnr WHERE uc.user_id = ? "
+                          "ORDER BY c.kunnr"),
+                      {userId});
+    static const QStringList keys = {
+        QStringLiteral("custID"),    QStringLiteral("kunnr"),     QStringLiteral("name1"),
+        QStringLiteral("name2"),     QStringLiteral("city1"),     QStringLiteral("stceg"),
+        QStringLiteral("street"),    QStringLiteral("telNumber"), QStringLiteral("telExtens"),
+        QStringLiteral("faxNumber"), QStringLiteral("faxExtens"), QStringLiteral("loevm"),
+        QStringLiteral("lzone"),     QStringLiteral("bzirk"),     QStringLiteral("bukrs"),
+        QStringLiteral("vkorg")};
+    QJsonArray list;
+    while (q.next()) {
+        QJsonObject customer;
+        for (int i = 0; i < keys.size(); ++i)
+            customer.insert(keys[i], q.value(i).toString());
+        list.append(customer);
+    }
+    return okReply(QStringLiteral("查詢成功"), {{QStringLiteral("custList"), list}});
+}
+
+} // namespace kova::gw

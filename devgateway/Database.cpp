@@ -1,0 +1,73 @@
+#include "Database.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace kova::gw {
+
+QSqlDatabase openDatabase(const QString &path, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                QUuid::createUuid().toString(QUuid::WithoutBraces));
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        *error = QStringLiteral("cannot open database %1: %2").arg(path, db.lastError().text());
+        return {};
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    if (path != QLatin1String(":memory:"))
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!runSqlScript(db, QStringLiteral(":/sql/schema.sql"), error))
+        return {};
+    return db;
+}
+
+bool runSqlScript(QSqlDatabase &db, const QString &fileName, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(fileName);
+        return false;
+    }
+    QStringList statements;
+    QString current;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            statements << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    for (const QString &statement : statements) {
+        if (!q.exec(statement)) {
+            *error = QStringLiteral("%1: %2\n%3").arg(fileName, q.lastError().text(), statement);
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+bool seedDemo(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'seed'")) && q.next())
+        return true;
+    return runSqlScript(db, QStringLiteral(":/sql/demo.sql"), error);
+}
+
+} // namespace kova::gw

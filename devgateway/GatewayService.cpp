@@ -1,0 +1,167 @@
+#include "GatewayService.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QTimeZone>
+#include <QDebug>
+
+namespace kova::gw {
+
+QString Params::required(const QString &key) const
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    throw ApiFailure{code::badParameter, v.isUndefined()
+                                             ? QStringLiteral("缺少參數: %1").arg(key)
+                                             : QStringLiteral("參數格式錯誤: %1").arg(key)};
+}
+
+QString Params::optional(const QString &key, const QString &fallback) const
+{
+    return m_object.contains(key) ? required(key) : fallback;
+}
+
+QJsonObject okReply(const QString &message, QJsonObject data)
+{
+    data.insert(QStringLiteral("returnCode"), code::ok);
+    data.insert(QStringLiteral("returnMsg"), message);
+    return data;
+}
+
+std::optional<double> readNumber(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const double d = value.toString().toDouble(&ok); // C locale, whole text
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+namespace {
+constexpr qint64 taipeiOffsetMs = 8 * 3600 * 1000;
+constexpr qint64 dayMs = 24 * 3600 * 1000;
+} // namespace
+
+QDate taipeiDate(qint64 msecsSinceEpoch)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch + taipeiOffsetMs, QTimeZone::utc()).date();
+}
+
+qint64 taipeiMidnightMs(const QDate &date)
+{
+    return QDateTime(date, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch() - taipeiOffsetMs;
+}
+
+GatewayService::GatewayService(QSqlDatabase db, QString dataDir)
+    : m_db(std::move(db)), m_dataDir(std::move(dataDir))
+{
+    auto bind = [this](QJsonObject (GatewayService::*method)(const Params &)) {
+        return [this, method](const Params &p) { return (this->*method)(p); };
+    };
+    m_operations = {
+        {QStringLiteral("login"), bind(&GatewayService::login)},
+        {QStringLiteral("modAppPwd"), bind(&GatewayService::modAppPwd)},
+        {QStringLiteral("clientList"), bind(&GatewayService::clientList)},
+        {QStringLiteral("ZSD_GET_TVSTZ"), bind(&GatewayService::shippingPointOfCustomer)},
+        {QStringLiteral("inco1List"), bind(&GatewayService::inco1List)},
+        {QStringLiteral("inco2List"), bind(&GatewayService::inco2List)},
+        {QStringLiteral("transportList"), bind(&GatewayService::transportList)},
+        {QStringLiteral("orderTypeList"), bind(&GatewayService::orderTypeList)},
+        {QStringLiteral("getTvstzList"), bind(&GatewayService::tvstzList)},
+        {QStringLiteral("getNoticeGroupUserList"), bind(&GatewayService::noticeGroupUserList)},
+    };
+}
+
+QJsonObject GatewayService::call(const QString &apiName, const QJsonObject &params)
+{
+    const auto op = m_operations.constFind(apiName);
+    if (op == m_operations.constEnd())
+        return {{QStringLiteral("returnCode"), code::unknownApi},
+                {QStringLiteral("returnMsg"), QStringLiteral("未知的 ApiName: %1").arg(apiName)}};
+    const Params p(params);
+    return inTransaction([&] { return (*op)(p); });
+}
+
+QJsonObject GatewayService::inTransaction(const std::function<QJsonObject()> &work)
+{
+    if (!m_db.transaction())
+        return {{QStringLiteral("returnCode"), code::internal},
+                {QStringLiteral("returnMsg"), QStringLiteral("資料庫忙碌，請稍候再試")}};
+    try {
+        QJsonObject reply = work();
+        if (reply.value(QStringLiteral("returnCode")).toString() == code::ok) {
+            if (!m_db.commit()) {
+                qWarning() << "commit failed:" << m_db.lastError().text();
+                m_db.rollback();
+                return {{QStringLiteral("returnCode"), code::internal},
+                        {QStringLiteral("returnMsg"), QStringLiteral("資料庫寫入失敗")}};
+            }
+        } else {
+            m_db.rollback();
+        }
+        return reply;
+    } catch (const ApiFailure &failure) {
+        m_db.rollback();
+        return {{QStringLiteral("returnCode"), failure.returnCode},
+                {QStringLiteral("returnMsg"), failure.returnMsg}};
+    } catch (const std::exception &e) {
+        m_db.rollback();
+        qWarning() << "operation failed:" << e.what();
+        return {{QStringLiteral("returnCode"), code::internal},
+                {QStringLiteral("returnMsg"), QStringLiteral("系統錯誤")}};
+    }
+}
+
+QSqlQuery GatewayService::run(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        qWarning() << "prepare failed:" << q.lastError().text() << sql;
+        throw ApiFailure{code::internal, QStringLiteral("資料庫錯誤")};
+    }
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qWarning() << "query failed:" << q.lastError().text() << sql;
+        throw ApiFailure{code::internal, QStringLiteral("資料庫錯誤")};
+    }
+    return q;
+}
+
+QSqlQuery GatewayService::userRow(const QString &userId)
+{
+    QSqlQuery q = run(QStringLiteral("SELECT user_id, user_name, display_name, email, vkorg "
+                                     "FROM users WHERE user_id = ?"),
+                      {userId});
+    if (!q.next())
+        throw ApiFailure{code::refused, QStringLiteral("使用者不存在: %1").arg(userId)};
+    return q;
+}
+
+QString GatewayService::nextNumber(const QString &counter)
+{
+    run(QStringLiteral("UPDATE counters SET value = value + 1 WHERE name = ?"), {counter});
+    QSqlQuery q = run(QStringLiteral("SELECT value FROM counters WHERE name = ?"), {counter});
+    if (!q.next())
+        throw ApiFailure{code::internal, QStringLiteral("編號計數器遺失: %1").arg(counter)};
+    return QStringLiteral("%1").arg(q.value(0).toLongLong(), 10, 10, QLatin1Char('0'));
+}
+
+void GatewayService::pushNotice(const QString &userId, const QString &title, const QString &content)
+{
+    const QString now =
+        QDateTime::currentDateTimeUtc().addSecs(8 * 3600).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    run(QStringLiteral("INSERT INTO push_notices (user_id, title, content, start_date, end_date, "
+                       "source_id, upload_image, type) VALUES (?, ?, ?, ?, '', 'SAP', '', '1')"),
+        {userId, title, content, now});
+}
+
+} // namespace kova::gw

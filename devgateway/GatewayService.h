@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+namespace kova::gw {
+
+// Return codes of the gateway's own refusals.
+namespace code {
+inline const QString ok = QStringLiteral("00");
+inline const QString refused = QStringLiteral("01");       // business refusal
+inline const QString badParameter = QStringLiteral("02");  // missing or malformed parameter
+inline const QString unknownApi = QStringLiteral("03");
+inline const QString badRequest = QStringLiteral("04");    // envelope or Body not JSON
+inline const QString internal = QStringLiteral("99");
+} // namespace code
+
+// Thrown inside an operation; the dispatcher rolls the transaction back and
+// answers with the code and message.
+struct ApiFailure
+{
+    QString returnCode;
+    QString returnMsg;
+};
+
+// The parameters of one operation ("Body" of the envelope, or the form fields).
+class Params
+{
+public:
+    explicit Params(QJsonObject object) : m_object(std::move(object)) {}
+
+    bool has(const QString &key) const { return m_object.contains(key); }
+    // Strings as sent; a number is accepted as its decimal text.
+    QString required(const QString &key) const;
+    QString optional(const QString &key, const QString &fallback = {}) const;
+    QJsonValue value(const QString &key) const { return m_object.value(key); }
+
+private:
+    QJsonObject m_object;
+};
+
+// Ten digits with leading zeros, as SAP keeps document numbers ("10000013" finds 0010000013).
+QString sapNumber(const QString &number);
+
+QJsonObject okReply(const QString &message, QJsonObject data = {});
+
+// Decimal text or JSON number; nullopt when it is neither.
+std::optional<double> readNumber(const QJsonValue &value);
+
+// The producer's SAP runs on Taiwan time (UTC+8, no daylight saving).
+QDate taipeiDate(qint64 msecsSinceEpoch);
+qint64 taipeiMidnightMs(const QDate &date);
+
+// The gateway's business: every named operation, run against SQLite. One call,
+// one transaction; nothing escapes as an exception.
+class GatewayService
+{
+public:
+    GatewayService(QSqlDatabase db, QString dataDir);
+
+    bool hasOperation(const QString &apiName) const { return m_operations.contains(apiName); }
+    QJsonObject call(const QString &apiName, const QJsonObject &params);
+
+    // Form endpoints.
+    QJsonObject pushRegistration(const QJsonObject &fields);
+    QJsonObject userPushHistory(const QJsonObject &fields);
+
+    // Development commands.
+    bool recordDelivery(const QString &vbeln, double quantity, QString *message);
+    bool generateCustomers(int count, const QString &userName, QString *message);
+    QJsonArray outbox();
+
+    QString dataDir() const { return m_dataDir; }
+
+private:
+    using Operation = std::function<QJsonObject(const Params &)>;
+    QJsonObject inTransaction(const std::function<QJsonObject()> &work);
+    QSqlQuery run(const QString &sql, const QVariantList &binds = {});
+    // The row of a known user, or an "01" refusal.
+    QSqlQuery userRow(const QString &userId);
+
+    // Account and reference data.
+    QJsonObject login(const Params &p);
+    QJsonObject modAppPwd(const Params &p);
+    QJsonObject clientList(const Params &p);
+    QJsonObject shippingPointOfCustomer(const Params &p);
+    QJsonObject inco1List(const Params &p);
+    QJsonObject inco2List(const Params &p);
+    QJsonObject transportList(const Params &p);
+    QJsonObject orderTypeList(const Params &p);
+    QJsonObject tvstzList(const Params &p);
+    QJsonObject noticeGroupUserList(const Params &p);
+
+    // Orders.
+    QJsonObject priceList(const Params &p);
+    QJsonObject contracts(const Params &p);
+    QJsonObject contractItems(const Params &p);
+    QJsonObject customerCredit(const Params &p);
+    QJsonObject createOrders(const Params &p);
+    QJsonObject queryOrders(const Params &p);
+    QJsonObject salesOrder(const Params &p);
+    QJsonObject modifySalesOrder(const Params &p);
+    QJsonObject sendMail(const Params &p);
+
+    // Message board.
+    QJsonObject boardsList(const Params &p);
+    QJsonObject boardMsgList(const Params &p);
+    QJsonObject addBoardMsg(const Params &p);
+    QJsonObject deleteBoardMsg(const Params &p);
+    QJsonObject boardReplyMsgList(const Params &p);
+    QJsonObject addBoardReplyMsg(const Params &p);
+    QJsonObject deleteBoardReplyMsg(const Params &p);
+
+    QJsonObject placeLine(const QJsonValue &line, const QString &userId);
+    double availableCredit(const QString &kunnr);
+    std::optional<double> listPrice(const QString &vkorg, const QString &bzirk,
+                                    const QString &inco1, const QString &auart,
+                                    const QString &matnr);
+    QJsonObject orderObject(const QSqlQuery &row) const;
+    QString nextNumber(const QString &counter);
+    void pushNotice(const QString &userId, const QString &title, const QString &content);
+    QString storePhoto(const QString &base64, QString *error);
+
+    QSqlDatabase m_db;
+    QString m_dataDir;
+    QHash<QString, Operation> m_operations;
+};
+
+} // namespace kova::gw

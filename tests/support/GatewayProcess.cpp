@@ -1,0 +1,210 @@
+#include "GatewayProcess.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace kova::test {
+
+namespace {
+constexpr int startTimeoutMs = 30000;
+constexpr int requestTimeoutMs = 30000;
+} // namespace
+
+GatewayProcess::GatewayProcess(const QStringList &extraArguments)
+{
+    if (!m_dataDir.isValid()) {
+        m_error = QStringLiteral("no temporary folder: %1").arg(m_dataDir.errorString());
+        return;
+    }
+    QStringList args = {QStringLiteral("--data"), m_dataDir.path(), QStringLiteral("--port"),
+                        QStringLiteral("0"), QStringLiteral("--version-port"), QStringLiteral("0")};
+    if (!extraArguments.contains(QStringLiteral("--db")))
+        args << QStringLiteral("--db") << QStringLiteral(":memory:");
+    args << extraArguments;
+
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setReadChannel(QProcess::StandardOutput);
+    m_process.start(QStringLiteral(KOVA_GATEWAY_BINARY), args);
+    if (!m_process.waitForStarted(startTimeoutMs)) {
+        m_error = QStringLiteral("cannot start %1: %2")
+                      .arg(QStringLiteral(KOVA_GATEWAY_BINARY), m_process.errorString());
+        return;
+    }
+    QDeadlineTimer deadline(startTimeoutMs);
+    while (!m_process.canReadLine() && m_process.state() == QProcess::Running &&
+           !deadline.hasExpired())
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    if (!m_process.canReadLine()) {
+        m_error = QStringLiteral("kova-gateway gave no ready line: %1")
+                      .arg(QString::fromLocal8Bit(m_process.readAllStandardError()));
+        m_process.kill();
+        m_process.waitForFinished();
+        return;
+    }
+    const QJsonObject ready = QJsonDocument::fromJson(m_process.readLine()).object();
+    m_gatewayUrl = QUrl(ready.value(QStringLiteral("gateway")).toString());
+    m_versionServiceUrl = QUrl(ready.value(QStringLiteral("versionService")).toString());
+    m_caPath = ready.value(QStringLiteral("ca")).toString();
+    if (!m_gatewayUrl.isValid() || m_caPath.isEmpty())
+        m_error = QStringLiteral("unreadable ready line");
+}
+
+GatewayProcess::~GatewayProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool GatewayProcess::isRunning() const
+{
+    return m_error.isEmpty() && m_process.state() == QProcess::Running;
+}
+
+QUrl GatewayProcess::envelopeUrl() const
+{
+    return m_gatewayUrl.resolved(QUrl(QStringLiteral("/kovagateway/api/kovaGWService")));
+}
+
+QList<QSslCertificate> GatewayProcess::caCertificates() const
+{
+    QFile file(m_caPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+}
+
+QSslConfiguration GatewayProcess::sslConfiguration() const
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(caCertificates());
+    return config;
+}
+
+namespace {
+GatewayProcess::Reply runRequest(const QSslConfiguration &ssl, const QUrl &url,
+                                 const QByteArray &method, const QByteArray &body,
+                                 const QByteArray &contentType)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setSslConfiguration(ssl);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // One connection per helper request: a test's fault must meet the client, not us.
+    request.setRawHeader("Connection", "close");
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setTransferTimeout(requestTimeoutMs);
+    QNetworkReply *reply = method == "GET" ? manager.get(request) : manager.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    GatewayProcess::Reply result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.body = reply->readAll();
+    if (reply->error() != QNetworkReply::NoError)
+        result.error = reply->errorString();
+    delete reply;
+    return result;
+}
+} // namespace
+
+GatewayProcess::Reply GatewayProcess::post(const QUrl &url, const QByteArray &body,
+                                           const QByteArray &contentType)
+{
+    return runRequest(sslConfiguration(), url, "POST", body, contentType);
+}
+
+GatewayProcess::Reply GatewayProcess::get(const QUrl &url)
+{
+    return runRequest(sslConfiguration(), url, "GET", {}, {});
+}
+
+QJsonObject GatewayProcess::devJson(const QByteArray &method, const QString &path,
+                                    const QJsonObject &body)
+{
+    const QUrl url = m_gatewayUrl.resolved(QUrl(path));
+    const Reply reply = method == "GET"
+                            ? get(url)
+                            : post(url, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return QJsonDocument::fromJson(reply.body).object();
+}
+
+bool GatewayProcess::setFault(const QString &mode, int ms, const QString &api, int times)
+{
+    QJsonObject body{{QStringLiteral("mode"), mode}, {QStringLiteral("ms"), ms},
+                     {QStringLiteral("times"), times}};
+    if (!api.isEmpty())
+        body.insert(QStringLiteral("api"), api);
+    return devJson("POST", QStringLiteral("/dev/fault"), body)
+               .value(QStringLiteral("returnCode"))
+               .toString()
+           == QLatin1String("00");
+}
+
+int GatewayProcess::requestCount(const QString &apiName)
+{
+    return devJson("GET", QStringLiteral("/dev/stats"))
+        .value(QStringLiteral("apis"))
+        .toObject()
+        .value(apiName)
+        .toInt();
+}
+
+int GatewayProcess::totalRequests()
+{
+    return devJson("GET", QStringLiteral("/dev/stats")).value(QStringLiteral("total")).toInt();
+}
+
+bool GatewayProcess::resetStats()
+{
+    return devJson("POST", QStringLiteral("/dev/stats/reset"))
+               .value(QStringLiteral("returnCode"))
+               .toString()
+           == QLatin1String("00");
+}
+
+QJsonObject GatewayProcess::call(const QString &apiName, const QJsonObject &params)
+{
+    const QJsonObject envelope{
+        {QStringLiteral("ApiName"), apiName},
+        {QStringLiteral("Body"),
+         params.isEmpty() ? QString()
+                          : QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Indented))}};
+    const Reply reply = post(envelopeUrl(), QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+    return QJsonDocument::fromJson(reply.body).object();
+}
+
+bool GatewayProcess::deliver(const QString &vbeln, double quantity)
+{
+    return devJson("POST", QStringLiteral("/dev/deliver"),
+                   {{QStringLiteral("vbeln"), vbeln}, {QStringLiteral("qty"), quantity}})
+               .value(QStringLiteral("returnCode"))
+               .toString()
+           == QLatin1String("00");
+}
+
+bool GatewayProcess::setVersionAnswer(const QString &code, const QString &note, const QString &url)
+{
+    return devJson("POST", QStringLiteral("/dev/version"),
+                   {{QStringLiteral("code"), code},
+                    {QStringLiteral("note"), note},
+                    {QStringLiteral("url"), url}})
+               .value(QStringLiteral("returnCode"))
+               .toString()
+           == QLatin1String("00");
+}
+
+QJsonArray GatewayProcess::outbox()
+{
+    return devJson("GET", QStringLiteral("/dev/outbox")).value(QStringLiteral("mails")).toArray();
+}
+
+} // namespace kova::test
