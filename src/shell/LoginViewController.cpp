@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "TabbarViewController.h"
+#include "gateway/AccountApi.h"
 #include "platform/Alerts.h"
 #include "platform/Navigator.h"
 #include "platform/Progress.h"
@@ -63,13 +64,10 @@ void LoginViewController::loginAction()
     m_context.progress().show();
 
     const QString userName = m_userName;
-    const QJsonObject params{
-        {QStringLiteral("user_name"), userName},
-        {QStringLiteral("password"), gateway::GatewayClient::passwordDigest(m_password)},
-    };
+    const QJsonObject params = gateway::AccountApi::loginParameters(userName, m_password);
     QPointer<LoginViewController> self(this);
     m_context.gateway().call(
-        QStringLiteral("login"), params, this,
+        QLatin1String(gateway::api::login), params, this,
         [self, userName](const gateway::ApiStatus &status, const auto &) {
             if (!self)
                 return;
@@ -88,7 +86,7 @@ void LoginViewController::loginAction()
                 info.vkorgName = stringOf(reply.value(QLatin1String("vkorgName")));
                 info.email = stringOf(user.value(QLatin1String("email")));
 
-                // Reference-list warm-up (login step 4) is called from here.
+                ctx.tool().warmUpReferenceLists();
 
                 ctx.navigator().present(std::make_unique<TabbarViewController>(ctx),
                                         platform::Navigator::Presentation::CrossFade, [self] {

@@ -181,7 +181,8 @@ void TestLogin::loginAsAnotherUserOverwritesEverything()
                                {"bukrs", "2000"},
                                {"vkorg", "2100"},
                                {"bukrsName", "南區"},
-                               {"vkorgName", "南區業務"}});
+                               {"vkorgName", "南區業務"}},
+                              int(s.app.transport.sent.size()) - 1); // the first login's warm-up is still pending
     drainEvents();
     QCOMPARE(s.app.secureStore.entries.value("userId"), QString("U0002"));
     QCOMPARE(s.app.secureStore.entries.value("userName"), QString("陳大文"));

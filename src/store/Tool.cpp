@@ -1,0 +1,191 @@
+#include "Tool.h"
+
+#include "UserInfo.h"
+#include "gateway/GatewayClient.h"
+#include "gateway/ReplyInterpreter.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QStringDecoder>
+
+Q_LOGGING_CATEGORY(lcTool, "kova.tool")
+
+namespace kova::store {
+
+QString referenceListName(ReferenceListKind kind)
+{
+    switch (kind) {
+    case ReferenceListKind::Inco1:
+        return QStringLiteral("inco1List");
+    case ReferenceListKind::Inco2:
+        return QStringLiteral("inco2List");
+    case ReferenceListKind::Transport:
+        return QStringLiteral("transportList");
+    case ReferenceListKind::OrderType:
+        return QStringLiteral("orderTypeList");
+    case ReferenceListKind::Tvstz:
+        return QStringLiteral("getTvstzList");
+    case ReferenceListKind::NoticeGroup:
+        return QStringLiteral("getNoticeGroupUserList");
+    }
+    return {};
+}
+
+namespace {
+
+// Where the entries stand in the reply.
+QLatin1StringView replyKey(ReferenceListKind kind)
+{
+    switch (kind) {
+    case ReferenceListKind::Inco1:
+        return QLatin1StringView("inco1List");
+    case ReferenceListKind::Inco2:
+        return QLatin1StringView("inco2List");
+    case ReferenceListKind::Transport:
+        return QLatin1StringView("transportList");
+    case ReferenceListKind::OrderType:
+        return QLatin1StringView("orderTypeList");
+    case ReferenceListKind::Tvstz:
+    case ReferenceListKind::NoticeGroup:
+        return QLatin1StringView("list");
+    }
+    return {};
+}
+
+QByteArray charsetOf(const QByteArray &contentType, bool *isJson)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    const QByteArray mediaType = parts.value(0).trimmed().toLower();
+    *isJson = mediaType == "application/json" || mediaType.endsWith("+json");
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray param = parts[i].trimmed();
+        const qsizetype eq = param.indexOf('=');
+        if (eq < 0 || param.left(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = param.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> decodeReplyText(const QByteArray &body, const QByteArray &contentType)
+{
+    bool isJson = false;
+    const QByteArray charset = charsetOf(contentType, &isJson);
+    if (charset.isEmpty()) {
+        // JSON has no charset parameter: it is UTF-8. Reading it as Latin-1 would garble
+        // every Chinese name in the lists.
+        if (!isJson)
+            return QString::fromLatin1(body);
+    }
+    QStringDecoder decoder(charset.isEmpty() ? QByteArray("UTF-8") : charset,
+                           QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, bool wait)
+{
+    QJsonObject params{{QStringLiteral("userID"), m_userInfo.userIdOrEmpty()}};
+    const QString vkorg = m_userInfo.vkorg.value_or(QString());
+    if (kind == ReferenceListKind::Tvstz)
+        params.insert(QStringLiteral("vkorg"), vkorg);
+    else if (kind == ReferenceListKind::NoticeGroup)
+        params.insert(QStringLiteral("ngrName"), vkorg);
+
+    const QString name = referenceListName(kind);
+    if (!wait) {
+        m_client.call(name, params, nullptr, {});
+        return std::nullopt;
+    }
+
+    const platform::HttpExchange exchange = m_client.callAndWait(name, params);
+    if (exchange.transportError || exchange.body.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> text = decodeReplyText(exchange.body, exchange.contentType);
+    if (!text || text->isEmpty()) {
+        qCDebug(lcTool) << name << "reply could not be read as" << exchange.contentType;
+        return std::nullopt;
+    }
+    const std::optional<QJsonValue> json = gateway::parseJson(text->toUtf8());
+    const QJsonValue code = json ? json->toObject().value(QLatin1String("returnCode")) : QJsonValue();
+    if (!code.isString() || code.toString() != QLatin1String("00")) {
+        qCDebug(lcTool) << name << "not used, return code" << code;
+        return std::nullopt;
+    }
+    return text;
+}
+
+template<typename Record>
+std::optional<QList<Record>> Tool::load(ReferenceListKind kind, std::optional<QList<Record>> &memory, bool wait,
+                                        bool reset)
+{
+    if (reset)
+        memory.reset();
+    if (memory)
+        return memory;
+    const std::optional<QString> text = fetchReferenceList(kind, wait);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const std::optional<QJsonValue> json = gateway::parseJson(text->toUtf8());
+    if (!json)
+        return std::nullopt;
+    const QJsonArray entries = json->toObject().value(replyKey(kind)).toArray();
+    QList<Record> list;
+    list.reserve(entries.size());
+    for (const QJsonValue &entry : entries)
+        list.append(Record::fromJson(entry));
+    memory = list;
+    return list;
+}
+
+std::optional<QList<model::Inco1>> Tool::loadInco1List(bool wait, bool reset)
+{
+    return load(ReferenceListKind::Inco1, m_inco1List, wait, reset);
+}
+
+std::optional<QList<model::Transport>> Tool::loadTransportList(bool wait, bool reset)
+{
+    return load(ReferenceListKind::Transport, m_transportList, wait, reset);
+}
+
+std::optional<QList<model::OrderType>> Tool::loadOrderTypeList(bool wait, bool reset)
+{
+    return load(ReferenceListKind::OrderType, m_orderTypeList, wait, reset);
+}
+
+std::optional<QList<model::Tvstz>> Tool::loadTvstzList(bool wait, bool reset)
+{
+    return load(ReferenceListKind::Tvstz, m_tvstzList, wait, reset);
+}
+
+std::optional<QList<model::NoticeGroup>> Tool::loadNoticeGroupList(bool wait, bool reset)
+{
+    return load(ReferenceListKind::NoticeGroup, m_noticeGroupList, wait, reset);
+}
+
+void Tool::warmUpReferenceLists()
+{
+    // The group belongs to the sales organisation; without one there is nothing to ask
+    // for, but the last user's group must not be kept either.
+    if (m_userInfo.vkorg)
+        loadNoticeGroupList(false, true);
+    else
+        m_noticeGroupList.reset();
+    loadInco1List(false, true);
+    fetchReferenceList(ReferenceListKind::Inco2, false);
+    loadTransportList(false, true);
+    loadOrderTypeList(false, true);
+    loadTvstzList(false, true);
+}
+
+} // namespace kova::store
