@@ -1,0 +1,401 @@
+#include "shell/LoginViewController.h"
+#include "store/Tool.h"
+#include "TestPlatform.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace kova;
+using namespace kova::test;
+using store::ReferenceListKind;
+
+namespace {
+
+// A list as comparable texts, one per entry, fields joined by "|".
+using Texts = std::optional<QStringList>;
+
+template<typename Record, typename Show>
+Texts texts(const std::optional<QList<Record>> &list, Show show)
+{
+    if (!list)
+        return std::nullopt;
+    QStringList out;
+    for (const Record &r : *list)
+        out << show(r);
+    return out;
+}
+
+Texts load(store::Tool &tool, ReferenceListKind kind, bool wait, bool reset)
+{
+    switch (kind) {
+    case ReferenceListKind::Inco1:
+        return texts(tool.loadInco1List(wait, reset), [](const model::Inco1 &r) { return r.inco1 + '|' + r.bezei; });
+    case ReferenceListKind::Transport:
+        return texts(tool.loadTransportList(wait, reset),
+                     [](const model::Transport &r) { return r.transID + '|' + r.transName; });
+    case ReferenceListKind::OrderType:
+        return texts(tool.loadOrderTypeList(wait, reset), [](const model::OrderType &r) {
+            return QStringList{r.otCode, r.otName, r.orderType, r.bukrs}.join('|');
+        });
+    case ReferenceListKind::Tvstz:
+        return texts(tool.loadTvstzList(wait, reset), [](const model::Tvstz &r) {
+            return QStringList{r.vkorg, r.tvstzId, r.tvstzName}.join('|');
+        });
+    case ReferenceListKind::NoticeGroup:
+        return texts(tool.loadNoticeGroupList(wait, reset),
+                     [](const model::NoticeGroup &r) { return r.userId + '|' + r.userName; });
+    case ReferenceListKind::Inco2:
+        break;
+    }
+    return std::nullopt;
+}
+
+const QList<ReferenceListKind> listsWithMemory = {ReferenceListKind::Inco1, ReferenceListKind::Transport,
+                                                  ReferenceListKind::OrderType, ReferenceListKind::Tvstz,
+                                                  ReferenceListKind::NoticeGroup};
+
+// A good reply for each list, and the entries it gives.
+QJsonObject goodReply(ReferenceListKind kind)
+{
+    QJsonObject reply{{"returnCode", "00"}, {"returnMsg", "查詢成功"}};
+    switch (kind) {
+    case ReferenceListKind::Inco1:
+        reply.insert("inco1List", QJsonArray{QJsonObject{{"inco1", "FH"}, {"bezei", "自提"}},
+                                             QJsonObject{{"inco1", "CIF"}, {"bezei", "送到"}}});
+        break;
+    case ReferenceListKind::Inco2:
+        reply.insert("inco2List", QJsonArray{QJsonObject{{"inco2", "000"}}});
+        break;
+    case ReferenceListKind::Transport:
+        reply.insert("transportList", QJsonArray{QJsonObject{{"transID", "T1"}, {"transName", "散裝車"}}});
+        break;
+    case ReferenceListKind::OrderType:
+        reply.insert("orderTypeList",
+                     QJsonArray{QJsonObject{{"otCode", "ZOR"}, {"otName", "一般訂單"}, {"orderType", "1"}, {"bukrs", "1000"}}});
+        break;
+    case ReferenceListKind::Tvstz:
+        reply.insert("list", QJsonArray{QJsonObject{{"vkorg", "1100"}, {"tvstzId", "1101"}, {"tvstzName", "台北廠"}},
+                                        QJsonObject{{"vkorg", "1100"}, {"tvstzId", "1102"}, {"tvstzName", "蘇澳廠"}}});
+        break;
+    case ReferenceListKind::NoticeGroup:
+        reply.insert("list", QJsonArray{QJsonObject{{"userID", "E20001"}, {"nachn", "李"}, {"vorna", "大華"}}});
+        break;
+    }
+    return reply;
+}
+
+QStringList goodEntries(ReferenceListKind kind)
+{
+    switch (kind) {
+    case ReferenceListKind::Inco1:
+        return {"FH|自提", "CIF|送到"};
+    case ReferenceListKind::Transport:
+        return {"T1|散裝車"};
+    case ReferenceListKind::OrderType:
+        return {"ZOR|一般訂單|1|1000"};
+    case ReferenceListKind::Tvstz:
+        return {"1100|1101|台北廠", "1100|1102|蘇澳廠"};
+    case ReferenceListKind::NoticeGroup:
+        return {"E20001|李大華"};
+    case ReferenceListKind::Inco2:
+        break;
+    }
+    return {};
+}
+
+// A context whose gateway answers every list from `answers` (by "ApiName"); a list
+// without an answer fails in transport.
+struct Lists
+{
+    TestApp app;
+    store::Tool &tool = app.context->tool();
+    QHash<QString, platform::HttpExchange> answers;
+
+    explicit Lists(bool loggedIn = true)
+    {
+        if (loggedIn) {
+            app.secureStore.entries.insert("userId", "E10001");
+            app.context->userInfo().vkorg = "1100";
+        }
+        for (ReferenceListKind kind : listsWithMemory)
+            answers.insert(store::referenceListName(kind), ScriptedTransport::json(goodReply(kind)));
+        answers.insert("inco2List", ScriptedTransport::json(goodReply(ReferenceListKind::Inco2)));
+        app.transport.autoReply = [this](const ScriptedTransport::Sent &s) -> std::optional<platform::HttpExchange> {
+            if (answers.contains(s.apiName()))
+                return answers.value(s.apiName());
+            return std::nullopt;
+        };
+    }
+    int requests() const { return int(app.transport.sent.size()); }
+    QStringList apiNames() const
+    {
+        QStringList out;
+        for (const auto &s : app.transport.sent)
+            out << s.apiName();
+        return out;
+    }
+};
+
+} // namespace
+
+class TestReferenceLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstCallFetchesThenMemoryServes_data();
+    void firstCallFetchesThenMemoryServes();
+    void resetWithoutWaitSendsAndReturnsAbsent_data();
+    void resetWithoutWaitSendsAndReturnsAbsent();
+    void unusableReplyReturnsAbsentAndRetries_data();
+    void unusableReplyReturnsAbsentAndRetries();
+    void entriesMissingOrMistyped_data();
+    void entriesMissingOrMistyped();
+    void replyTextDecoding_data();
+    void replyTextDecoding();
+    void latin1ReplyWithoutCharset();
+    void warmUpSendsListsInOrder_data();
+    void warmUpSendsListsInOrder();
+    void warmUpForgetsEveryList();
+    void loginRunsWarmUp();
+};
+
+void TestReferenceLists::firstCallFetchesThenMemoryServes_data()
+{
+    QTest::addColumn<ReferenceListKind>("kind");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QJsonObject>("params");
+
+    const QJsonObject user{{"userID", "E10001"}};
+    QTest::newRow("inco1") << ReferenceListKind::Inco1 << true << user;
+    QTest::newRow("transport") << ReferenceListKind::Transport << true << user;
+    QTest::newRow("order type") << ReferenceListKind::OrderType << true << user;
+    QTest::newRow("shipping point") << ReferenceListKind::Tvstz << true
+                                    << QJsonObject{{"userID", "E10001"}, {"vkorg", "1100"}};
+    QTest::newRow("notice group") << ReferenceListKind::NoticeGroup << true
+                                  << QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}};
+    QTest::newRow("inco1 before login") << ReferenceListKind::Inco1 << false << QJsonObject{{"userID", ""}};
+    QTest::newRow("shipping point before login") << ReferenceListKind::Tvstz << false
+                                                 << QJsonObject{{"userID", ""}, {"vkorg", ""}};
+    QTest::newRow("notice group before login") << ReferenceListKind::NoticeGroup << false
+                                               << QJsonObject{{"userID", ""}, {"ngrName", ""}};
+}
+
+void TestReferenceLists::firstCallFetchesThenMemoryServes()
+{
+    QFETCH(ReferenceListKind, kind);
+    QFETCH(bool, loggedIn);
+    QFETCH(QJsonObject, params);
+
+    Lists l(loggedIn);
+    QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
+    QCOMPARE(l.requests(), 1);
+    const auto &sent = l.app.transport.sent[0];
+    QCOMPARE(sent.apiName(), store::referenceListName(kind));
+    QCOMPARE(sent.body(), params);
+    QVERIFY2(!sent.done, "a waiting fetch goes through postAndWait");
+
+    // The second screen gets the same list without asking again, even when the
+    // gateway would now answer differently.
+    l.answers.clear();
+    QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
+    QCOMPARE(load(l.tool, kind, false, false), Texts(goodEntries(kind)));
+    QCOMPARE(l.requests(), 1);
+}
+
+void TestReferenceLists::resetWithoutWaitSendsAndReturnsAbsent_data()
+{
+    QTest::addColumn<ReferenceListKind>("kind");
+    for (ReferenceListKind kind : listsWithMemory)
+        QTest::newRow(qPrintable(store::referenceListName(kind))) << kind;
+}
+
+void TestReferenceLists::resetWithoutWaitSendsAndReturnsAbsent()
+{
+    QFETCH(ReferenceListKind, kind);
+    Lists l;
+    QVERIFY(load(l.tool, kind, true, false));
+
+    QCOMPARE(load(l.tool, kind, false, true), Texts());
+    QCOMPARE(l.requests(), 2);
+    QCOMPARE(l.app.transport.sent[1].apiName(), store::referenceListName(kind));
+    QVERIFY2(l.app.transport.sent[1].done, "a fetch without waiting does not block");
+    drainEvents(); // its reply arrives and is not used
+
+    // Nothing kept: the next waiting call asks again.
+    QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
+    QCOMPARE(l.requests(), 3);
+}
+
+void TestReferenceLists::unusableReplyReturnsAbsentAndRetries_data()
+{
+    QTest::addColumn<platform::HttpExchange>("answer");
+
+    QJsonObject refused = goodReply(ReferenceListKind::Transport);
+    refused.insert("returnCode", "01");
+    QTest::newRow("refused, entries present") << ScriptedTransport::json(refused);
+    refused.insert("returnCode", "000");
+    QTest::newRow("code 000") << ScriptedTransport::json(refused);
+    refused.insert("returnCode", 0);
+    QTest::newRow("numeric code") << ScriptedTransport::json(refused);
+    QTest::newRow("numeric 00 text") << ScriptedTransport::raw(R"({"returnCode":00,"transportList":[]})");
+    refused.remove("returnCode");
+    QTest::newRow("no code") << ScriptedTransport::json(refused);
+    QTest::newRow("html page") << ScriptedTransport::raw("<html>Bad Gateway</html>", 502);
+    QTest::newRow("top-level array") << ScriptedTransport::raw(R"([{"returnCode":"00"}])");
+    QTest::newRow("empty body") << ScriptedTransport::raw("");
+    QTest::newRow("transport failure") << ScriptedTransport::failure();
+    QTest::newRow("invalid UTF-8") << ScriptedTransport::raw("{\"returnCode\":\"00\",\"x\":\"\xff\"}");
+}
+
+void TestReferenceLists::unusableReplyReturnsAbsentAndRetries()
+{
+    QFETCH(platform::HttpExchange, answer);
+    Lists l;
+    l.answers.insert("transportList", answer);
+    QCOMPARE(l.tool.fetchReferenceList(ReferenceListKind::Transport, true), std::nullopt);
+    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false), Texts());
+    QCOMPARE(l.requests(), 2);
+
+    l.answers.insert("transportList", ScriptedTransport::json(goodReply(ReferenceListKind::Transport)));
+    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false), Texts(goodEntries(ReferenceListKind::Transport)));
+    QCOMPARE(l.requests(), 3);
+}
+
+void TestReferenceLists::entriesMissingOrMistyped_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("code only, no message") << QByteArray(R"({"returnCode":"00"})") << QStringList{};
+    QTest::newRow("not an array") << QByteArray(R"({"returnCode":"00","inco1List":{"inco1":"FH"}})") << QStringList{};
+    QTest::newRow("null") << QByteArray(R"({"returnCode":"00","inco1List":null})") << QStringList{};
+    QTest::newRow("mistyped fields")
+        << QByteArray(R"({"returnCode":"00","inco1List":[{"inco1":7,"bezei":"自提"},{},"x"]})")
+        << QStringList{"|自提", "|", "|"};
+}
+
+void TestReferenceLists::entriesMissingOrMistyped()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, entries);
+    Lists l;
+    l.answers.insert("inco1List", ScriptedTransport::raw(reply));
+    // A good reply without entries is an empty list, kept like any other.
+    QCOMPARE(load(l.tool, ReferenceListKind::Inco1, true, false), Texts(entries));
+    QCOMPARE(load(l.tool, ReferenceListKind::Inco1, true, false), Texts(entries));
+    QCOMPARE(l.requests(), 1);
+}
+
+void TestReferenceLists::replyTextDecoding_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<std::optional<QString>>("text");
+
+    const QByteArray utf8 = QString("自提é").toUtf8();
+    QTest::newRow("declared utf-8") << utf8 << QByteArray("application/json; charset=utf-8") << std::optional<QString>("自提é");
+    QTest::newRow("quoted, upper case") << utf8 << QByteArray("application/json;Charset=\"UTF-8\"")
+                                        << std::optional<QString>("自提é");
+    QTest::newRow("json without charset is utf-8") << utf8 << QByteArray("application/json")
+                                                   << std::optional<QString>("自提é");
+    QTest::newRow("text without charset is latin-1") << QByteArray("caf\xe9") << QByteArray("text/plain")
+                                                     << std::optional<QString>("café");
+    QTest::newRow("no content type is latin-1") << QByteArray("caf\xe9") << QByteArray()
+                                                << std::optional<QString>("café");
+    QTest::newRow("declared latin-1") << QByteArray("caf\xe9") << QByteArray("application/json; charset=ISO-8859-1")
+                                      << std::optional<QString>("café");
+    QTest::newRow("declared utf-8, bytes are not") << QByteArray("caf\xe9")
+                                                   << QByteArray("application/json; charset=utf-8")
+                                                   << std::optional<QString>();
+    QTest::newRow("unknown charset") << utf8 << QByteArray("application/json; charset=x-no-such")
+                                     << std::optional<QString>();
+}
+
+void TestReferenceLists::replyTextDecoding()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(std::optional<QString>, text);
+    QCOMPARE(store::decodeReplyText(body, contentType), text);
+}
+
+void TestReferenceLists::latin1ReplyWithoutCharset()
+{
+    Lists l;
+    platform::HttpExchange answer = ScriptedTransport::raw(R"({"returnCode":"00","transportList":[{"transID":"T1","transName":"Caf)"
+                                                           "\xe9"
+                                                           R"("}]})");
+    answer.contentType = "text/plain";
+    l.answers.insert("transportList", answer);
+    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false), Texts(QStringList{"T1|Café"}));
+}
+
+void TestReferenceLists::warmUpSendsListsInOrder_data()
+{
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QStringList>("apis");
+    QTest::addColumn<QJsonObject>("tvstzParams");
+
+    QTest::newRow("with sales organisation")
+        << true
+        << QStringList{"getNoticeGroupUserList", "inco1List", "inco2List", "transportList", "orderTypeList", "getTvstzList"}
+        << QJsonObject{{"userID", "E10001"}, {"vkorg", "1100"}};
+    QTest::newRow("without sales organisation")
+        << false << QStringList{"inco1List", "inco2List", "transportList", "orderTypeList", "getTvstzList"}
+        << QJsonObject{{"userID", ""}, {"vkorg", ""}};
+}
+
+void TestReferenceLists::warmUpSendsListsInOrder()
+{
+    QFETCH(bool, loggedIn);
+    QFETCH(QStringList, apis);
+    QFETCH(QJsonObject, tvstzParams);
+
+    Lists l(loggedIn);
+    l.tool.warmUpReferenceLists();
+    QCOMPARE(l.apiNames(), apis);
+    for (const auto &s : l.app.transport.sent)
+        QVERIFY2(s.done, "the warm-up never waits");
+    QCOMPARE(l.app.transport.sent.back().body(), tvstzParams);
+    if (loggedIn)
+        QCOMPARE(l.app.transport.sent.front().body(), (QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}}));
+}
+
+void TestReferenceLists::warmUpForgetsEveryList()
+{
+    Lists l;
+    for (ReferenceListKind kind : listsWithMemory)
+        QVERIFY(load(l.tool, kind, true, false));
+    // The next user has no sales organisation: the last user's notice group must go too.
+    l.app.context->userInfo().vkorg.reset();
+    l.tool.warmUpReferenceLists();
+    drainEvents();
+    const int before = l.requests();
+    for (ReferenceListKind kind : listsWithMemory)
+        QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
+    QCOMPARE(l.requests(), before + int(listsWithMemory.size()));
+}
+
+void TestReferenceLists::loginRunsWarmUp()
+{
+    Lists l(false);
+    l.app.context->startUp();
+    auto login = std::make_unique<shell::LoginViewController>(*l.app.context);
+    shell::LoginViewController *screen = login.get();
+    l.app.navigator.setRoot(std::move(login));
+    l.app.transport.sent.clear();
+    l.answers.insert("login", ScriptedTransport::json({{"returnCode", "00"},
+                                                       {"returnMsg", "登入成功"},
+                                                       {"appUserInfo", QJsonObject{{"userID", "E10001"}}},
+                                                       {"vkorg", "1100"}}));
+    screen->loginAction();
+    drainEvents();
+    // Whatever the tab bar asks for comes after.
+    QCOMPARE(l.apiNames().mid(0, 7), (QStringList{"login", "getNoticeGroupUserList", "inco1List", "inco2List", "transportList",
+                                        "orderTypeList", "getTvstzList"}));
+    QCOMPARE(l.app.transport.sent[1].body(), (QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}}));
+}
+
+QTEST_GUILESS_MAIN(TestReferenceLists)
+#include "tst_reference_lists.moc"
