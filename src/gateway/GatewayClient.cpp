@@ -26,7 +26,8 @@ GatewayConfig GatewayConfig::fromBuildAndEnvironment()
 
 GatewayClient::GatewayClient(platform::HttpTransport &transport, platform::Clock &clock,
                              GatewayConfig config, QObject *parent)
-    : QObject(parent), m_transport(transport), m_clock(clock), m_config(std::move(config))
+    : QObject(parent), m_transport(transport), m_clock(clock), m_config(std::move(config)),
+      m_submissionGuard(clock)
 {
 }
 
@@ -109,15 +110,28 @@ void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject
     log(QStringLiteral("request"), apiName, params);
     QPointer<const QObject> guard(receiver);
     const bool hasReceiver = receiver != nullptr;
-    m_transport.post(gatewayRequest(apiName, params),
-                     [guard, hasReceiver, apiName, done = std::move(done)](const platform::HttpExchange &ex) {
-                         const ApiStatus status = interpretReply(ex);
-                         logReply(apiName, ex, status);
-                         if (hasReceiver && !guard)
-                             return;
-                         if (done)
-                             done(status, ex);
-                     });
+    const bool submission = apiName == QLatin1String(orderSubmissionApi);
+    if (submission && !m_submissionGuard.admit()) {
+        if (done)
+            done(SubmissionGuard::refusal(), std::nullopt);
+        return;
+    }
+    const platform::HttpRequest request = gatewayRequest(apiName, params);
+    if (submission)
+        m_submissionGuard.markSent();
+    QPointer<GatewayClient> self(this);
+    m_transport.post(request, [self, submission, guard, hasReceiver, apiName,
+                               done = std::move(done)](const platform::HttpExchange &ex) {
+        const ApiStatus status = interpretReply(ex);
+        logReply(apiName, ex, status);
+        // The guard learns the outcome even when the screen that asked is gone.
+        if (submission && self)
+            self->m_submissionGuard.markFinished(status.isSuccess);
+        if (hasReceiver && !guard)
+            return;
+        if (done)
+            done(status, ex);
+    });
 }
 
 void GatewayClient::postForm(const QString &path, const QList<QPair<QString, QString>> &fields,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApiStatus.h"
+#include "SubmissionGuard.h"
 #include "platform/HttpTransport.h"
 
 #include <QJsonObject>
@@ -66,6 +67,9 @@ public:
     // Blocks the caller until the gateway answers or the transport gives up.
     platform::HttpExchange callAndWait(const QString &apiName, const std::optional<QJsonObject> &params);
 
+    // Every order submission through call() passes it.
+    SubmissionGuard &submissionGuard() { return m_submissionGuard; }
+
 private:
     platform::HttpRequest gatewayRequest(const QString &apiName,
                                          const std::optional<QJsonObject> &params) const;
@@ -74,6 +78,7 @@ private:
     platform::HttpTransport &m_transport;
     platform::Clock &m_clock;
     GatewayConfig m_config;
+    SubmissionGuard m_submissionGuard;
 };
 
 // Parameters as the debug console may show them: password values masked.

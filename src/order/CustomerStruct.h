@@ -10,12 +10,15 @@
 
 namespace kova::gateway {
 class GatewayClient;
-}
+struct ApiStatus;
+} // namespace kova::gateway
 namespace kova::store {
 class UserInfo;
 }
 
 namespace kova::order {
+
+class OrderCartStore;
 
 // Owns the shared customer list of the logged-in user and runs the customer credit query.
 class CustomerStruct : public QObject
@@ -40,6 +43,13 @@ public:
     // list even when `receiver` is gone by then; a failed one keeps the earlier list.
     // `completion` runs on the main thread unless `receiver` is gone.
     void loadCustomerList(const QObject *receiver, CustomerListCompletion completion = {});
+
+    // Customer credit query ("ZBAPI_GET_CUSTOMER_CREDIT"): on success "pOblig" becomes the
+    // cart's `creditValue` (0 when missing or not a number), unless the credit was set
+    // again after the query started. `done` runs once unless `receiver` is gone.
+    void queryCustomerCredit(const model::OrderCustomer &customer, OrderCartStore &cart,
+                             const QObject *receiver,
+                             std::function<void(const gateway::ApiStatus &)> done);
 
 private:
     gateway::GatewayClient &m_client;

@@ -1,17 +1,68 @@
 #pragma once
 
+#include "model/Order.h"
+#include "model/OrderConfirm.h"
+
+#include <QList>
 #include <QObject>
+
+namespace kova::store {
+class UserInfo;
+}
 
 namespace kova::order {
 
 // The order cart: the orders being entered, the confirmation lines derived from
-// them, and the credit values the credit check works with.
+// them, and the credit values the credit check works with. Main thread only.
 class OrderCartStore : public QObject
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit OrderCartStore(const store::UserInfo &userInfo, QObject *parent = nullptr);
+
+    // The orders in the order they were added.
+    const QList<model::Order> &cartOrders() const { return m_cartOrders; }
+    // Replaces the orders and rebuilds the derived lines at once, so the lines can
+    // never describe an older cart than the one shown.
+    void setCartOrders(const QList<model::Order> &orders);
+
+    // What a submission would send: every order's lines, one per copy, in cart order.
+    const QList<model::OrderConfirm> &cartConfirmLines() const { return m_cartConfirmLines; }
+    // Sum of kbetr × kwmeng over the lines; a line whose texts are not numbers adds 0.
+    float cartConfirmAmount() const { return m_cartConfirmAmount; }
+    void rebuildCartConfirmLines();
+    // cartConfirmAmount as "zh_Hans_CN" money, "0.0" when it cannot be formatted.
+    QString formattedCartConfirmAmount() const;
+
+    // The cart's value as the cart screen last showed it.
+    float nowOrderValue() const { return m_nowOrderValue; }
+    void setNowOrderValue(float value);
+    // price × quantity × copies over the orders, summed in order (all in float).
+    static float ordersValue(const QList<model::Order> &orders);
+
+    // The customer's available credit.
+    float creditValue() const { return m_creditValue; }
+    void setCreditValue(float value);
+    // Bumped by every write of creditValue: a credit reply started under an older
+    // revision belongs to an earlier customer pick and must not overwrite it.
+    quint64 creditRevision() const { return m_creditRevision; }
+
+    // The credit check: nowOrderValue + added ≤ creditValue (equality passes).
+    bool canAddOrderValue(float added) const;
+
+signals:
+    void cartChanged();
+    void creditValueChanged();
+
+private:
+    const store::UserInfo &m_userInfo;
+    QList<model::Order> m_cartOrders;
+    QList<model::OrderConfirm> m_cartConfirmLines;
+    float m_cartConfirmAmount = 0;
+    float m_nowOrderValue = 0;
+    float m_creditValue = 0;
+    quint64 m_creditRevision = 0;
 };
 
 } // namespace kova::order

@@ -14,7 +14,8 @@ AppContext::AppContext(Platform platform, gateway::GatewayConfig config, QObject
       m_userInfo(platform.secureStore),
       m_versionCheck(m_gateway, platform.clock, platform.alerts, platform.urls, platform.build),
       m_tool(m_gateway, m_userInfo),
-      m_customers(m_gateway, m_userInfo)
+      m_customers(m_gateway, m_userInfo),
+      m_cart(m_userInfo)
 {
 }
 

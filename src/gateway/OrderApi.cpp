@@ -1,0 +1,163 @@
+#include "OrderApi.h"
+
+#include "model/Numbers.h"
+#include "model/Order.h"
+#include "model/OrderConfirm.h"
+#include "model/OrderCustomer.h"
+#include "platform/Clock.h"
+#include "store/UserInfo.h"
+
+namespace kova::gateway {
+
+namespace orderparams {
+
+namespace {
+const QString userIdKey = QStringLiteral("userID");
+}
+
+QJsonObject matnrPrice(const QString &userId, const model::Order *order)
+{
+    QJsonObject params{{userIdKey, userId}, {QStringLiteral("pVtweg"), QStringLiteral("10")}};
+    if (order) {
+        params.insert(QStringLiteral("pVkorg"), order->contract2.vkorg);
+        params.insert(QStringLiteral("pBzirk"), order->orderItem.bzirk);
+        params.insert(QStringLiteral("pInco1"), order->inco1.inco1);
+        params.insert(QStringLiteral("pInco2"), order->inco2.inco2);
+        params.insert(QStringLiteral("pAuart"), order->contract2.auarth);
+    }
+    return params;
+}
+
+QJsonObject custContract2(const QString &userId, const QString &kunnr, const QDate &today)
+{
+    return {{userIdKey, userId},
+            {QStringLiteral("pAuart"), QStringLiteral("*")},
+            {QStringLiteral("pGueen"), today.toString(QStringLiteral("yyyy/MM/dd"))},
+            {QStringLiteral("pKunnr"), kunnr}};
+}
+
+QJsonObject custContract1(const QString &userId, const QString &vbeln)
+{
+    return {{userIdKey, userId}, {QStringLiteral("pVbeln"), vbeln}};
+}
+
+QJsonObject customerCredit(const QString &userId, const model::OrderCustomer &customer)
+{
+    return {{userIdKey, userId},
+            {QStringLiteral("pKunnr"), customer.kunnr},
+            {QStringLiteral("pKkber"), customer.bukrs}};
+}
+
+QJsonObject createOrder(const QString &userId, const QString &userEmail,
+                        const QList<model::OrderConfirm> &lines)
+{
+    QJsonArray list;
+    for (const model::OrderConfirm &line : lines)
+        list.append(line.toRequestJson(userId, userEmail));
+    return {{userIdKey, userId}, {QStringLiteral("eipOrder2List"), list}};
+}
+
+QJsonObject queryOrder(const OrderQuery &query)
+{
+    const QString eightDigits = QStringLiteral("yyyyMMdd");
+    QJsonObject params{{userIdKey, query.userId},
+                       {QStringLiteral("pBegdat"), query.begin.toString(eightDigits)},
+                       {QStringLiteral("pEnddat"), query.end.toString(eightDigits)}};
+    if (query.bukrs)
+        params.insert(QStringLiteral("pBukrs"), *query.bukrs);
+    if (query.vkorg)
+        params.insert(QStringLiteral("pWerks"), *query.vkorg);
+    if (query.kunnr)
+        params.insert(QStringLiteral("pKunnr"), *query.kunnr);
+    if (query.vbeln)
+        params.insert(QStringLiteral("pVbeln"), *query.vbeln);
+    return params;
+}
+
+QJsonObject salesOrder(const QString &userId, const QString &vbeln)
+{
+    return {{QStringLiteral("pVbeln"), vbeln}, {userIdKey, userId}};
+}
+
+QJsonObject salesOrderModify(const QString &userId, const QString &vbeln, float quantity)
+{
+    return {{QStringLiteral("iVbeln"), vbeln},
+            {QStringLiteral("iLfimg"), model::floatText(quantity)},
+            {userIdKey, userId}};
+}
+
+QJsonObject sendMail(const QJsonArray &sendMailList)
+{
+    return {{QStringLiteral("sendMailList"), sendMailList}};
+}
+
+} // namespace orderparams
+
+QString OrderApi::userId() const
+{
+    return m_userInfo.userIdOrEmpty();
+}
+
+void OrderApi::getMatnrPrice(const model::Order *order, const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::matnrPrice), orderparams::matnrPrice(userId(), order), receiver,
+                  std::move(done));
+}
+
+void OrderApi::getCustContract2(const QString &kunnr, const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::custContract2),
+                  orderparams::custContract2(userId(), kunnr, m_clock.now().date()), receiver,
+                  std::move(done));
+}
+
+void OrderApi::getCustContract1(const QString &vbeln, const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::custContract1), orderparams::custContract1(userId(), vbeln),
+                  receiver, std::move(done));
+}
+
+void OrderApi::getCustomerCredit(const model::OrderCustomer &customer, const QObject *receiver,
+                                 Completion done)
+{
+    m_client.call(QLatin1String(api::customerCredit),
+                  orderparams::customerCredit(userId(), customer), receiver, std::move(done));
+}
+
+void OrderApi::createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,
+                           Completion done)
+{
+    // GatewayClient::call runs every submission through its guard and writes the
+    // compact body.
+    m_client.call(QLatin1String(api::createOrder),
+                  orderparams::createOrder(userId(), m_userInfo.email.value_or(QString()), lines),
+                  receiver, std::move(done));
+}
+
+void OrderApi::queryOrder(const OrderQuery &query, const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::queryOrder), orderparams::queryOrder(query), receiver,
+                  std::move(done));
+}
+
+void OrderApi::getSalesOrder(const QString &vbeln, const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::salesOrder), orderparams::salesOrder(userId(), vbeln),
+                  receiver, std::move(done));
+}
+
+void OrderApi::modifySalesOrder(const QString &vbeln, float quantity, const QObject *receiver,
+                                Completion done)
+{
+    m_client.call(QLatin1String(api::salesOrderModify),
+                  orderparams::salesOrderModify(userId(), vbeln, quantity), receiver,
+                  std::move(done));
+}
+
+void OrderApi::sendMail(const QJsonArray &sendMailList, const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::sendMail), orderparams::sendMail(sendMailList), receiver,
+                  std::move(done));
+}
+
+} // namespace kova::gateway

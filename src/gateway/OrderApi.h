@@ -1,0 +1,101 @@
+#pragma once
+
+#include "GatewayClient.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kova::model {
+struct Order;
+struct OrderConfirm;
+struct OrderCustomer;
+} // namespace kova::model
+namespace kova::platform {
+class Clock;
+}
+namespace kova::store {
+class UserInfo;
+}
+
+namespace kova::gateway {
+
+namespace api {
+inline constexpr char matnrPrice[] = "ZSD_GET_MATNR_PRICE";
+inline constexpr char custContract2[] = "ZSD_GET_CUST_CONTRACT2";
+inline constexpr char custContract1[] = "ZSD_GET_CUST_CONTRACT1";
+inline constexpr char customerCredit[] = "ZBAPI_GET_CUSTOMER_CREDIT";
+inline constexpr char createOrder[] = "ZSD_CREATE_EIP_ORDER2";
+inline constexpr char queryOrder[] = "ZSD_QUERY_ORDER";
+inline constexpr char salesOrder[] = "ZSD_GET_SALESORDER";
+inline constexpr char salesOrderModify[] = "ZSD_SALESORDER_MODIFY";
+inline constexpr char sendMail[] = "sendMail";
+} // namespace api
+
+// The history query's values; the optional keys are left out when absent.
+struct OrderQuery
+{
+    QString userId;
+    std::optional<QString> bukrs; // "pBukrs"
+    std::optional<QString> vkorg; // "pWerks"
+    QDate begin;
+    QDate end;
+    std::optional<QString> kunnr; // customer mode
+    std::optional<QString> vbeln; // order-number mode
+};
+
+// Parameter dictionaries of the order operations, free of any state so that they
+// can be checked on their own.
+namespace orderparams {
+// Without an order only "userID" and "pVtweg" go out.
+QJsonObject matnrPrice(const QString &userId, const model::Order *order);
+QJsonObject custContract2(const QString &userId, const QString &kunnr, const QDate &today);
+QJsonObject custContract1(const QString &userId, const QString &vbeln);
+QJsonObject customerCredit(const QString &userId, const model::OrderCustomer &customer);
+QJsonObject createOrder(const QString &userId, const QString &userEmail,
+                        const QList<model::OrderConfirm> &lines);
+QJsonObject queryOrder(const OrderQuery &query);
+QJsonObject salesOrder(const QString &userId, const QString &vbeln);
+QJsonObject salesOrderModify(const QString &userId, const QString &vbeln, float quantity);
+QJsonObject sendMail(const QJsonArray &sendMailList);
+} // namespace orderparams
+
+// The order operations over the gateway client. Each completes once on the main
+// thread with the status, unless `receiver` is gone by then.
+class OrderApi
+{
+public:
+    using Completion = GatewayClient::Completion;
+
+    OrderApi(GatewayClient &client, const store::UserInfo &userInfo, const platform::Clock &clock)
+        : m_client(client), m_userInfo(userInfo), m_clock(clock)
+    {
+    }
+
+    void getMatnrPrice(const model::Order *order, const QObject *receiver, Completion done);
+    void getCustContract2(const QString &kunnr, const QObject *receiver, Completion done);
+    void getCustContract1(const QString &vbeln, const QObject *receiver, Completion done);
+    void getCustomerCredit(const model::OrderCustomer &customer, const QObject *receiver,
+                           Completion done);
+    // Through the submission guard: a refusal completes at once, with no exchange.
+    void createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,
+                     Completion done);
+    void queryOrder(const OrderQuery &query, const QObject *receiver, Completion done);
+    void getSalesOrder(const QString &vbeln, const QObject *receiver, Completion done);
+    void modifySalesOrder(const QString &vbeln, float quantity, const QObject *receiver,
+                          Completion done);
+    void sendMail(const QJsonArray &sendMailList, const QObject *receiver, Completion done);
+
+private:
+    QString userId() const;
+
+    GatewayClient &m_client;
+    const store::UserInfo &m_userInfo;
+    const platform::Clock &m_clock;
+};
+
+} // namespace kova::gateway

@@ -1,0 +1,71 @@
+#include "OrderCartStore.h"
+
+#include "model/Numbers.h"
+#include "store/UserInfo.h"
+
+#include <QDebug>
+
+namespace kova::order {
+
+OrderCartStore::OrderCartStore(const store::UserInfo &userInfo, QObject *parent)
+    : QObject(parent), m_userInfo(userInfo)
+{
+}
+
+void OrderCartStore::setCartOrders(const QList<model::Order> &orders)
+{
+    m_cartOrders = orders;
+    rebuildCartConfirmLines();
+}
+
+void OrderCartStore::rebuildCartConfirmLines()
+{
+    const QString userName = m_userInfo.userName().value_or(QString());
+    QList<model::OrderConfirm> lines;
+    for (const model::Order &order : std::as_const(m_cartOrders))
+        lines.append(order.createOrderConfirmArray(userName));
+    m_cartConfirmLines = lines;
+
+    float amount = 0;
+    for (const model::OrderConfirm &line : std::as_const(m_cartConfirmLines))
+        amount += line.lineValue();
+    m_cartConfirmAmount = amount;
+    emit cartChanged();
+}
+
+QString OrderCartStore::formattedCartConfirmAmount() const
+{
+    const QString text = model::currencyText(m_cartConfirmAmount);
+    return text.isEmpty() ? QStringLiteral("0.0") : text;
+}
+
+void OrderCartStore::setNowOrderValue(float value)
+{
+    m_nowOrderValue = value;
+}
+
+float OrderCartStore::ordersValue(const QList<model::Order> &orders)
+{
+    float total = 0;
+    for (const model::Order &order : orders)
+        total += order.cartValue();
+    return total;
+}
+
+void OrderCartStore::setCreditValue(float value)
+{
+    ++m_creditRevision;
+    m_creditValue = value;
+    emit creditValueChanged();
+}
+
+bool OrderCartStore::canAddOrderValue(float added) const
+{
+    qDebug("creditValue:%f", double(m_creditValue));
+    qDebug("nowOrderValue:%f", double(m_nowOrderValue));
+    qDebug("newAddValue:%f", double(added));
+    // NaN anywhere compares false, so an unreadable value is refused, never let through.
+    return m_nowOrderValue + added <= m_creditValue;
+}
+
+} // namespace kova::order
