@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <QDebug>
 
+#include <cmath>
+
 namespace kova::gw {
 
 QString Params::required(const QString &key) const
@@ -76,6 +78,15 @@ GatewayService::GatewayService(QSqlDatabase db, QString dataDir)
         {QStringLiteral("orderTypeList"), bind(&GatewayService::orderTypeList)},
         {QStringLiteral("getTvstzList"), bind(&GatewayService::tvstzList)},
         {QStringLiteral("getNoticeGroupUserList"), bind(&GatewayService::noticeGroupUserList)},
+        {QStringLiteral("ZSD_GET_MATNR_PRICE"), bind(&GatewayService::priceList)},
+        {QStringLiteral("ZSD_GET_CUST_CONTRACT2"), bind(&GatewayService::contracts)},
+        {QStringLiteral("ZSD_GET_CUST_CONTRACT1"), bind(&GatewayService::contractItems)},
+        {QStringLiteral("ZBAPI_GET_CUSTOMER_CREDIT"), bind(&GatewayService::customerCredit)},
+        {QStringLiteral("ZSD_CREATE_EIP_ORDER2"), bind(&GatewayService::createOrders)},
+        {QStringLiteral("ZSD_QUERY_ORDER"), bind(&GatewayService::queryOrders)},
+        {QStringLiteral("ZSD_GET_SALESORDER"), bind(&GatewayService::salesOrder)},
+        {QStringLiteral("ZSD_SALESORDER_MODIFY"), bind(&GatewayService::modifySalesOrder)},
+        {QStringLiteral("sendMail"), bind(&GatewayService::sendMail)},
     };
 }
 
@@ -127,8 +138,11 @@ QSqlQuery GatewayService::run(const QString &sql, const QVariantList &binds)
         qWarning() << "prepare failed:" << q.lastError().text() << sql;
         throw ApiFailure{code::internal, QStringLiteral("資料庫錯誤")};
     }
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
+    for (const QVariant &v : binds) {
+        // A null QString would be bound as SQL NULL; text columns hold '' instead.
+        const bool nullText = v.typeId() == QMetaType::QString && v.toString().isNull();
+        q.addBindValue(nullText ? QVariant(QStringLiteral("")) : v);
+    }
     if (!q.exec()) {
         qWarning() << "query failed:" << q.lastError().text() << sql;
         throw ApiFailure{code::internal, QStringLiteral("資料庫錯誤")};
