@@ -21,6 +21,7 @@ QSqlDatabase openDatabase(const QString &path, QString *error)
     q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     if (path != QLatin1String(":memory:"))
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    q.finish(); // an open statement would keep the schema transaction from committing
     if (!runSqlScript(db, QStringLiteral(":/sql/schema.sql"), error))
         return {};
     return db;
@@ -59,13 +60,21 @@ bool runSqlScript(QSqlDatabase &db, const QString &fileName, QString *error)
             return false;
         }
     }
-    return db.commit();
+    q.finish();
+    if (!db.commit()) {
+        *error = QStringLiteral("%1: %2").arg(fileName, db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
 }
 
 bool seedDemo(QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'seed'")) && q.next())
+    const bool seeded = q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'seed'")) && q.next();
+    q.finish();
+    if (seeded)
         return true;
     return runSqlScript(db, QStringLiteral(":/sql/demo.sql"), error);
 }

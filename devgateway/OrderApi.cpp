@@ -23,12 +23,12 @@ QString quantity(double value)
     return QString::number(value, 'g', 12);
 }
 
-// "yyyyMMdd" or "yyyy/MM/dd" (the contract query sends slashes).
-std::optional<QDate> parseDate(const QString &text)
+// "yyyyMMdd", or "yyyy/MM/dd" where slashes are allowed (the contract query sends them).
+std::optional<QDate> parseDate(const QString &text, bool slashes)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
     QString plain = text;
-    if (text.size() == 10 && text[4] == QLatin1Char('/') && text[7] == QLatin1Char('/'))
+    if (slashes && text.size() == 10 && text[4] == QLatin1Char('/') && text[7] == QLatin1Char('/'))
         plain.remove(QLatin1Char('/'));
     if (!digits.match(plain).hasMatch())
         return std::nullopt;
@@ -38,9 +38,9 @@ std::optional<QDate> parseDate(const QString &text)
     return date;
 }
 
-QDate requiredDate(const Params &p, const QString &key)
+QDate requiredDate(const Params &p, const QString &key, bool slashes = false)
 {
-    const auto date = parseDate(p.required(key));
+    const auto date = parseDate(p.required(key), slashes);
     if (!date)
         throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: %1 (須為 8 位數字日期)").arg(key)};
     return *date;
@@ -154,7 +154,7 @@ QJsonObject GatewayService::contracts(const Params &p)
 {
     const QString kunnr = p.required(QStringLiteral("pKunnr"));
     const QString auart = p.optional(QStringLiteral("pAuart"), QStringLiteral("*"));
-    const QDate date = requiredDate(p, QStringLiteral("pGueen"));
+    const QDate date = requiredDate(p, QStringLiteral("pGueen"), true);
     if (!run(QStringLiteral("SELECT 1 FROM customers WHERE kunnr = ?"), {kunnr}).next())
         throw ApiFailure{code::refused, QStringLiteral("查無客戶: %1").arg(kunnr)};
     QSqlQuery q = run(QStringLiteral(
