@@ -24,6 +24,29 @@ QSqlDatabase openDatabase(const QString &path, QString *error)
     q.finish(); // an open statement would keep the schema transaction from committing
     if (!runSqlScript(db, QStringLiteral(":/sql/schema.sql"), error))
         return {};
+    // Columns added after the first databases were made.
+    const struct
+    {
+        const char *table, *column, *declaration;
+    } added[] = {{"users", "gender", "TEXT NOT NULL DEFAULT ''"},
+                 {"board_messages", "photo_w", "INTEGER NOT NULL DEFAULT 0"},
+                 {"board_messages", "photo_h", "INTEGER NOT NULL DEFAULT 0"},
+                 {"board_replies", "photo_w", "INTEGER NOT NULL DEFAULT 0"},
+                 {"board_replies", "photo_h", "INTEGER NOT NULL DEFAULT 0"}};
+    for (const auto &c : added) {
+        bool present = false;
+        q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(c.table)));
+        while (q.next())
+            present = present || q.value(1).toString() == QLatin1String(c.column);
+        q.finish();
+        if (!present &&
+            !q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(QLatin1String(c.table), QLatin1String(c.column),
+                             QLatin1String(c.declaration)))) {
+            *error = q.lastError().text();
+            return {};
+        }
+    }
     return db;
 }
 

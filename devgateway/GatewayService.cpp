@@ -87,6 +87,13 @@ GatewayService::GatewayService(QSqlDatabase db, QString dataDir)
         {QStringLiteral("ZSD_GET_SALESORDER"), bind(&GatewayService::salesOrder)},
         {QStringLiteral("ZSD_SALESORDER_MODIFY"), bind(&GatewayService::modifySalesOrder)},
         {QStringLiteral("sendMail"), bind(&GatewayService::sendMail)},
+        {QStringLiteral("getBoardsList"), bind(&GatewayService::boardsList)},
+        {QStringLiteral("getBoardMsgList"), bind(&GatewayService::boardMsgList)},
+        {QStringLiteral("addBoardMsg"), bind(&GatewayService::addBoardMsg)},
+        {QStringLiteral("deleteBoardMsg"), bind(&GatewayService::deleteBoardMsg)},
+        {QStringLiteral("getBoardReplyMsgList"), bind(&GatewayService::boardReplyMsgList)},
+        {QStringLiteral("addBoardReplyMsg"), bind(&GatewayService::addBoardReplyMsg)},
+        {QStringLiteral("deleteBoardReplyMsg"), bind(&GatewayService::deleteBoardReplyMsg)},
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSize>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -80,6 +81,8 @@ public:
     QJsonArray outbox();
 
     QString dataDir() const { return m_dataDir; }
+    // Where the gateway is reached; photo URLs start with it.
+    void setBaseUrl(const QString &url) { m_baseUrl = url; }
 
 private:
     using Operation = std::function<QJsonObject(const Params &)>;
@@ -128,10 +131,14 @@ private:
     QJsonObject orderObject(const QSqlQuery &row) const;
     QString nextNumber(const QString &counter);
     void pushNotice(const QString &userId, const QString &title, const QString &content);
+    // The file name under DATA/photos, empty for no photo; *error set when unusable.
     QString storePhoto(const QString &base64, QString *error);
+    QJsonObject postObject(const QSqlQuery &row, const QJsonArray &replies, int replyTotal) const;
+    QJsonArray replies(const QString &msgId, bool newestFirst);
 
     QSqlDatabase m_db;
     QString m_dataDir;
+    QString m_baseUrl;
     QHash<QString, Operation> m_operations;
 };
 

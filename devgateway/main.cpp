@@ -151,6 +151,7 @@ int main(int argc, char *argv[])
     if (!server.listen(port, versionPort, &error))
         return fail(error);
 
+    service.setBaseUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.gatewayPort()));
     const QJsonObject ready{
         {QStringLiteral("gateway"), QStringLiteral("https://127.0.0.1:%1").arg(server.gatewayPort())},
         {QStringLiteral("versionService"), QStringLiteral("https://127.0.0.1:%1").arg(server.versionPort())},

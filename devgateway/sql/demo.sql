@@ -8,11 +8,11 @@ INSERT INTO sales_orgs (vkorg, bukrs, name) VALUES
     ('1100', '1000', '北區營業處'),
     ('1200', '1000', '南區營業處');
 
-INSERT INTO users (user_id, user_name, password_md5, display_name, email, vkorg) VALUES
-    ('E10001', 'demo', 'da4ea2b24b6bf3aafb7bc4f7dff8068f', '王小明', 'wang.xm@kova-cement.com.tw', '1100'),
-    ('E10002', 'chen', '96e41942ab20bc4b69e6425c428be870', '陳美玲', 'chen.ml@kova-cement.com.tw', '1100'),
-    ('E10003', 'lin', 'cbd60007eb31a3a8c8ef2d4fb7158757', '林志豪', 'lin.ch@kova-cement.com.tw', '1200'),
-    ('E10004', 'huang', 'da4ea2b24b6bf3aafb7bc4f7dff8068f', '黃雅婷', 'huang.yt@kova-cement.com.tw', '1200');
+INSERT INTO users (user_id, user_name, password_md5, display_name, email, gender, vkorg) VALUES
+    ('E10001', 'demo', 'da4ea2b24b6bf3aafb7bc4f7dff8068f', '王小明', 'wang.xm@kova-cement.com.tw', 'M', '1100'),
+    ('E10002', 'chen', '96e41942ab20bc4b69e6425c428be870', '陳美玲', 'chen.ml@kova-cement.com.tw', 'F', '1100'),
+    ('E10003', 'lin', 'cbd60007eb31a3a8c8ef2d4fb7158757', '林志豪', 'lin.ch@kova-cement.com.tw', 'M', '1200'),
+    ('E10004', 'huang', 'da4ea2b24b6bf3aafb7bc4f7dff8068f', '黃雅婷', 'huang.yt@kova-cement.com.tw', 'F', '1200');
 
 INSERT INTO customers (kunnr, cust_id, name1, name2, city1, stceg, street, tel_number, tel_extens,
                        fax_number, fax_extens, loevm, lzone, bzirk, bukrs, vkorg, vstel, route,

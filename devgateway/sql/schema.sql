@@ -29,6 +29,7 @@ CREATE TABLE IF NOT EXISTS users (
     password_md5 TEXT NOT NULL,
     display_name TEXT NOT NULL,
     email TEXT NOT NULL DEFAULT '',
+    gender TEXT NOT NULL DEFAULT '', -- 'F' or 'M'
     vkorg TEXT NOT NULL REFERENCES sales_orgs(vkorg)
 );
 
@@ -184,6 +185,7 @@ CREATE TABLE IF NOT EXISTS orders (
 );
 CREATE INDEX IF NOT EXISTS orders_kunnr_audat ON orders(kunnr, audat);
 CREATE INDEX IF NOT EXISTS orders_audat ON orders(audat);
+CREATE INDEX IF NOT EXISTS orders_created ON orders(created_ms);
 
 CREATE TABLE IF NOT EXISTS deliveries (
     id INTEGER PRIMARY KEY,
@@ -238,6 +240,8 @@ CREATE TABLE IF NOT EXISTS board_messages (
     user_id TEXT NOT NULL,
     content TEXT NOT NULL,
     photo TEXT NOT NULL DEFAULT '', -- file name under DATA/photos
+    photo_w INTEGER NOT NULL DEFAULT 0,
+    photo_h INTEGER NOT NULL DEFAULT 0,
     created_ms INTEGER NOT NULL,
     deleted INTEGER NOT NULL DEFAULT 0
 );
@@ -249,6 +253,8 @@ CREATE TABLE IF NOT EXISTS board_replies (
     user_id TEXT NOT NULL,
     content TEXT NOT NULL,
     photo TEXT NOT NULL DEFAULT '',
+    photo_w INTEGER NOT NULL DEFAULT 0,
+    photo_h INTEGER NOT NULL DEFAULT 0,
     created_ms INTEGER NOT NULL,
     deleted INTEGER NOT NULL DEFAULT 0
 );
