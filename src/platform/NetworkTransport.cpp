@@ -40,6 +40,42 @@ QNetworkAccessManager &NetworkWorker::manager()
 }
 
 namespace {
+
+// Upload source for requests that must reach the server at most once. When a
+// connection drops after the request went out but before an answer came (the server
+// read it and closed), Qt's HTTP/1.1 stack rewinds the upload and sends the request
+// again on a new connection, whatever "Connection: close" says. This device can be
+// rewound only while nothing has been taken from it, so that resend fails with
+// ContentReSendError and the request stays on the wire once.
+class OneShotUpload final : public QIODevice
+{
+public:
+    OneShotUpload(const QByteArray &data, QObject *parent) : QIODevice(parent), m_data(data)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return m_data.size(); }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read; }
+    bool atEnd() const override { return m_read >= m_data.size(); }
+    bool reset() override { return m_read == 0; }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = qMin(max, m_data.size() - m_read);
+        memcpy(out, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_data;
+    qint64 m_read = 0;
+};
+
 bool isNetworkLevelError(QNetworkReply::NetworkError e)
 {
     // 1..199: connection, TLS, time-out, proxy. Content and server errors (4xx/5xx
@@ -60,14 +96,21 @@ void NetworkWorker::start(const HttpRequest &request, std::function<void(const H
     manager();
     req.setSslConfiguration(m_ssl);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = nullptr;
+    QNetworkAccessManager *once = nullptr;
     if (request.sendAtMostOnce) {
-        // A connection of its own that closes after this one exchange: no stale
-        // keep-alive socket can make the stack resend the request.
+        // A manager of its own: a fresh connection, never a pooled keep-alive socket
+        // that may have been closed under us, and one that ends with this exchange.
+        // HTTP/2 stays off: its stream resets follow other resend rules.
+        once = new QNetworkAccessManager(this);
         req.setRawHeader("Connection", "close");
         req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+        reply = once->post(req, new OneShotUpload(request.body, once));
+    } else {
+        reply = manager().post(req, request.body);
     }
-
-    QNetworkReply *reply = manager().post(req, request.body);
     auto *total = new QTimer(reply);
     total->setSingleShot(true);
     QObject::connect(total, &QTimer::timeout, reply, [reply] { reply->abort(); });
@@ -78,7 +121,7 @@ void NetworkWorker::start(const HttpRequest &request, std::function<void(const H
         if (received > limit)
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finished = std::move(finished), limit] {
+    QObject::connect(reply, &QNetworkReply::finished, this, [reply, once, finished = std::move(finished), limit] {
         HttpExchange ex;
         ex.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         ex.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -87,10 +130,15 @@ void NetworkWorker::start(const HttpRequest &request, std::function<void(const H
             ex.body = reply->readAll();
         ex.transportError = isNetworkLevelError(error) || ex.httpStatus == 0 || ex.body.size() > limit;
         if (ex.transportError) {
-            ex.errorText = reply->errorString();
+            ex.errorText = error == QNetworkReply::ContentReSendError
+                               ? QStringLiteral("connection lost after the request was sent; not sent again")
+                               : reply->errorString();
             ex.body.clear();
         }
-        reply->deleteLater();
+        if (once)
+            once->deleteLater(); // takes the reply and the upload with it
+        else
+            reply->deleteLater();
         finished(ex);
     });
 }
