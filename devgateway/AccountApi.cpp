@@ -18,12 +18,12 @@ QJsonObject GatewayService::login(const Params &p)
 {
     const QString userName = p.required(QStringLiteral("user_name"));
     const QString password = p.required(QStringLiteral("password"));
-    QSqlQuery q = run(QStringLiteral(
-                          "SELECT u.user_id, u.display_name, u.email, u.password_md5, s.bukrs, "
-                          "u.vkorg, c.name, s.name FROM users u "
-                          "JOIN sales_orgs s ON s.vkorg = u.vkorg "
-                          "JOIN companies c ON c.bukrs = s.bukrs WHERE u.user_name = ?"),
-                      {userName});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT u.user_id, u.display_name, u.email, u.password_md5, s.bukrs, "
+                           "u.vkorg, c.name, s.name FROM users u "
+                           "JOIN sales_orgs s ON s.vkorg = u.vkorg "
+                           "JOIN companies c ON c.bukrs = s.bukrs WHERE u.user_name = ?"),
+            {userName});
     if (!q.next() || q.value(3).toString().compare(password, Qt::CaseInsensitive) != 0)
         return {{QStringLiteral("returnCode"), code::refused},
                 {QStringLiteral("returnMsg"), QStringLiteral("帳號或密碼錯誤")}};
@@ -62,13 +62,13 @@ QJsonObject GatewayService::clientList(const Params &p)
 {
     const QString userId = p.required(QStringLiteral("userID"));
     userRow(userId);
-    QSqlQuery q = run(QStringLiteral(
-                          "SELECT c.cust_id, c.kunnr, c.name1, c.name2, c.city1, c.stceg, c.street, "
-                          "c.tel_number, c.tel_extens, c.fax_number, c.fax_extens, c.loevm, c.lzone, "
-                          "c.bzirk, c.bukrs, c.vkorg FROM user_customers uc "
-                          "JOIN customers c ON c.kunnr = uc.kunnr WHERE uc.user_id = ? "
-                          "ORDER BY c.kunnr"),
-                      {userId});
+    QSqlQuery q = run(
+        QStringLiteral("SELECT c.cust_id, c.kunnr, c.name1, c.name2, c.city1, c.stceg, c.street, "
+                       "c.tel_number, c.tel_extens, c.fax_number, c.fax_extens, c.loevm, c.lzone, "
+                       "c.bzirk, c.bukrs, c.vkorg FROM user_customers uc "
+                       "JOIN customers c ON c.kunnr = uc.kunnr WHERE uc.user_id = ? "
+                       "ORDER BY c.kunnr"),
+        {userId});
     static const QStringList keys = {
         QStringLiteral("custID"),    QStringLiteral("kunnr"),     QStringLiteral("name1"),
         QStringLiteral("name2"),     QStringLiteral("city1"),     QStringLiteral("stceg"),

@@ -30,13 +30,15 @@ bool GatewayService::recordDelivery(const QString &vbeln, double quantity, QStri
         const QString number = q.value(0).toString();
         const double open = q.value(1).toDouble() - q.value(2).toDouble();
         if (quantity > open + 1e-9)
-            throw ApiFailure{code::refused, QStringLiteral("出貨數量 %1 超過未交數量 %2")
-                                                .arg(quantity)
-                                                .arg(open)};
-        run(QStringLiteral("UPDATE orders SET fkimg = fkimg + ? WHERE vbeln = ?"), {quantity, number});
-        run(QStringLiteral("INSERT INTO deliveries (vbeln, quantity, delivered_ms) VALUES (?, ?, ?)"),
+            throw ApiFailure{code::refused,
+                             QStringLiteral("出貨數量 %1 超過未交數量 %2").arg(quantity).arg(open)};
+        run(QStringLiteral("UPDATE orders SET fkimg = fkimg + ? WHERE vbeln = ?"),
+            {quantity, number});
+        run(QStringLiteral(
+                "INSERT INTO deliveries (vbeln, quantity, delivered_ms) VALUES (?, ?, ?)"),
             {number, quantity, QDateTime::currentMSecsSinceEpoch()});
-        pushNotice(q.value(3).toString(), QStringLiteral("訂單 %1 已出貨 %2").arg(number).arg(quantity),
+        pushNotice(q.value(3).toString(),
+                   QStringLiteral("訂單 %1 已出貨 %2").arg(number).arg(quantity),
                    QStringLiteral("%1 出貨 %2，剩餘 %3。")
                        .arg(q.value(4).toString())
                        .arg(quantity)
@@ -50,22 +52,23 @@ bool GatewayService::recordDelivery(const QString &vbeln, double quantity, QStri
 bool GatewayService::generateCustomers(int count, const QString &userName, QString *message)
 {
     const QJsonObject reply = inTransaction([&] {
-        QSqlQuery user = run(QStringLiteral("SELECT u.user_id, u.vkorg FROM users u WHERE u.user_name = ?"),
-                             {userName});
+        QSqlQuery user =
+            run(QStringLiteral("SELECT u.user_id, u.vkorg FROM users u WHERE u.user_name = ?"),
+                {userName});
         if (!user.next())
             throw ApiFailure{code::refused, QStringLiteral("使用者不存在: %1").arg(userName)};
         const QString userId = user.value(0).toString();
         const QString vkorg = user.value(1).toString();
-        QSqlQuery start = run(QStringLiteral(
-            "SELECT COALESCE(MAX(CAST(kunnr AS INTEGER)), 900000000) FROM customers "
-            "WHERE kunnr LIKE '09%'"));
+        QSqlQuery start = run(
+            QStringLiteral("SELECT COALESCE(MAX(CAST(kunnr AS INTEGER)), 900000000) FROM customers "
+                           "WHERE kunnr LIKE '09%'"));
         start.next();
         const qint64 first = std::max<qint64>(start.value(0).toLongLong(), 900000000) + 1;
 
-        static const QStringList cities = {
-            QStringLiteral("台北市"), QStringLiteral("新北市"), QStringLiteral("桃園市"),
-            QStringLiteral("新竹市"), QStringLiteral("台中市"), QStringLiteral("台南市"),
-            QStringLiteral("高雄市"), QStringLiteral("基隆市")};
+        static const QStringList cities = {QStringLiteral("台北市"), QStringLiteral("新北市"),
+                                           QStringLiteral("桃園市"), QStringLiteral("新竹市"),
+                                           QStringLiteral("台中市"), QStringLiteral("台南市"),
+                                           QStringLiteral("高雄市"), QStringLiteral("基隆市")};
         static const QStringList stems = {
             QStringLiteral("宏"), QStringLiteral("大"), QStringLiteral("永"), QStringLiteral("新"),
             QStringLiteral("長"), QStringLiteral("富"), QStringLiteral("建"), QStringLiteral("昌"),
@@ -79,8 +82,8 @@ bool GatewayService::generateCustomers(int count, const QString &userName, QStri
             const qint64 n = first + i;
             kunnr << QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
             custId << QStringLiteral("G%1").arg(n);
-            name1 << stems[i % stems.size()] + stems[(i / stems.size()) % stems.size()]
-                         + kinds[(i / 7) % kinds.size()] + QString::number(i + 1);
+            name1 << stems[i % stems.size()] + stems[(i / stems.size()) % stems.size()] +
+                         kinds[(i / 7) % kinds.size()] + QString::number(i + 1);
             city << cities[i % cities.size()];
             stceg << QStringLiteral("%1").arg((n * 7919) % 100000000, 8, 10, QLatin1Char('0'));
             bukrs << QStringLiteral("1000");
@@ -113,20 +116,20 @@ QJsonArray GatewayService::outbox()
 {
     QJsonArray mails;
     QSqlQuery q(m_db);
-    q.exec(QStringLiteral("SELECT id, created_ms, user_id, order_seq, ot_vbeln, recipients, subject, "
-                          "body, eml_file FROM outbox ORDER BY id"));
+    q.exec(
+        QStringLiteral("SELECT id, created_ms, user_id, order_seq, ot_vbeln, recipients, subject, "
+                       "body, eml_file FROM outbox ORDER BY id"));
     while (q.next()) {
-        mails.append(QJsonObject{
-            {QStringLiteral("id"), q.value(0).toLongLong()},
-            {QStringLiteral("created"), q.value(1).toLongLong()},
-            {QStringLiteral("userId"), q.value(2).toString()},
-            {QStringLiteral("orderSeq"), q.value(3).toString()},
-            {QStringLiteral("otVbeln"), q.value(4).toString()},
-            {QStringLiteral("recipients"),
-             QJsonDocument::fromJson(q.value(5).toString().toUtf8()).array()},
-            {QStringLiteral("subject"), q.value(6).toString()},
-            {QStringLiteral("body"), q.value(7).toString()},
-            {QStringLiteral("emlFile"), q.value(8).toString()}});
+        mails.append(QJsonObject{{QStringLiteral("id"), q.value(0).toLongLong()},
+                                 {QStringLiteral("created"), q.value(1).toLongLong()},
+                                 {QStringLiteral("userId"), q.value(2).toString()},
+                                 {QStringLiteral("orderSeq"), q.value(3).toString()},
+                                 {QStringLiteral("otVbeln"), q.value(4).toString()},
+                                 {QStringLiteral("recipients"),
+                                  QJsonDocument::fromJson(q.value(5).toString().toUtf8()).array()},
+                                 {QStringLiteral("subject"), q.value(6).toString()},
+                                 {QStringLiteral("body"), q.value(7).toString()},
+                                 {QStringLiteral("emlFile"), q.value(8).toString()}});
     }
     return mails;
 }

@@ -33,8 +33,8 @@ std::optional<QSize> jpegSize(const QByteArray &data)
             continue;
         }
         const int length = (byte(i + 2) << 8) | byte(i + 3);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                           marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             const int height = (byte(i + 5) << 8) | byte(i + 6);
             const int width = (byte(i + 7) << 8) | byte(i + 8);
@@ -55,12 +55,12 @@ QString postTime(qint64 ms)
         .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
 }
 
-const QString authorJoin = QStringLiteral(
-    "LEFT JOIN users u ON u.user_id = m.user_id "
-    "LEFT JOIN (SELECT user_id, MIN(nachn || vorna) AS name, MIN(gender) AS gender "
-    "FROM notice_members GROUP BY user_id) n ON n.user_id = m.user_id");
-const QString authorColumns = QStringLiteral(
-    "COALESCE(u.display_name, n.name, m.user_id), COALESCE(u.gender, n.gender, '')");
+const QString authorJoin =
+    QStringLiteral("LEFT JOIN users u ON u.user_id = m.user_id "
+                   "LEFT JOIN (SELECT user_id, MIN(nachn || vorna) AS name, MIN(gender) AS gender "
+                   "FROM notice_members GROUP BY user_id) n ON n.user_id = m.user_id");
+const QString authorColumns =
+    QStringLiteral("COALESCE(u.display_name, n.name, m.user_id), COALESCE(u.gender, n.gender, '')");
 
 } // namespace
 
@@ -68,8 +68,8 @@ QString GatewayService::storePhoto(const QString &base64, QString *error)
 {
     if (base64.isEmpty())
         return {};
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) {
         *error = QStringLiteral("照片不是有效的 Base64 文字");
         return {};
@@ -93,7 +93,8 @@ QString GatewayService::storePhoto(const QString &base64, QString *error)
     return name;
 }
 
-QJsonObject GatewayService::postObject(const QSqlQuery &row, const QJsonArray &replies, int replyTotal) const
+QJsonObject GatewayService::postObject(const QSqlQuery &row, const QJsonArray &replies,
+                                       int replyTotal) const
 {
     // Columns: id, row, user_id, content, photo, created_ms, author, gender, width, height.
     const QString photo = row.value(4).toString();
@@ -118,12 +119,13 @@ QJsonObject GatewayService::postObject(const QSqlQuery &row, const QJsonArray &r
 
 QJsonArray GatewayService::replies(const QString &msgId, bool newestFirst)
 {
-    QSqlQuery q = run(QStringLiteral("SELECT m.remsg_id, m.row_id, m.user_id, m.content, m.photo, "
-                                     "m.created_ms, %1, m.photo_w, m.photo_h FROM board_replies m %2 "
-                                     "WHERE m.msg_id = ? AND m.deleted = 0 ORDER BY m.row_id %3")
-                          .arg(authorColumns, authorJoin,
-                               newestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-                      {msgId});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT m.remsg_id, m.row_id, m.user_id, m.content, m.photo, "
+                           "m.created_ms, %1, m.photo_w, m.photo_h FROM board_replies m %2 "
+                           "WHERE m.msg_id = ? AND m.deleted = 0 ORDER BY m.row_id %3")
+                .arg(authorColumns, authorJoin,
+                     newestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+            {msgId});
     QJsonArray list;
     while (q.next()) {
         QJsonObject reply = postObject(q, {}, -1);
@@ -160,12 +162,13 @@ QJsonObject GatewayService::boardMsgList(const Params &p)
         throw ApiFailure{code::refused, QStringLiteral("留言板不存在: %1").arg(boardId)};
     // Newest first; "row" is the message's place in the board's history, so a page
     // continues below the last one shown even while new messages arrive.
-    QSqlQuery q = run(QStringLiteral("SELECT m.msg_id, m.row_id, m.user_id, m.content, m.photo, "
-                                     "m.created_ms, %1, m.photo_w, m.photo_h FROM board_messages m %2 "
-                                     "WHERE m.board_id = ? AND m.deleted = 0 AND (? = 0 OR m.row_id < ?) "
-                                     "ORDER BY m.row_id DESC LIMIT ?")
-                          .arg(authorColumns, authorJoin),
-                      {boardId, start, start, messagePageSize});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT m.msg_id, m.row_id, m.user_id, m.content, m.photo, "
+                           "m.created_ms, %1, m.photo_w, m.photo_h FROM board_messages m %2 "
+                           "WHERE m.board_id = ? AND m.deleted = 0 AND (? = 0 OR m.row_id < ?) "
+                           "ORDER BY m.row_id DESC LIMIT ?")
+                .arg(authorColumns, authorJoin),
+            {boardId, start, start, messagePageSize});
     QJsonArray list;
     while (q.next()) {
         const QJsonArray replyList = replies(q.value(0).toString(), true);
@@ -193,11 +196,13 @@ QJsonObject GatewayService::addBoardMsg(const Params &p)
     const QString file = storePhoto(photo, &error);
     if (!error.isEmpty())
         throw ApiFailure{code::badParameter, error};
-    const QSize size = file.isEmpty() ? QSize(0, 0) : *jpegSize(QByteArray::fromBase64(photo.toLatin1()));
-    const QString id = QStringLiteral("M%1").arg(nextNumber(QStringLiteral("board")).toLongLong(), 4, 10,
-                                                 QLatin1Char('0'));
-    run(QStringLiteral("INSERT INTO board_messages (msg_id, board_id, user_id, content, photo, photo_w, "
-                       "photo_h, created_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+    const QSize size =
+        file.isEmpty() ? QSize(0, 0) : *jpegSize(QByteArray::fromBase64(photo.toLatin1()));
+    const QString id = QStringLiteral("M%1").arg(nextNumber(QStringLiteral("board")).toLongLong(),
+                                                 4, 10, QLatin1Char('0'));
+    run(QStringLiteral(
+            "INSERT INTO board_messages (msg_id, board_id, user_id, content, photo, photo_w, "
+            "photo_h, created_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {id, boardId, userId, content, file, size.width(), size.height(),
          QDateTime::currentMSecsSinceEpoch()});
     return okReply(QStringLiteral("留言已新增"), {{QStringLiteral("msgID"), id}});
@@ -207,8 +212,9 @@ QJsonObject GatewayService::deleteBoardMsg(const Params &p)
 {
     const QString msgId = p.required(QStringLiteral("msgID"));
     const QString userId = p.required(QStringLiteral("userID"));
-    QSqlQuery q = run(QStringLiteral("SELECT user_id FROM board_messages WHERE msg_id = ? AND deleted = 0"),
-                      {msgId});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT user_id FROM board_messages WHERE msg_id = ? AND deleted = 0"),
+            {msgId});
     if (!q.next())
         throw ApiFailure{code::refused, QStringLiteral("留言不存在: %1").arg(msgId)};
     if (q.value(0).toString() != userId)
@@ -221,7 +227,9 @@ QJsonObject GatewayService::deleteBoardMsg(const Params &p)
 QJsonObject GatewayService::boardReplyMsgList(const Params &p)
 {
     const QString msgId = p.required(QStringLiteral("msgID"));
-    if (!run(QStringLiteral("SELECT 1 FROM board_messages WHERE msg_id = ? AND deleted = 0"), {msgId}).next())
+    if (!run(QStringLiteral("SELECT 1 FROM board_messages WHERE msg_id = ? AND deleted = 0"),
+             {msgId})
+             .next())
         throw ApiFailure{code::refused, QStringLiteral("留言不存在: %1").arg(msgId)};
     const QJsonArray list = replies(msgId, false); // the conversation in order
     if (list.isEmpty())
@@ -237,7 +245,9 @@ QJsonObject GatewayService::addBoardReplyMsg(const Params &p)
     const QString userId = p.required(QStringLiteral("userID"));
     const QString content = p.required(QStringLiteral("postContent"));
     const QString photo = p.required(QStringLiteral("postPhoto"));
-    if (!run(QStringLiteral("SELECT 1 FROM board_messages WHERE msg_id = ? AND deleted = 0"), {msgId}).next())
+    if (!run(QStringLiteral("SELECT 1 FROM board_messages WHERE msg_id = ? AND deleted = 0"),
+             {msgId})
+             .next())
         throw ApiFailure{code::refused, QStringLiteral("留言不存在: %1").arg(msgId)};
     userRow(userId);
     if (content.trimmed().isEmpty())
@@ -246,11 +256,13 @@ QJsonObject GatewayService::addBoardReplyMsg(const Params &p)
     const QString file = storePhoto(photo, &error);
     if (!error.isEmpty())
         throw ApiFailure{code::badParameter, error};
-    const QSize size = file.isEmpty() ? QSize(0, 0) : *jpegSize(QByteArray::fromBase64(photo.toLatin1()));
-    const QString id = QStringLiteral("R%1").arg(nextNumber(QStringLiteral("reply")).toLongLong(), 4, 10,
-                                                 QLatin1Char('0'));
-    run(QStringLiteral("INSERT INTO board_replies (remsg_id, msg_id, user_id, content, photo, photo_w, "
-                       "photo_h, created_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+    const QSize size =
+        file.isEmpty() ? QSize(0, 0) : *jpegSize(QByteArray::fromBase64(photo.toLatin1()));
+    const QString id = QStringLiteral("R%1").arg(nextNumber(QStringLiteral("reply")).toLongLong(),
+                                                 4, 10, QLatin1Char('0'));
+    run(QStringLiteral(
+            "INSERT INTO board_replies (remsg_id, msg_id, user_id, content, photo, photo_w, "
+            "photo_h, created_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {id, msgId, userId, content, file, size.width(), size.height(),
          QDateTime::currentMSecsSinceEpoch()});
     return okReply(QStringLiteral("回覆已新增"), {{QStringLiteral("remsgID"), id}});
@@ -260,8 +272,9 @@ QJsonObject GatewayService::deleteBoardReplyMsg(const Params &p)
 {
     const QString replyId = p.required(QStringLiteral("remsgID"));
     const QString userId = p.required(QStringLiteral("userID"));
-    QSqlQuery q = run(QStringLiteral("SELECT user_id FROM board_replies WHERE remsg_id = ? AND deleted = 0"),
-                      {replyId});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT user_id FROM board_replies WHERE remsg_id = ? AND deleted = 0"),
+            {replyId});
     if (!q.next())
         throw ApiFailure{code::refused, QStringLiteral("回覆不存在: %1").arg(replyId)};
     if (q.value(0).toString() != userId)

@@ -80,15 +80,15 @@ bool usable(const TlsFiles &files)
         return false;
     const auto certs = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
     // A day of margin so a long test run never meets the expiry.
-    return !certs.isEmpty() && certs.first().expiryDate() > QDateTime::currentDateTimeUtc().addDays(1);
+    return !certs.isEmpty() &&
+           certs.first().expiryDate() > QDateTime::currentDateTimeUtc().addDays(1);
 }
 
 bool generate(const QString &dir, QString *error)
 {
-    const QStringList ecKey = {QStringLiteral("-newkey"), QStringLiteral("ec"),
-                               QStringLiteral("-pkeyopt"),
-                               QStringLiteral("ec_paramgen_curve:prime256v1"),
-                               QStringLiteral("-nodes")};
+    const QStringList ecKey = {
+        QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
     if (!writeFile(dir + QStringLiteral("/ca.cnf"), caConfig) ||
         !writeFile(dir + QStringLiteral("/server.cnf"), serverConfig)) {
         *error = QStringLiteral("cannot write into %1").arg(dir);
@@ -98,28 +98,28 @@ bool generate(const QString &dir, QString *error)
         QRandomGenerator::global()->generate64() & 0x7fffffffffffffffULL, 16, 16, QLatin1Char('0'));
     return runOpenssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509"),
                                   QStringLiteral("-config"), QStringLiteral("ca.cnf"),
-                                  QStringLiteral("-extensions"), QStringLiteral("v3_ca")}
-                          + ecKey
-                          + QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"),
-                                        QStringLiteral("-out"), QStringLiteral("ca.pem"),
-                                        QStringLiteral("-days"), QStringLiteral("3650"),
-                                        QStringLiteral("-sha256")},
-                      dir, error)
-           && runOpenssl(QStringList{QStringLiteral("req"), QStringLiteral("-new"),
-                                     QStringLiteral("-config"), QStringLiteral("server.cnf")}
-                             + ecKey
-                             + QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
-                                           QStringLiteral("-out"), QStringLiteral("server.csr")},
-                         dir, error)
-           && runOpenssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                          QStringLiteral("server.csr"), QStringLiteral("-CA"),
-                          QStringLiteral("ca.pem"), QStringLiteral("-CAkey"),
-                          QStringLiteral("ca.key"), QStringLiteral("-set_serial"), serial,
-                          QStringLiteral("-days"), QStringLiteral("825"), QStringLiteral("-sha256"),
-                          QStringLiteral("-extfile"), QStringLiteral("server.cnf"),
-                          QStringLiteral("-extensions"), QStringLiteral("v3_server"),
-                          QStringLiteral("-out"), QStringLiteral("server.pem")},
-                         dir, error);
+                                  QStringLiteral("-extensions"), QStringLiteral("v3_ca")} +
+                          ecKey +
+                          QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"),
+                                      QStringLiteral("-out"), QStringLiteral("ca.pem"),
+                                      QStringLiteral("-days"), QStringLiteral("3650"),
+                                      QStringLiteral("-sha256")},
+                      dir, error) &&
+           runOpenssl(QStringList{QStringLiteral("req"), QStringLiteral("-new"),
+                                  QStringLiteral("-config"), QStringLiteral("server.cnf")} +
+                          ecKey +
+                          QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
+                                      QStringLiteral("-out"), QStringLiteral("server.csr")},
+                      dir, error) &&
+           runOpenssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                       QStringLiteral("server.csr"), QStringLiteral("-CA"),
+                       QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                       QStringLiteral("-set_serial"), serial, QStringLiteral("-days"),
+                       QStringLiteral("825"), QStringLiteral("-sha256"), QStringLiteral("-extfile"),
+                       QStringLiteral("server.cnf"), QStringLiteral("-extensions"),
+                       QStringLiteral("v3_server"), QStringLiteral("-out"),
+                       QStringLiteral("server.pem")},
+                      dir, error);
 }
 
 } // namespace
@@ -132,7 +132,8 @@ std::optional<TlsFiles> ensureCertificates(const QString &dataDir, QString *erro
 
     // Made aside and renamed into place, so two gateways started on one data
     // folder at the same moment never see half-written files.
-    const QString work = QStringLiteral("%1.new-%2").arg(finalDir).arg(QCoreApplication::applicationPid());
+    const QString work =
+        QStringLiteral("%1.new-%2").arg(finalDir).arg(QCoreApplication::applicationPid());
     QDir(work).removeRecursively();
     if (!QDir().mkpath(work)) {
         *error = QStringLiteral("cannot create %1").arg(work);
@@ -143,7 +144,8 @@ std::optional<TlsFiles> ensureCertificates(const QString &dataDir, QString *erro
         return std::nullopt;
     }
     QFile::setPermissions(work + QStringLiteral("/ca.key"), QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(work + QStringLiteral("/server.key"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(work + QStringLiteral("/server.key"),
+                          QFile::ReadOwner | QFile::WriteOwner);
     if (QFileInfo::exists(finalDir) && !usable(filesIn(finalDir)))
         QDir(finalDir).removeRecursively();
     if (!QDir().rename(work, finalDir))

@@ -39,10 +39,9 @@ QSqlDatabase openDatabase(const QString &path, QString *error)
         while (q.next())
             present = present || q.value(1).toString() == QLatin1String(c.column);
         q.finish();
-        if (!present &&
-            !q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                        .arg(QLatin1String(c.table), QLatin1String(c.column),
-                             QLatin1String(c.declaration)))) {
+        if (!present && !q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                    .arg(QLatin1String(c.table), QLatin1String(c.column),
+                                         QLatin1String(c.declaration)))) {
             *error = q.lastError().text();
             return {};
         }
@@ -95,7 +94,8 @@ bool runSqlScript(QSqlDatabase &db, const QString &fileName, QString *error)
 bool seedDemo(QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
-    const bool seeded = q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'seed'")) && q.next();
+    const bool seeded =
+        q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'seed'")) && q.next();
     q.finish();
     if (seeded)
         return true;

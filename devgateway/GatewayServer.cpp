@@ -46,9 +46,12 @@ const char errorPage[] = "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</t
 std::optional<Fault::Mode> Fault::modeFromName(const QString &name)
 {
     static const QHash<QString, Mode> modes = {
-        {QStringLiteral("none"), Mode::None},       {QStringLiteral("delay"), Mode::Delay},
-        {QStringLiteral("stall"), Mode::Stall},     {QStringLiteral("drop"), Mode::Drop},
-        {QStringLiteral("html"), Mode::Html},       {QStringLiteral("http500"), Mode::Http500},
+        {QStringLiteral("none"), Mode::None},
+        {QStringLiteral("delay"), Mode::Delay},
+        {QStringLiteral("stall"), Mode::Stall},
+        {QStringLiteral("drop"), Mode::Drop},
+        {QStringLiteral("html"), Mode::Html},
+        {QStringLiteral("http500"), Mode::Http500},
         {QStringLiteral("closeAfterRead"), Mode::CloseAfterRead}};
     const auto it = modes.constFind(name);
     if (it == modes.constEnd())
@@ -59,13 +62,20 @@ std::optional<Fault::Mode> Fault::modeFromName(const QString &name)
 QString Fault::modeName(Mode mode)
 {
     switch (mode) {
-    case Mode::None: return QStringLiteral("none");
-    case Mode::Delay: return QStringLiteral("delay");
-    case Mode::Stall: return QStringLiteral("stall");
-    case Mode::Drop: return QStringLiteral("drop");
-    case Mode::Html: return QStringLiteral("html");
-    case Mode::Http500: return QStringLiteral("http500");
-    case Mode::CloseAfterRead: return QStringLiteral("closeAfterRead");
+    case Mode::None:
+        return QStringLiteral("none");
+    case Mode::Delay:
+        return QStringLiteral("delay");
+    case Mode::Stall:
+        return QStringLiteral("stall");
+    case Mode::Drop:
+        return QStringLiteral("drop");
+    case Mode::Html:
+        return QStringLiteral("html");
+    case Mode::Http500:
+        return QStringLiteral("http500");
+    case Mode::CloseAfterRead:
+        return QStringLiteral("closeAfterRead");
     }
     return {};
 }
@@ -90,11 +100,13 @@ GatewayServer::GatewayServer(GatewayService *service, const QSslConfiguration &s
 bool GatewayServer::listen(quint16 gatewayPort, quint16 versionPort, QString *error)
 {
     if (!m_gateway->listen(QHostAddress::LocalHost, gatewayPort)) {
-        *error = QStringLiteral("gateway port %1: %2").arg(gatewayPort).arg(m_gateway->errorString());
+        *error =
+            QStringLiteral("gateway port %1: %2").arg(gatewayPort).arg(m_gateway->errorString());
         return false;
     }
     if (!m_version->listen(QHostAddress::LocalHost, versionPort)) {
-        *error = QStringLiteral("version port %1: %2").arg(versionPort).arg(m_version->errorString());
+        *error =
+            QStringLiteral("version port %1: %2").arg(versionPort).arg(m_version->errorString());
         return false;
     }
     return true;
@@ -107,11 +119,12 @@ void GatewayServer::handleGateway(const HttpRequest &request, HttpExchange excha
     if (request.path.startsWith("/photos/") && request.method == "GET")
         return handlePhoto(request, exchange);
     if (request.path == "/download" && request.method == "GET")
-        return exchange.respond(200, "text/html; charset=utf-8",
-                                QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                                               "<title>科華行動下單</title></head><body><h1>科華行動下單"
-                                               "</h1><p>請向資訊部索取最新版本。</p></body></html>\n")
-                                    .toUtf8());
+        return exchange.respond(
+            200, "text/html; charset=utf-8",
+            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                           "<title>科華行動下單</title></head><body><h1>科華行動下單"
+                           "</h1><p>請向資訊部索取最新版本。</p></body></html>\n")
+                .toUtf8());
     if (request.method != "POST")
         return exchange.respond(405, jsonType,
                                 toBytes(failure(code::badRequest, QStringLiteral("只接受 POST"))));
@@ -121,10 +134,10 @@ void GatewayServer::handleGateway(const HttpRequest &request, HttpExchange excha
         return handleForm(QStringLiteral("pushRegistration"), request, exchange);
     if (request.path == "/kovagw/kovaapi.asmx/userPushHistory")
         return handleForm(QStringLiteral("userPushHistory"), request, exchange);
-    exchange.respond(404, jsonType,
-                     toBytes(failure(code::badRequest,
-                                     QStringLiteral("找不到路徑: %1")
-                                         .arg(QString::fromUtf8(request.path)))));
+    exchange.respond(
+        404, jsonType,
+        toBytes(failure(code::badRequest,
+                        QStringLiteral("找不到路徑: %1").arg(QString::fromUtf8(request.path)))));
 }
 
 void GatewayServer::handleEnvelope(const HttpRequest &request, HttpExchange exchange)
@@ -142,7 +155,8 @@ void GatewayServer::handleEnvelope(const HttpRequest &request, HttpExchange exch
     } else if (!apiName.isString() || apiName.toString().isEmpty()) {
         reply = failure(code::badParameter, QStringLiteral("缺少參數: ApiName"));
     } else if (!m_service->hasOperation(apiName.toString())) {
-        reply = failure(code::unknownApi, QStringLiteral("未知的 ApiName: %1").arg(apiName.toString()));
+        reply =
+            failure(code::unknownApi, QStringLiteral("未知的 ApiName: %1").arg(apiName.toString()));
     } else {
         const QJsonValue body = envelope.object().value(QStringLiteral("Body"));
         if (!body.isUndefined() && !body.isString()) {
@@ -150,7 +164,8 @@ void GatewayServer::handleEnvelope(const HttpRequest &request, HttpExchange exch
         } else if (body.toString().trimmed().isEmpty()) {
             reply = m_service->call(apiName.toString(), {});
         } else {
-            const QJsonDocument params = QJsonDocument::fromJson(body.toString().toUtf8(), &parseError);
+            const QJsonDocument params =
+                QJsonDocument::fromJson(body.toString().toUtf8(), &parseError);
             if (parseError.error != QJsonParseError::NoError || !params.isObject())
                 reply = failure(code::badRequest, QStringLiteral("Body 不是有效的 JSON 物件"));
             else
@@ -176,12 +191,13 @@ void GatewayServer::handleForm(const QString &apiName, const HttpRequest &reques
 void GatewayServer::handleVersion(const HttpRequest &request, HttpExchange exchange)
 {
     if (request.path != "/zuvozEdidGW/api/checkVersion/json" || request.method != "POST")
-        return exchange.respond(404, jsonType,
-                                toBytes({{QStringLiteral("returnCode"), code::badRequest},
-                                         {QStringLiteral("returnMessage"),
-                                          QStringLiteral("找不到路徑")}}));
-    ++m_total;
-    ++m_counts[QStringLiteral("checkVersion")];
+        return exchange.respond(
+            404, jsonType,
+            toBytes({{QStringLiteral("returnCode"), code::badRequest},
+                     {QStringLiteral("returnMessage"), QStringLiteral("找不到路徑")}}));
+    const std::optional<Fault> fault = arrive(QStringLiteral("checkVersion"));
+    if (playBefore(fault, exchange))
+        return;
     const QJsonDocument doc = QJsonDocument::fromJson(request.body);
     const QJsonObject body = doc.object();
     QJsonObject reply;
@@ -204,9 +220,10 @@ void GatewayServer::handleVersion(const HttpRequest &request, HttpExchange excha
             reply = {{QStringLiteral("returnCode"), code::ok},
                      {QStringLiteral("returnMessage"), QStringLiteral("已是最新版本")}};
         } else {
-            const QString url = m_versionAnswer.url.isEmpty()
-                                    ? QStringLiteral("https://127.0.0.1:%1/download").arg(gatewayPort())
-                                    : m_versionAnswer.url;
+            const QString url =
+                m_versionAnswer.url.isEmpty()
+                    ? QStringLiteral("https://127.0.0.1:%1/download").arg(gatewayPort())
+                    : m_versionAnswer.url;
             const QString note = m_versionAnswer.note.isEmpty()
                                      ? QStringLiteral("科華行動下單有新版本，請更新後使用。")
                                      : m_versionAnswer.note;
@@ -216,7 +233,7 @@ void GatewayServer::handleVersion(const HttpRequest &request, HttpExchange excha
                                                               {QStringLiteral("updateUrl"), url}}}};
         }
     }
-    exchange.respond(200, jsonType, toBytes(reply));
+    answer(exchange, reply, fault);
 }
 
 void GatewayServer::handleDev(const HttpRequest &request, HttpExchange exchange)
@@ -264,13 +281,15 @@ void GatewayServer::handleDev(const HttpRequest &request, HttpExchange exchange)
         const QString versionCode = body.value(QStringLiteral("code")).toString();
         if (versionCode != code::ok && versionCode != QLatin1String("0022") &&
             versionCode != QLatin1String("0023"))
-            return reply(failure(code::badParameter, QStringLiteral("code 須為 00|0022|0023")), 400);
+            return reply(failure(code::badParameter, QStringLiteral("code 須為 00|0022|0023")),
+                         400);
         m_versionAnswer = {versionCode, body.value(QStringLiteral("note")).toString(),
                            body.value(QStringLiteral("url")).toString()};
         return reply(okReply(QStringLiteral("OK")));
     }
     if (request.path == "/dev/outbox" && request.method == "GET")
-        return reply(okReply(QStringLiteral("OK"), {{QStringLiteral("mails"), m_service->outbox()}}));
+        return reply(
+            okReply(QStringLiteral("OK"), {{QStringLiteral("mails"), m_service->outbox()}}));
     reply(failure(code::badRequest, QStringLiteral("未知的控制端點")), 404);
 }
 
@@ -288,7 +307,11 @@ std::optional<Fault> GatewayServer::arrive(const QString &apiName)
 {
     ++m_total;
     ++m_counts[apiName.isEmpty() ? QStringLiteral("(none)") : apiName];
-    if (m_fault.mode == Fault::Mode::None || (!m_fault.api.isEmpty() && m_fault.api != apiName))
+    // The version service is hit only when named: a fault for "every request"
+    // means the gateway's.
+    const bool versionCheck = apiName == QLatin1String("checkVersion");
+    if (m_fault.mode == Fault::Mode::None || (m_fault.api.isEmpty() && versionCheck) ||
+        (!m_fault.api.isEmpty() && m_fault.api != apiName))
         return std::nullopt;
     const Fault applied = m_fault;
     if (m_fault.times > 0 && --m_fault.times == 0)
@@ -311,8 +334,9 @@ bool GatewayServer::playBefore(const std::optional<Fault> &fault, HttpExchange &
         exchange.respond(502, "text/html; charset=utf-8", errorPage);
         return true;
     case Fault::Mode::Http500:
-        exchange.respond(500, jsonType,
-                         toBytes(failure(code::internal, QStringLiteral("伺服器內部錯誤，請稍候再試"))));
+        exchange.respond(
+            500, jsonType,
+            toBytes(failure(code::internal, QStringLiteral("伺服器內部錯誤，請稍候再試"))));
         return true;
     case Fault::Mode::None:
     case Fault::Mode::Delay:
@@ -329,9 +353,8 @@ void GatewayServer::answer(HttpExchange exchange, const QJsonObject &reply,
     if (fault && fault->mode == Fault::Mode::CloseAfterRead)
         return exchange.drop();
     if (fault && fault->mode == Fault::Mode::Delay) {
-        QTimer::singleShot(fault->ms, this, [exchange, body]() mutable {
-            exchange.respond(200, jsonType, body);
-        });
+        QTimer::singleShot(fault->ms, this,
+                           [exchange, body]() mutable { exchange.respond(200, jsonType, body); });
         return;
     }
     exchange.respond(200, jsonType, body);

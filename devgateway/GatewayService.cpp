@@ -1,9 +1,9 @@
 #include "GatewayService.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QSqlError>
 #include <QTimeZone>
-#include <QDebug>
 
 #include <cmath>
 
@@ -53,7 +53,8 @@ constexpr qint64 dayMs = 24 * 3600 * 1000;
 
 QDate taipeiDate(qint64 msecsSinceEpoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch + taipeiOffsetMs, QTimeZone::utc()).date();
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch + taipeiOffsetMs, QTimeZone::utc())
+        .date();
 }
 
 qint64 taipeiMidnightMs(const QDate &date)
@@ -178,8 +179,8 @@ QString GatewayService::nextNumber(const QString &counter)
 
 void GatewayService::pushNotice(const QString &userId, const QString &title, const QString &content)
 {
-    const QString now =
-        QDateTime::currentDateTimeUtc().addSecs(8 * 3600).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    const QString now = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).toString(
+        QStringLiteral("yyyy/MM/dd HH:mm"));
     run(QStringLiteral("INSERT INTO push_notices (user_id, title, content, start_date, end_date, "
                        "source_id, upload_image, type) VALUES (?, ?, ?, ?, '', 'SAP', '', '1')"),
         {userId, title, content, now});

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QDate>
-#include <QSize>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -18,10 +18,10 @@ namespace kova::gw {
 // Return codes of the gateway's own refusals.
 namespace code {
 inline const QString ok = QStringLiteral("00");
-inline const QString refused = QStringLiteral("01");       // business refusal
-inline const QString badParameter = QStringLiteral("02");  // missing or malformed parameter
+inline const QString refused = QStringLiteral("01");      // business refusal
+inline const QString badParameter = QStringLiteral("02"); // missing or malformed parameter
 inline const QString unknownApi = QStringLiteral("03");
-inline const QString badRequest = QStringLiteral("04");    // envelope or Body not JSON
+inline const QString badRequest = QStringLiteral("04"); // envelope or Body not JSON
 inline const QString internal = QStringLiteral("99");
 } // namespace code
 

@@ -13,17 +13,28 @@ constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Payload Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    default:
+        return "Status";
     }
 }
 } // namespace
@@ -155,7 +166,8 @@ bool HttpConnection::parseHead(qsizetype headEnd)
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0)
             continue;
-        m_request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        m_request.headers.insert(line.left(colon).trimmed().toLower(),
+                                 line.mid(colon + 1).trimmed());
     }
     const QByteArray connection = m_request.header("connection").toLower();
     m_closeAfter = requestLine[2] == "HTTP/1.0" ? !connection.contains("keep-alive")
@@ -189,7 +201,8 @@ void HttpConnection::respond(int status, const QByteArray &contentType, const QB
 {
     if (!m_busy || m_stalled)
         return;
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!contentType.isEmpty())
         head += "Content-Type: " + contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
@@ -203,6 +216,8 @@ void HttpConnection::finishExchange()
 {
     m_busy = false;
     if (m_closeAfter) {
+        m_stalled = true; // nothing after the last answer is read
+        m_buffer.clear();
         m_socket->disconnectFromHost();
         return;
     }

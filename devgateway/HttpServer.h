@@ -17,8 +17,8 @@ namespace kova::gw {
 struct HttpRequest
 {
     QByteArray method;
-    QByteArray path;  // without the query
-    QByteArray query; // raw, without '?'
+    QByteArray path;                       // without the query
+    QByteArray query;                      // raw, without '?'
     QHash<QByteArray, QByteArray> headers; // names lower-cased
     QByteArray body;
 

@@ -16,7 +16,9 @@ namespace {
 QString field(const QJsonObject &mail, const char *key)
 {
     const QJsonValue v = mail.value(QLatin1String(key));
-    return v.isString() ? v.toString() : v.isDouble() ? QString::number(v.toDouble(), 'g', 12) : QString();
+    return v.isString()   ? v.toString()
+           : v.isDouble() ? QString::number(v.toDouble(), 'g', 12)
+                          : QString();
 }
 
 QByteArray encodedHeader(const QString &text)
@@ -29,12 +31,13 @@ QByteArray emlText(const QStringList &to, const QString &subject, const QString 
     const QString date = QLocale::c().toString(QDateTime::currentDateTimeUtc(),
                                                QStringLiteral("ddd, dd MMM yyyy HH:mm:ss '+0000'"));
     QByteArray eml;
-    eml += "From: " + encodedHeader(QStringLiteral("科華行動下單")) + " <noreply@kova-cement.com.tw>\r\n";
+    eml += "From: " + encodedHeader(QStringLiteral("科華行動下單")) +
+           " <noreply@kova-cement.com.tw>\r\n";
     eml += "To: " + to.join(QStringLiteral(", ")).toUtf8() + "\r\n";
     eml += "Subject: " + encodedHeader(subject) + "\r\n";
     eml += "Date: " + date.toUtf8() + "\r\n";
-    eml += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces)
-           + "@kova-gateway.local>\r\n";
+    eml += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) +
+           "@kova-gateway.local>\r\n";
     eml += "MIME-Version: 1.0\r\n";
     eml += "Content-Type: text/plain; charset=UTF-8\r\n";
     eml += "Content-Transfer-Encoding: base64\r\n\r\n";
@@ -52,7 +55,8 @@ QJsonObject GatewayService::sendMail(const Params &p)
     if (listValue.isUndefined())
         throw ApiFailure{code::badParameter, QStringLiteral("缺少參數: sendMailList")};
     if (!listValue.isArray())
-        throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: sendMailList (須為陣列)")};
+        throw ApiFailure{code::badParameter,
+                         QStringLiteral("參數格式錯誤: sendMailList (須為陣列)")};
     const QJsonArray list = listValue.toArray();
     if (list.isEmpty())
         throw ApiFailure{code::badParameter, QStringLiteral("sendMailList 沒有任何通知")};
@@ -69,10 +73,12 @@ QJsonObject GatewayService::sendMail(const Params &p)
         const QJsonObject mail = value.toObject();
         const QString vbeln = field(mail, "otVbeln");
         if (vbeln.isEmpty())
-            throw ApiFailure{code::badParameter, QStringLiteral("第 %1 筆通知缺少 otVbeln").arg(index)};
-        QSqlQuery order = run(QStringLiteral("SELECT o.kunnr, c.name1, o.arktx, o.kwmeng FROM orders o "
-                                             "JOIN customers c ON c.kunnr = o.kunnr WHERE o.vbeln = ?"),
-                              {sapNumber(vbeln)});
+            throw ApiFailure{code::badParameter,
+                             QStringLiteral("第 %1 筆通知缺少 otVbeln").arg(index)};
+        QSqlQuery order =
+            run(QStringLiteral("SELECT o.kunnr, c.name1, o.arktx, o.kwmeng FROM orders o "
+                               "JOIN customers c ON c.kunnr = o.kunnr WHERE o.vbeln = ?"),
+                {sapNumber(vbeln)});
         if (!order.next())
             throw ApiFailure{code::refused, QStringLiteral("訂單不存在: %1").arg(vbeln)};
 
@@ -89,7 +95,8 @@ QJsonObject GatewayService::sendMail(const Params &p)
         const QString userId = field(mail, "userId");
         if (addresses.isEmpty() && !userId.isEmpty()) {
             // Nobody chosen: the notice goes to the user who placed the order.
-            QSqlQuery user = run(QStringLiteral("SELECT email FROM users WHERE user_id = ?"), {userId});
+            QSqlQuery user =
+                run(QStringLiteral("SELECT email FROM users WHERE user_id = ?"), {userId});
             if (user.next() && user.value(0).toString().contains(QLatin1Char('@'))) {
                 addresses << user.value(0).toString();
                 recipients.append(QJsonObject{{QStringLiteral("userId"), userId},
@@ -106,10 +113,12 @@ QJsonObject GatewayService::sendMail(const Params &p)
             QStringLiteral("訂單編號：%1\n客戶：%2 (%3)\n品項：%4\n數量：%5\n車號：%6\n備註：%7\n"
                            "下單人員：%8\n銷售組織：%9\n")
                 .arg(sapNumber(vbeln), customer,
-                     field(mail, "kunwe").isEmpty() ? order.value(0).toString() : field(mail, "kunwe"),
+                     field(mail, "kunwe").isEmpty() ? order.value(0).toString()
+                                                    : field(mail, "kunwe"),
                      field(mail, "matnrName").isEmpty() ? order.value(2).toString()
                                                         : field(mail, "matnrName"),
-                     field(mail, "kwmeng").isEmpty() ? order.value(3).toString() : field(mail, "kwmeng"),
+                     field(mail, "kwmeng").isEmpty() ? order.value(3).toString()
+                                                     : field(mail, "kwmeng"),
                      field(mail, "carNo"), field(mail, "remark"), field(mail, "userName"),
                      field(mail, "vkorg"));
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -121,11 +130,12 @@ QJsonObject GatewayService::sendMail(const Params &p)
         const QByteArray eml = emlText(addresses, subject, body);
         if (!file.open(QIODevice::WriteOnly) || file.write(eml) != eml.size())
             throw ApiFailure{code::internal, QStringLiteral("郵件寫入失敗")};
-        run(QStringLiteral("INSERT INTO outbox (created_ms, user_id, order_seq, ot_vbeln, recipients, "
-                           "subject, body, eml_file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        run(QStringLiteral(
+                "INSERT INTO outbox (created_ms, user_id, order_seq, ot_vbeln, recipients, "
+                "subject, body, eml_file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {now, userId, field(mail, "orderSeq"), sapNumber(vbeln),
-             QString::fromUtf8(QJsonDocument(recipients).toJson(QJsonDocument::Compact)), subject, body,
-             file.fileName()});
+             QString::fromUtf8(QJsonDocument(recipients).toJson(QJsonDocument::Compact)), subject,
+             body, file.fileName()});
     }
     return okReply(QStringLiteral("已寄出 %1 封通知").arg(list.size()));
 }

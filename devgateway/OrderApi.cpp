@@ -42,7 +42,8 @@ QDate requiredDate(const Params &p, const QString &key, bool slashes = false)
 {
     const auto date = parseDate(p.required(key), slashes);
     if (!date)
-        throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: %1 (須為 8 位數字日期)").arg(key)};
+        throw ApiFailure{code::badParameter,
+                         QStringLiteral("參數格式錯誤: %1 (須為 8 位數字日期)").arg(key)};
     return *date;
 }
 
@@ -74,11 +75,11 @@ std::optional<double> GatewayService::listPrice(const QString &vkorg, const QStr
                                                 const QString &inco1, const QString &auart,
                                                 const QString &matnr)
 {
-    QSqlQuery q = run(QStringLiteral(
-                          "SELECT kbetr FROM prices WHERE vkorg = ? AND matnr = ? "
-                          "AND bzirk IN ('', ?) AND inco1 IN ('', ?) AND auart IN ('', ?) "
-                          "ORDER BY (bzirk <> '') + (inco1 <> '') + (auart <> '') DESC, id LIMIT 1"),
-                      {vkorg, matnr, bzirk, inco1, auart});
+    QSqlQuery q = run(
+        QStringLiteral("SELECT kbetr FROM prices WHERE vkorg = ? AND matnr = ? "
+                       "AND bzirk IN ('', ?) AND inco1 IN ('', ?) AND auart IN ('', ?) "
+                       "ORDER BY (bzirk <> '') + (inco1 <> '') + (auart <> '') DESC, id LIMIT 1"),
+        {vkorg, matnr, bzirk, inco1, auart});
     if (!q.next())
         return std::nullopt;
     return q.value(0).toDouble();
@@ -86,11 +87,11 @@ std::optional<double> GatewayService::listPrice(const QString &vkorg, const QStr
 
 double GatewayService::availableCredit(const QString &kunnr)
 {
-    QSqlQuery q = run(QStringLiteral(
-                          "SELECT c.credit_limit - c.credit_base - COALESCE((SELECT SUM(o.kwmeng * "
-                          "o.cmpre) FROM orders o WHERE o.kunnr = c.kunnr), 0) FROM customers c "
-                          "WHERE c.kunnr = ?"),
-                      {kunnr});
+    QSqlQuery q = run(
+        QStringLiteral("SELECT c.credit_limit - c.credit_base - COALESCE((SELECT SUM(o.kwmeng * "
+                       "o.cmpre) FROM orders o WHERE o.kunnr = c.kunnr), 0) FROM customers c "
+                       "WHERE c.kunnr = ?"),
+        {kunnr});
     return q.next() ? q.value(0).toDouble() : 0.0;
 }
 
@@ -129,14 +130,14 @@ QJsonObject GatewayService::priceList(const Params &p)
     if (!run(QStringLiteral("SELECT 1 FROM sales_orgs WHERE vkorg = ?"), {vkorg}).next())
         throw ApiFailure{code::refused, QStringLiteral("銷售組織不存在: %1").arg(vkorg)};
     // Keys left out select the general prices only.
-    QSqlQuery q = run(QStringLiteral(
-                          "SELECT p.matnr, m.maktx, p.kbetr FROM prices p "
-                          "JOIN materials m ON m.matnr = p.matnr WHERE p.vkorg = ? "
-                          "AND p.bzirk IN ('', ?) AND p.inco1 IN ('', ?) AND p.auart IN ('', ?) "
-                          "ORDER BY p.matnr, (p.bzirk <> '') + (p.inco1 <> '') + (p.auart <> '') "
-                          "DESC, p.id"),
-                      {vkorg, p.optional(QStringLiteral("pBzirk")), p.optional(QStringLiteral("pInco1")),
-                       p.optional(QStringLiteral("pAuart"))});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT p.matnr, m.maktx, p.kbetr FROM prices p "
+                           "JOIN materials m ON m.matnr = p.matnr WHERE p.vkorg = ? "
+                           "AND p.bzirk IN ('', ?) AND p.inco1 IN ('', ?) AND p.auart IN ('', ?) "
+                           "ORDER BY p.matnr, (p.bzirk <> '') + (p.inco1 <> '') + (p.auart <> '') "
+                           "DESC, p.id"),
+            {vkorg, p.optional(QStringLiteral("pBzirk")), p.optional(QStringLiteral("pInco1")),
+             p.optional(QStringLiteral("pAuart"))});
     QJsonArray list;
     QString previous;
     while (q.next()) {
@@ -157,15 +158,15 @@ QJsonObject GatewayService::contracts(const Params &p)
     const QDate date = requiredDate(p, QStringLiteral("pGueen"), true);
     if (!run(QStringLiteral("SELECT 1 FROM customers WHERE kunnr = ?"), {kunnr}).next())
         throw ApiFailure{code::refused, QStringLiteral("查無客戶: %1").arg(kunnr)};
-    QSqlQuery q = run(QStringLiteral(
-                          "SELECT k.vbeln, k.auart, k.auarth, k.vkorg, k.kunnr, c.name1, i.matnr, "
-                          "m.maktx, k.guebg, k.gueen, i.kbetr FROM contracts k "
-                          "JOIN customers c ON c.kunnr = k.kunnr "
-                          "JOIN contract_items i ON i.vbeln = k.vbeln "
-                          "JOIN materials m ON m.matnr = i.matnr "
-                          "WHERE k.kunnr = ? AND (? = '*' OR ? = '' OR k.auart = ?) "
-                          "AND k.guebg <= ? AND k.gueen >= ? ORDER BY k.vbeln, i.posnr"),
-                      {kunnr, auart, auart, auart, dateKey(date), dateKey(date)});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT k.vbeln, k.auart, k.auarth, k.vkorg, k.kunnr, c.name1, i.matnr, "
+                           "m.maktx, k.guebg, k.gueen, i.kbetr FROM contracts k "
+                           "JOIN customers c ON c.kunnr = k.kunnr "
+                           "JOIN contract_items i ON i.vbeln = k.vbeln "
+                           "JOIN materials m ON m.matnr = i.matnr "
+                           "WHERE k.kunnr = ? AND (? = '*' OR ? = '' OR k.auart = ?) "
+                           "AND k.guebg <= ? AND k.gueen >= ? ORDER BY k.vbeln, i.posnr"),
+            {kunnr, auart, auart, auart, dateKey(date), dateKey(date)});
     QJsonArray list;
     while (q.next()) {
         list.append(QJsonObject{{QStringLiteral("vbeln"), q.value(0).toString()},
@@ -186,14 +187,14 @@ QJsonObject GatewayService::contracts(const Params &p)
 QJsonObject GatewayService::contractItems(const Params &p)
 {
     const QString vbeln = sapNumber(p.required(QStringLiteral("pVbeln")));
-    QSqlQuery q = run(QStringLiteral(
-                          "SELECT k.kunnr, i.matnr, m.maktx, i.zmeng, i.zterm, i.werks, i.vstel, "
-                          "i.route, i.inco1, i.inco2, i.kbetr, c.bzirk FROM contracts k "
-                          "JOIN contract_items i ON i.vbeln = k.vbeln "
-                          "JOIN materials m ON m.matnr = i.matnr "
-                          "JOIN customers c ON c.kunnr = k.kunnr "
-                          "WHERE k.vbeln = ? ORDER BY i.posnr"),
-                      {vbeln});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT k.kunnr, i.matnr, m.maktx, i.zmeng, i.zterm, i.werks, i.vstel, "
+                           "i.route, i.inco1, i.inco2, i.kbetr, c.bzirk FROM contracts k "
+                           "JOIN contract_items i ON i.vbeln = k.vbeln "
+                           "JOIN materials m ON m.matnr = i.matnr "
+                           "JOIN customers c ON c.kunnr = k.kunnr "
+                           "WHERE k.vbeln = ? ORDER BY i.posnr"),
+            {vbeln});
     QJsonArray list;
     while (q.next()) {
         list.append(QJsonObject{{QStringLiteral("kunnr"), q.value(0).toString()},
@@ -217,13 +218,14 @@ QJsonObject GatewayService::contractItems(const Params &p)
 QJsonObject GatewayService::customerCredit(const Params &p)
 {
     const QString kunnr = p.required(QStringLiteral("pKunnr"));
-    QSqlQuery q = run(QStringLiteral("SELECT bukrs, credit_limit FROM customers WHERE kunnr = ?"),
-                      {kunnr});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT bukrs, credit_limit FROM customers WHERE kunnr = ?"), {kunnr});
     if (!q.next())
         throw ApiFailure{code::refused, QStringLiteral("查無客戶: %1").arg(kunnr)};
     const QString area = p.optional(QStringLiteral("pKkber"));
     if (!area.isEmpty() && area != q.value(0).toString())
-        throw ApiFailure{code::refused, QStringLiteral("客戶 %1 不在信用控制範圍 %2").arg(kunnr, area)};
+        throw ApiFailure{code::refused,
+                         QStringLiteral("客戶 %1 不在信用控制範圍 %2").arg(kunnr, area)};
     const double limit = q.value(1).toDouble();
     const double available = availableCredit(kunnr);
     // "pOblig" carries what the customer may still order for.
@@ -244,7 +246,8 @@ QJsonObject GatewayService::createOrders(const Params &p)
     if (lines.isUndefined())
         throw ApiFailure{code::badParameter, QStringLiteral("缺少參數: eipOrder2List")};
     if (!lines.isArray())
-        throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: eipOrder2List (須為陣列)")};
+        throw ApiFailure{code::badParameter,
+                         QStringLiteral("參數格式錯誤: eipOrder2List (須為陣列)")};
     if (lines.toArray().isEmpty())
         throw ApiFailure{code::badParameter, QStringLiteral("eipOrder2List 沒有任何訂單")};
     QJsonArray results;
@@ -269,10 +272,11 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
                            {QStringLiteral("returnMsg"), message}};
     };
     auto placedReply = [&seq](const QString &vbeln) {
-        return QJsonObject{{QStringLiteral("orderSeq"), seq},
-                           {QStringLiteral("returnCode"), QStringLiteral("S")},
-                           {QStringLiteral("otVbeln"), vbeln},
-                           {QStringLiteral("returnMsg"), QStringLiteral("已建立銷售訂單 %1").arg(vbeln)}};
+        return QJsonObject{
+            {QStringLiteral("orderSeq"), seq},
+            {QStringLiteral("returnCode"), QStringLiteral("S")},
+            {QStringLiteral("otVbeln"), vbeln},
+            {QStringLiteral("returnMsg"), QStringLiteral("已建立銷售訂單 %1").arg(vbeln)}};
     };
     if (!value.isObject())
         return refuse(QStringLiteral("訂單資料格式錯誤"));
@@ -293,12 +297,14 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
     if (!customer.next())
         return refuse(QStringLiteral("客戶不存在: %1").arg(kunnr));
     const QString customerVkorg = customer.value(0).toString();
-    const QString vkorg = lineText(line, "vkorg").isEmpty() ? customerVkorg : lineText(line, "vkorg");
+    const QString vkorg =
+        lineText(line, "vkorg").isEmpty() ? customerVkorg : lineText(line, "vkorg");
     if (vkorg != customerVkorg)
         return refuse(QStringLiteral("客戶 %1 不屬於銷售組織 %2").arg(kunnr, vkorg));
 
     const QString matnr = lineText(line, "matnr");
-    QSqlQuery material = run(QStringLiteral("SELECT maktx FROM materials WHERE matnr = ?"), {matnr});
+    QSqlQuery material =
+        run(QStringLiteral("SELECT maktx FROM materials WHERE matnr = ?"), {matnr});
     if (!material.next())
         return refuse(QStringLiteral("物料不存在: %1").arg(matnr));
     const QString maktx = material.value(0).toString();
@@ -314,11 +320,11 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
     const QString bzirk =
         lineText(line, "bzirk").isEmpty() ? customer.value(1).toString() : lineText(line, "bzirk");
     if (!vgbel.isEmpty()) {
-        QSqlQuery contract = run(QStringLiteral(
-                                     "SELECT k.guebg, k.gueen, i.kbetr, i.zmeng FROM contracts k "
-                                     "LEFT JOIN contract_items i ON i.vbeln = k.vbeln AND i.matnr = ? "
-                                     "WHERE k.vbeln = ? AND k.kunnr = ?"),
-                                 {matnr, vgbel, kunnr});
+        QSqlQuery contract =
+            run(QStringLiteral("SELECT k.guebg, k.gueen, i.kbetr, i.zmeng FROM contracts k "
+                               "LEFT JOIN contract_items i ON i.vbeln = k.vbeln AND i.matnr = ? "
+                               "WHERE k.vbeln = ? AND k.kunnr = ?"),
+                {matnr, vgbel, kunnr});
         if (!contract.next())
             return refuse(QStringLiteral("客戶 %1 無合約 %2").arg(kunnr, vgbel));
         const QString today = dateKey(taipeiDate(QDateTime::currentMSecsSinceEpoch()));
@@ -330,9 +336,11 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
         if (*qty > remaining + epsilon)
             return refuse(QStringLiteral("超過合約剩餘數量 (剩餘 %1)").arg(quantity(remaining)));
         if (*price < contract.value(2).toDouble() - epsilon)
-            return refuse(QStringLiteral("單價低於合約價 (合約價 %1)").arg(money(contract.value(2).toDouble())));
+            return refuse(QStringLiteral("單價低於合約價 (合約價 %1)")
+                              .arg(money(contract.value(2).toDouble())));
     } else {
-        const auto list = listPrice(vkorg, bzirk, lineText(line, "inco1"), lineText(line, "auart"), matnr);
+        const auto list =
+            listPrice(vkorg, bzirk, lineText(line, "inco1"), lineText(line, "auart"), matnr);
         if (!list)
             return refuse(QStringLiteral("物料 %1 不在銷售組織 %2 的價目表").arg(matnr, vkorg));
         if (*price < *list - epsilon)
@@ -348,24 +356,47 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
     const QString vbeln = nextNumber(QStringLiteral("order"));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString werks = lineText(line, "plant").isEmpty() ? vkorg : lineText(line, "plant");
-    const QString vstel = lineText(line, "vstel").isEmpty() ? customer.value(2).toString()
-                                                            : lineText(line, "vstel");
-    const QString route = lineText(line, "route").isEmpty() ? customer.value(3).toString()
-                                                            : lineText(line, "route");
+    const QString vstel =
+        lineText(line, "vstel").isEmpty() ? customer.value(2).toString() : lineText(line, "vstel");
+    const QString route =
+        lineText(line, "route").isEmpty() ? customer.value(3).toString() : lineText(line, "route");
     run(QStringLiteral(
-            "INSERT INTO orders (vbeln, order_seq, root_seq, user_id, order_user_name, kunnr, vkorg, "
+            "INSERT INTO orders (vbeln, order_seq, root_seq, user_id, order_user_name, kunnr, "
+            "vkorg, "
             "werks, auart, vgbel, matnr, arktx, cmpre, kwmeng, fkimg, inco1, inco2, vstel, route, "
             "bstkd, ysdd, bzirk, zterm, created_ms, audat) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {vbeln, seq, lineText(line, "rootSeq"), userId, lineText(line, "orderUserName"), kunnr,
-         vkorg, werks, lineText(line, "auart"), vgbel, matnr, maktx, *price, *qty,
-         lineText(line, "inco1"), lineText(line, "inco2"), vstel, route, lineText(line, "bstkd"),
-         lineText(line, "ysdd"), bzirk, lineText(line, "zterm"), now, dateKey(taipeiDate(now))});
+        {vbeln,
+         seq,
+         lineText(line, "rootSeq"),
+         userId,
+         lineText(line, "orderUserName"),
+         kunnr,
+         vkorg,
+         werks,
+         lineText(line, "auart"),
+         vgbel,
+         matnr,
+         maktx,
+         *price,
+         *qty,
+         lineText(line, "inco1"),
+         lineText(line, "inco2"),
+         vstel,
+         route,
+         lineText(line, "bstkd"),
+         lineText(line, "ysdd"),
+         bzirk,
+         lineText(line, "zterm"),
+         now,
+         dateKey(taipeiDate(now))});
     if (!vgbel.isEmpty())
-        run(QStringLiteral("UPDATE contract_items SET zmeng = zmeng - ? WHERE vbeln = ? AND matnr = ?"),
+        run(QStringLiteral(
+                "UPDATE contract_items SET zmeng = zmeng - ? WHERE vbeln = ? AND matnr = ?"),
             {*qty, vgbel, matnr});
-    pushNotice(userId, QStringLiteral("訂單 %1 已建立").arg(vbeln),
-               QStringLiteral("%1 %2 × %3").arg(lineText(line, "kunweName"), maktx, quantity(*qty)));
+    pushNotice(
+        userId, QStringLiteral("訂單 %1 已建立").arg(vbeln),
+        QStringLiteral("%1 %2 × %3").arg(lineText(line, "kunweName"), maktx, quantity(*qty)));
     return placedReply(vbeln);
 }
 
@@ -403,8 +434,8 @@ QJsonObject GatewayService::queryOrders(const Params &p)
 QJsonObject GatewayService::salesOrder(const Params &p)
 {
     const QString vbeln = sapNumber(p.required(QStringLiteral("pVbeln")));
-    QSqlQuery q = run(QStringLiteral("SELECT %1 %2 WHERE o.vbeln = ?").arg(orderColumns, orderJoins),
-                      {vbeln});
+    QSqlQuery q = run(
+        QStringLiteral("SELECT %1 %2 WHERE o.vbeln = ?").arg(orderColumns, orderJoins), {vbeln});
     if (!q.next())
         throw ApiFailure{code::refused, QStringLiteral("訂單不存在: %1").arg(vbeln)};
     return okReply(QStringLiteral("查詢成功"), {{QStringLiteral("order"), orderObject(q)}});
@@ -429,17 +460,20 @@ QJsonObject GatewayService::modifySalesOrder(const Params &p)
     if (kwmeng <= fkimg + epsilon)
         throw ApiFailure{code::refused, QStringLiteral("訂單 %1 已結案，無法修改").arg(vbeln)};
     if (*newQty < fkimg - epsilon)
-        throw ApiFailure{code::refused, QStringLiteral("開單數量不能低於已發數量 (已發 %1)").arg(quantity(fkimg))};
+        throw ApiFailure{code::refused,
+                         QStringLiteral("開單數量不能低於已發數量 (已發 %1)").arg(quantity(fkimg))};
     const double delta = *newQty - kwmeng;
     if (delta > epsilon) {
         const double available = availableCredit(q.value(3).toString());
         if (delta * price > available + epsilon)
-            throw ApiFailure{code::refused, QStringLiteral("信用額度不足 (增加金額 %1，可用額度 %2)")
-                                                .arg(money(delta * price), money(available))};
+            throw ApiFailure{code::refused,
+                             QStringLiteral("信用額度不足 (增加金額 %1，可用額度 %2)")
+                                 .arg(money(delta * price), money(available))};
         if (!vgbel.isEmpty()) {
-            QSqlQuery item = run(QStringLiteral("SELECT zmeng FROM contract_items WHERE vbeln = ? AND "
-                                                "matnr = ?"),
-                                 {vgbel, matnr});
+            QSqlQuery item =
+                run(QStringLiteral("SELECT zmeng FROM contract_items WHERE vbeln = ? AND "
+                                   "matnr = ?"),
+                    {vgbel, matnr});
             if (item.next() && delta > item.value(0).toDouble() + epsilon)
                 throw ApiFailure{code::refused, QStringLiteral("超過合約剩餘數量 (剩餘 %1)")
                                                     .arg(quantity(item.value(0).toDouble()))};
@@ -447,7 +481,8 @@ QJsonObject GatewayService::modifySalesOrder(const Params &p)
     }
     run(QStringLiteral("UPDATE orders SET kwmeng = ? WHERE vbeln = ?"), {*newQty, vbeln});
     if (!vgbel.isEmpty())
-        run(QStringLiteral("UPDATE contract_items SET zmeng = zmeng - ? WHERE vbeln = ? AND matnr = ?"),
+        run(QStringLiteral(
+                "UPDATE contract_items SET zmeng = zmeng - ? WHERE vbeln = ? AND matnr = ?"),
             {delta, vgbel, matnr});
     if (std::abs(*newQty - fkimg) <= epsilon)
         return okReply(QStringLiteral("訂單 %1 已結案").arg(vbeln));

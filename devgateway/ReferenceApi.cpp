@@ -24,17 +24,17 @@ QJsonObject GatewayService::shippingPointOfCustomer(const Params &p)
 {
     const QString kunnr = p.required(QStringLiteral("pKunnr"));
     const QString werks = p.optional(QStringLiteral("pWerks"));
-    QSqlQuery q = run(QStringLiteral("SELECT vstel, route, vkorg FROM customers WHERE kunnr = ?"),
-                      {kunnr});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT vstel, route, vkorg FROM customers WHERE kunnr = ?"), {kunnr});
     if (!q.next())
         throw ApiFailure{code::refused, QStringLiteral("查無客戶: %1").arg(kunnr)};
     if (!werks.isEmpty() && werks != q.value(2).toString())
         throw ApiFailure{code::refused,
                          QStringLiteral("客戶 %1 不屬於銷售組織 %2").arg(kunnr, werks)};
-    return okReply(QStringLiteral("查詢成功"),
-                   {{QStringLiteral("tvstz"),
-                     QJsonObject{{QStringLiteral("vstel"), q.value(0).toString()},
-                                 {QStringLiteral("route"), q.value(1).toString()}}}});
+    return okReply(
+        QStringLiteral("查詢成功"),
+        {{QStringLiteral("tvstz"), QJsonObject{{QStringLiteral("vstel"), q.value(0).toString()},
+                                               {QStringLiteral("route"), q.value(1).toString()}}}});
 }
 
 QJsonObject GatewayService::inco1List(const Params &)
@@ -55,7 +55,8 @@ QJsonObject GatewayService::inco2List(const Params &)
 
 QJsonObject GatewayService::transportList(const Params &)
 {
-    QSqlQuery q = run(QStringLiteral("SELECT trans_id, trans_name FROM transports ORDER BY trans_id"));
+    QSqlQuery q =
+        run(QStringLiteral("SELECT trans_id, trans_name FROM transports ORDER BY trans_id"));
     return okReply(QStringLiteral("查詢成功"),
                    {{QStringLiteral("transportList"),
                      rowsAsObjects(q, {QStringLiteral("transID"), QStringLiteral("transName")})}});
@@ -87,21 +88,20 @@ QJsonObject GatewayService::tvstzList(const Params &p)
 QJsonObject GatewayService::noticeGroupUserList(const Params &p)
 {
     const QString group = p.required(QStringLiteral("ngrName"));
-    QSqlQuery q = run(QStringLiteral(
-                          "SELECT user_id, pernr, nachn, vorna, tel_number, tel_extens, fax_number, "
-                          "fax_extens, mobile, head_shot, email, gender, type FROM notice_members "
-                          "WHERE ngr_name = ? ORDER BY sort, user_id"),
-                      {group});
+    QSqlQuery q = run(
+        QStringLiteral("SELECT user_id, pernr, nachn, vorna, tel_number, tel_extens, fax_number, "
+                       "fax_extens, mobile, head_shot, email, gender, type FROM notice_members "
+                       "WHERE ngr_name = ? ORDER BY sort, user_id"),
+        {group});
     return okReply(
         QStringLiteral("查詢成功"),
         {{QStringLiteral("list"),
-          rowsAsObjects(q, {QStringLiteral("userID"), QStringLiteral("pernr"),
-                            QStringLiteral("nachn"), QStringLiteral("vorna"),
-                            QStringLiteral("telNumber"), QStringLiteral("telExtens"),
-                            QStringLiteral("faxNumber"), QStringLiteral("faxExtens"),
-                            QStringLiteral("mobile"), QStringLiteral("headShot"),
-                            QStringLiteral("email"), QStringLiteral("gender"),
-                            QStringLiteral("type")})}});
+          rowsAsObjects(
+              q, {QStringLiteral("userID"), QStringLiteral("pernr"), QStringLiteral("nachn"),
+                  QStringLiteral("vorna"), QStringLiteral("telNumber"), QStringLiteral("telExtens"),
+                  QStringLiteral("faxNumber"), QStringLiteral("faxExtens"),
+                  QStringLiteral("mobile"), QStringLiteral("headShot"), QStringLiteral("email"),
+                  QStringLiteral("gender"), QStringLiteral("type")})}});
 }
 
 } // namespace kova::gw

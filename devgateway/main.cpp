@@ -41,41 +41,50 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Development gateway of Kova Order"));
     parser.addHelpOption();
-    const QCommandLineOption dataOpt(QStringLiteral("data"),
-                                     QStringLiteral("Data folder (certificates, database, mails, photos)."),
-                                     QStringLiteral("dir"), QStringLiteral("build/gateway-data"));
+    const QCommandLineOption dataOpt(
+        QStringLiteral("data"),
+        QStringLiteral("Data folder (certificates, database, mails, photos)."),
+        QStringLiteral("dir"), QStringLiteral("build/gateway-data"));
     const QCommandLineOption portOpt(QStringLiteral("port"),
                                      QStringLiteral("Gateway HTTPS port; 0 picks a free one."),
                                      QStringLiteral("n"), QStringLiteral("8443"));
-    const QCommandLineOption versionPortOpt(QStringLiteral("version-port"),
-                                            QStringLiteral("Version-check HTTPS port; 0 picks a free one."),
-                                            QStringLiteral("n"), QStringLiteral("8444"));
-    const QCommandLineOption dbOpt(QStringLiteral("db"),
-                                   QStringLiteral("SQLite file, or :memory:. Default DATA/gateway.sqlite."),
-                                   QStringLiteral("file"));
-    const QCommandLineOption versionCodeOpt(QStringLiteral("version-code"),
-                                            QStringLiteral("Version-check answer: 00, 0022 (optional update) "
-                                                           "or 0023 (forced update)."),
-                                            QStringLiteral("code"), QStringLiteral("00"));
-    const QCommandLineOption seedOpt(QStringLiteral("seed"),
-                                     QStringLiteral("demo: load the demo data into a new database; none: empty."),
-                                     QStringLiteral("kind"), QStringLiteral("demo"));
-    const QCommandLineOption generateOpt(QStringLiteral("generate-customers"),
-                                         QStringLiteral("Add N generated customers to the user of --generate-for."),
-                                         QStringLiteral("n"));
-    const QCommandLineOption generateForOpt(QStringLiteral("generate-for"),
-                                            QStringLiteral("Login name that gets the generated customers."),
-                                            QStringLiteral("user"), QStringLiteral("demo"));
-    const QCommandLineOption faultOpt(QStringLiteral("fault"),
-                                      QStringLiteral("Start with a fault: MODE[:ms] (delay, stall, drop, html, "
-                                                     "http500, closeAfterRead)."),
-                                      QStringLiteral("mode"));
-    const QCommandLineOption deliverOpt(QStringLiteral("deliver"),
-                                        QStringLiteral("Record a delivery of QTY (next argument) against order "
-                                                       "VBELN in the database, then exit."),
-                                        QStringLiteral("vbeln"));
-    parser.addOptions({dataOpt, portOpt, versionPortOpt, dbOpt, versionCodeOpt, seedOpt, generateOpt,
-                       generateForOpt, faultOpt, deliverOpt});
+    const QCommandLineOption versionPortOpt(
+        QStringLiteral("version-port"),
+        QStringLiteral("Version-check HTTPS port; 0 picks a free one."), QStringLiteral("n"),
+        QStringLiteral("8444"));
+    const QCommandLineOption dbOpt(
+        QStringLiteral("db"),
+        QStringLiteral("SQLite file, or :memory:. Default DATA/gateway.sqlite."),
+        QStringLiteral("file"));
+    const QCommandLineOption versionCodeOpt(
+        QStringLiteral("version-code"),
+        QStringLiteral("Version-check answer: 00, 0022 (optional update) "
+                       "or 0023 (forced update)."),
+        QStringLiteral("code"), QStringLiteral("00"));
+    const QCommandLineOption seedOpt(
+        QStringLiteral("seed"),
+        QStringLiteral("demo: load the demo data into a new database; none: empty."),
+        QStringLiteral("kind"), QStringLiteral("demo"));
+    const QCommandLineOption generateOpt(
+        QStringLiteral("generate-customers"),
+        QStringLiteral("Add N generated customers to the user of --generate-for."),
+        QStringLiteral("n"));
+    const QCommandLineOption generateForOpt(
+        QStringLiteral("generate-for"),
+        QStringLiteral("Login name that gets the generated customers."), QStringLiteral("user"),
+        QStringLiteral("demo"));
+    const QCommandLineOption faultOpt(
+        QStringLiteral("fault"),
+        QStringLiteral("Start with a fault: MODE[:ms] (delay, stall, drop, html, "
+                       "http500, closeAfterRead)."),
+        QStringLiteral("mode"));
+    const QCommandLineOption deliverOpt(
+        QStringLiteral("deliver"),
+        QStringLiteral("Record a delivery of QTY (next argument) against order "
+                       "VBELN in the database, then exit."),
+        QStringLiteral("vbeln"));
+    parser.addOptions({dataOpt, portOpt, versionPortOpt, dbOpt, versionCodeOpt, seedOpt,
+                       generateOpt, generateForOpt, faultOpt, deliverOpt});
     parser.addPositionalArgument(QStringLiteral("qty"), QStringLiteral("Quantity for --deliver."),
                                  QStringLiteral("[qty]"));
     parser.process(app);
@@ -83,8 +92,9 @@ int main(int argc, char *argv[])
     const QString dataDir = QDir(parser.value(dataOpt)).absolutePath();
     if (!QDir().mkpath(dataDir))
         return fail(QStringLiteral("cannot create the data folder %1").arg(dataDir));
-    const QString dbPath = parser.isSet(dbOpt) ? parser.value(dbOpt)
-                                               : QDir(dataDir).filePath(QStringLiteral("gateway.sqlite"));
+    const QString dbPath = parser.isSet(dbOpt)
+                               ? parser.value(dbOpt)
+                               : QDir(dataDir).filePath(QStringLiteral("gateway.sqlite"));
     const QString seed = parser.value(seedOpt);
     if (seed != QLatin1String("demo") && seed != QLatin1String("none"))
         return fail(QStringLiteral("--seed must be demo or none"));
@@ -101,8 +111,10 @@ int main(int argc, char *argv[])
         bool ok = false;
         const int count = parser.value(generateOpt).toInt(&ok);
         QString message;
-        if (!ok || count < 0 || !service.generateCustomers(count, parser.value(generateForOpt), &message))
-            return fail(message.isEmpty() ? QStringLiteral("--generate-customers needs a count") : message);
+        if (!ok || count < 0 ||
+            !service.generateCustomers(count, parser.value(generateForOpt), &message))
+            return fail(message.isEmpty() ? QStringLiteral("--generate-customers needs a count")
+                                          : message);
         std::fprintf(stderr, "%s\n", qPrintable(message));
     }
 
@@ -118,7 +130,8 @@ int main(int argc, char *argv[])
 
     quint16 port = 0;
     quint16 versionPort = 0;
-    if (!parsePort(parser.value(portOpt), &port) || !parsePort(parser.value(versionPortOpt), &versionPort))
+    if (!parsePort(parser.value(portOpt), &port) ||
+        !parsePort(parser.value(versionPortOpt), &versionPort))
         return fail(QStringLiteral("ports must be numbers from 0 to 65535"));
 
     VersionAnswer version;
@@ -152,10 +165,11 @@ int main(int argc, char *argv[])
         return fail(error);
 
     service.setBaseUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.gatewayPort()));
-    const QJsonObject ready{
-        {QStringLiteral("gateway"), QStringLiteral("https://127.0.0.1:%1").arg(server.gatewayPort())},
-        {QStringLiteral("versionService"), QStringLiteral("https://127.0.0.1:%1").arg(server.versionPort())},
-        {QStringLiteral("ca"), tls->caCertificate}};
+    const QJsonObject ready{{QStringLiteral("gateway"),
+                             QStringLiteral("https://127.0.0.1:%1").arg(server.gatewayPort())},
+                            {QStringLiteral("versionService"),
+                             QStringLiteral("https://127.0.0.1:%1").arg(server.versionPort())},
+                            {QStringLiteral("ca"), tls->caCertificate}};
     std::fprintf(stdout, "%s\n", QJsonDocument(ready).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
     return app.exec();

@@ -69,7 +69,8 @@ void TestGatewayBoard::messagesPageNewestFirst()
     QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
     // B002 holds 8 demo messages; 5 more make two pages.
     for (int i = 1; i <= 5; ++i)
-        QCOMPARE(code(gateway.call("addBoardMsg", {{"boardID", "B002"}, {"userID", "E10001"},
+        QCOMPARE(code(gateway.call("addBoardMsg", {{"boardID", "B002"},
+                                                   {"userID", "E10001"},
                                                    {"postContent", QString("新留言 %1").arg(i)},
                                                    {"postPhoto", ""}})),
                  QStringLiteral("00"));
@@ -77,7 +78,8 @@ void TestGatewayBoard::messagesPageNewestFirst()
     QString start = "0";
     QStringList codes;
     for (int page = 0; page < 5; ++page) {
-        const QJsonObject reply = gateway.call("getBoardMsgList", {{"boardID", "B002"}, {"startRow", start}});
+        const QJsonObject reply =
+            gateway.call("getBoardMsgList", {{"boardID", "B002"}, {"startRow", start}});
         codes << code(reply);
         const QJsonArray messages = reply.value("boardMsgList").toArray();
         if (messages.isEmpty())
@@ -90,7 +92,8 @@ void TestGatewayBoard::messagesPageNewestFirst()
     QCOMPARE(all.size(), 13);
     QCOMPARE(all.first().toObject().value("postContent").toString(), QStringLiteral("新留言 5"));
     for (int i = 1; i < all.size(); ++i)
-        QVERIFY(all[i].toObject().value("row").toInteger() < all[i - 1].toObject().value("row").toInteger());
+        QVERIFY(all[i].toObject().value("row").toInteger() <
+                all[i - 1].toObject().value("row").toInteger());
 
     const QJsonObject newest = all.first().toObject();
     QCOMPARE(newest.value("userName").toString(), QStringLiteral("王小明"));
@@ -99,7 +102,8 @@ void TestGatewayBoard::messagesPageNewestFirst()
     QCOMPARE(newest.value("photoURL").toString(), QString());
     QCOMPARE(newest.value("postWidth").toInt(-1), 0);
     QCOMPARE(newest.value("replyTotal").toInt(-1), 0);
-    QVERIFY(QDateTime::fromString(newest.value("postTime").toString(), "yyyy/MM/dd HH:mm").isValid());
+    QVERIFY(
+        QDateTime::fromString(newest.value("postTime").toString(), "yyyy/MM/dd HH:mm").isValid());
     QVERIFY(newest.value("headshot").isString());
 
     // The demo message with two replies lists the newest reply first.
@@ -120,15 +124,18 @@ void TestGatewayBoard::photoStoredAndServed()
     GatewayProcess gateway;
     QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
     const QByteArray jpeg = tinyJpeg();
-    QCOMPARE(code(gateway.call("addBoardMsg", {{"boardID", "B004"}, {"userID", "E10002"},
-                                               {"postContent", "工地照片"},
-                                               {"postPhoto", QString::fromLatin1(jpeg.toBase64())}})),
-             QStringLiteral("00"));
-    const QJsonObject message = gateway.call("getBoardMsgList", {{"boardID", "B004"}, {"startRow", "0"}})
-                                    .value("boardMsgList")
-                                    .toArray()
-                                    .first()
-                                    .toObject();
+    QCOMPARE(
+        code(gateway.call("addBoardMsg", {{"boardID", "B004"},
+                                          {"userID", "E10002"},
+                                          {"postContent", "工地照片"},
+                                          {"postPhoto", QString::fromLatin1(jpeg.toBase64())}})),
+        QStringLiteral("00"));
+    const QJsonObject message =
+        gateway.call("getBoardMsgList", {{"boardID", "B004"}, {"startRow", "0"}})
+            .value("boardMsgList")
+            .toArray()
+            .first()
+            .toObject();
     QCOMPARE(message.value("postWidth").toInt(), 64);
     QCOMPARE(message.value("postHeight").toInt(), 48);
     const QUrl url(message.value("photoURL").toString());
@@ -139,7 +146,8 @@ void TestGatewayBoard::photoStoredAndServed()
     QCOMPARE(photo.body, jpeg);
 
     // Only stored photos are served.
-    for (const char *path : {"/photos/none.jpg", "/photos/..%2Fgateway.sqlite", "/photos/%2E%2E%2Ftls%2Fca.key"})
+    for (const char *path :
+         {"/photos/none.jpg", "/photos/..%2Fgateway.sqlite", "/photos/%2E%2E%2Ftls%2Fca.key"})
         QCOMPARE(gateway.get(gateway.gatewayUrl().resolved(QUrl(path))).status, 404);
 }
 
@@ -154,11 +162,15 @@ void TestGatewayBoard::repliesAndDeletion()
     QCOMPARE(code(replies("M0004")), QStringLiteral("90"));
     QVERIFY(replies("M0004").value("boardReplyMsgList").isArray());
 
-    QCOMPARE(code(gateway.call("addBoardReplyMsg", {{"msgID", "M0004"}, {"userID", "E10001"},
-                                                    {"postContent", "第一則"}, {"postPhoto", ""}})),
+    QCOMPARE(code(gateway.call("addBoardReplyMsg", {{"msgID", "M0004"},
+                                                    {"userID", "E10001"},
+                                                    {"postContent", "第一則"},
+                                                    {"postPhoto", ""}})),
              QStringLiteral("00"));
-    QCOMPARE(code(gateway.call("addBoardReplyMsg", {{"msgID", "M0004"}, {"userID", "E10003"},
-                                                    {"postContent", "第二則"}, {"postPhoto", ""}})),
+    QCOMPARE(code(gateway.call("addBoardReplyMsg", {{"msgID", "M0004"},
+                                                    {"userID", "E10003"},
+                                                    {"postContent", "第二則"},
+                                                    {"postPhoto", ""}})),
              QStringLiteral("00"));
     QJsonArray list = replies("M0004").value("boardReplyMsgList").toArray();
     QCOMPARE(list.size(), 2);
@@ -167,12 +179,15 @@ void TestGatewayBoard::repliesAndDeletion()
     QCOMPARE(list[0].toObject().value("remsgID").toString(), firstId);
 
     // Only the author deletes, by "remsgID".
-    QCOMPARE(code(gateway.call("deleteBoardReplyMsg", {{"remsgID", firstId}, {"userID", "E10003"}})),
-             QStringLiteral("01"));
-    QCOMPARE(code(gateway.call("deleteBoardReplyMsg", {{"remsgID", firstId}, {"userID", "E10001"}})),
-             QStringLiteral("00"));
-    QCOMPARE(code(gateway.call("deleteBoardReplyMsg", {{"remsgID", firstId}, {"userID", "E10001"}})),
-             QStringLiteral("01"));
+    QCOMPARE(
+        code(gateway.call("deleteBoardReplyMsg", {{"remsgID", firstId}, {"userID", "E10003"}})),
+        QStringLiteral("01"));
+    QCOMPARE(
+        code(gateway.call("deleteBoardReplyMsg", {{"remsgID", firstId}, {"userID", "E10001"}})),
+        QStringLiteral("00"));
+    QCOMPARE(
+        code(gateway.call("deleteBoardReplyMsg", {{"remsgID", firstId}, {"userID", "E10001"}})),
+        QStringLiteral("01"));
     list = replies("M0004").value("boardReplyMsgList").toArray();
     QCOMPARE(list.size(), 1);
 
@@ -182,9 +197,10 @@ void TestGatewayBoard::repliesAndDeletion()
     QCOMPARE(code(gateway.call("deleteBoardMsg", {{"msgID", "M0004"}, {"userID", "E10002"}})),
              QStringLiteral("00"));
     QCOMPARE(code(replies("M0004")), QStringLiteral("01"));
-    for (const QJsonValue &v : gateway.call("getBoardMsgList", {{"boardID", "B002"}, {"startRow", "0"}})
-                                   .value("boardMsgList")
-                                   .toArray())
+    for (const QJsonValue &v :
+         gateway.call("getBoardMsgList", {{"boardID", "B002"}, {"startRow", "0"}})
+             .value("boardMsgList")
+             .toArray())
         QVERIFY(v.toObject().value("msgID").toString() != "M0004");
 }
 
@@ -194,8 +210,8 @@ void TestGatewayBoard::badInput_data()
     QTest::addColumn<QJsonObject>("params");
     QTest::addColumn<QString>("code");
 
-    const QJsonObject post{{"boardID", "B002"}, {"userID", "E10001"}, {"postContent", "內容"},
-                           {"postPhoto", ""}};
+    const QJsonObject post{
+        {"boardID", "B002"}, {"userID", "E10001"}, {"postContent", "內容"}, {"postPhoto", ""}};
     auto without = [](QJsonObject o, const char *key) {
         o.remove(key);
         return o;
@@ -208,19 +224,23 @@ void TestGatewayBoard::badInput_data()
         << "getBoardMsgList" << QJsonObject{{"boardID", "B002"}, {"startRow", "last"}} << "02";
     QTest::newRow("page of an unknown board")
         << "getBoardMsgList" << QJsonObject{{"boardID", "B999"}, {"startRow", "0"}} << "01";
-    QTest::newRow("page without board") << "getBoardMsgList" << QJsonObject{{"startRow", "0"}} << "02";
+    QTest::newRow("page without board")
+        << "getBoardMsgList" << QJsonObject{{"startRow", "0"}} << "02";
     QTest::newRow("post without photo key") << "addBoardMsg" << without(post, "postPhoto") << "02";
     QTest::newRow("post of blank text") << "addBoardMsg" << with(post, "postContent", "  ") << "01";
-    QTest::newRow("post to unknown board") << "addBoardMsg" << with(post, "boardID", "B999") << "01";
+    QTest::newRow("post to unknown board")
+        << "addBoardMsg" << with(post, "boardID", "B999") << "01";
     QTest::newRow("post by unknown user") << "addBoardMsg" << with(post, "userID", "") << "01";
     QTest::newRow("photo not Base64") << "addBoardMsg" << with(post, "postPhoto", "@@@") << "02";
     QTest::newRow("photo not a JPEG")
-        << "addBoardMsg" << with(post, "postPhoto", QString::fromLatin1(QByteArray("GIF89a...").toBase64()))
-        << "02";
-    QTest::newRow("reply to unknown message")
-        << "addBoardReplyMsg"
-        << QJsonObject{{"msgID", "M9999"}, {"userID", "E10001"}, {"postContent", "x"}, {"postPhoto", ""}}
-        << "01";
+        << "addBoardMsg"
+        << with(post, "postPhoto", QString::fromLatin1(QByteArray("GIF89a...").toBase64())) << "02";
+    QTest::newRow("reply to unknown message") << "addBoardReplyMsg"
+                                              << QJsonObject{{"msgID", "M9999"},
+                                                             {"userID", "E10001"},
+                                                             {"postContent", "x"},
+                                                             {"postPhoto", ""}}
+                                              << "01";
     QTest::newRow("reply deletion keyed by msgID")
         << "deleteBoardReplyMsg" << QJsonObject{{"msgID", "R0001"}, {"userID", "E10002"}} << "02";
     QTest::newRow("message deletion of unknown message")
@@ -238,9 +258,10 @@ void TestGatewayBoard::badInput()
     QCOMPARE(reply.value("returnCode").toString(), code);
     QVERIFY(!reply.value("returnMsg").toString().isEmpty());
     // Nothing was written.
-    const QJsonArray messages = gateway.call("getBoardMsgList", {{"boardID", "B002"}, {"startRow", "0"}})
-                                    .value("boardMsgList")
-                                    .toArray();
+    const QJsonArray messages =
+        gateway.call("getBoardMsgList", {{"boardID", "B002"}, {"startRow", "0"}})
+            .value("boardMsgList")
+            .toArray();
     QCOMPARE(messages.first().toObject().value("msgID").toString(), QStringLiteral("M0012"));
     QVERIFY(!QDir(gateway.dataDir() + "/photos").exists() ||
             QDir(gateway.dataDir() + "/photos").isEmpty());

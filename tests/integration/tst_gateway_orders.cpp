@@ -25,22 +25,39 @@ QString today()
 
 QString daysAgo(int days)
 {
-    return QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date().addDays(-days).toString("yyyyMMdd");
+    return QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date().addDays(-days).toString(
+        "yyyyMMdd");
 }
 
 // A normal order line of demo customer 0000100001 as the client sends it.
 QJsonObject baseLine()
 {
     const QString seq = newSeq();
-    return {{"auart", "ZOR"},       {"vgbel", ""},          {"vkorg", "1100"},
-            {"vtweg", "10"},        {"spart", "01"},        {"kunwe", "0000100001"},
-            {"kunag", "0000100001"}, {"bstkd", "散裝罐車 "}, {"ysdd", "台北工地"},
-            {"posnr", "01"},        {"matnr", "101001"},    {"kwmeng", "3.0"},
-            {"kbetr", "2850.0"},    {"plant", "1100"},      {"bzirk", "N01"},
-            {"inco1", "DAP"},       {"inco2", "000"},       {"zterm", "NT30"},
-            {"vstel", "1101"},      {"route", "R11001"},    {"rootSeq", seq},
-            {"orderSeq", seq},      {"matnrName", "卜特蘭I型水泥(散裝)"},
-            {"kunweName", "宏達營造股份有限公司"}, {"orderUserName", "王小明"},
+    return {{"auart", "ZOR"},
+            {"vgbel", ""},
+            {"vkorg", "1100"},
+            {"vtweg", "10"},
+            {"spart", "01"},
+            {"kunwe", "0000100001"},
+            {"kunag", "0000100001"},
+            {"bstkd", "散裝罐車 "},
+            {"ysdd", "台北工地"},
+            {"posnr", "01"},
+            {"matnr", "101001"},
+            {"kwmeng", "3.0"},
+            {"kbetr", "2850.0"},
+            {"plant", "1100"},
+            {"bzirk", "N01"},
+            {"inco1", "DAP"},
+            {"inco2", "000"},
+            {"zterm", "NT30"},
+            {"vstel", "1101"},
+            {"route", "R11001"},
+            {"rootSeq", seq},
+            {"orderSeq", seq},
+            {"matnrName", "卜特蘭I型水泥(散裝)"},
+            {"kunweName", "宏達營造股份有限公司"},
+            {"orderUserName", "王小明"},
             {"mailList", QJsonArray{QJsonObject{{"userId", "E10001"},
                                                 {"mail", "wang.xm@kova-cement.com.tw"}}}}};
 }
@@ -64,7 +81,8 @@ QJsonArray placeOrders(GatewayProcess &gateway, const QJsonArray &lines, QString
 double credit(GatewayProcess &gateway, const QString &kunnr)
 {
     return gateway
-        .call("ZBAPI_GET_CUSTOMER_CREDIT", {{"userID", "E10001"}, {"pKunnr", kunnr}, {"pKkber", "1000"}})
+        .call("ZBAPI_GET_CUSTOMER_CREDIT",
+              {{"userID", "E10001"}, {"pKunnr", kunnr}, {"pKkber", "1000"}})
         .value("custCredit")
         .toObject()
         .value("pOblig")
@@ -127,10 +145,10 @@ void TestGatewayOrders::priceList_data()
     QTest::newRow("no order keys: user's general list") << base << "00" << 2850.0;
     QTest::newRow("pickup price") << with(base, {{"pVkorg", "1100"}, {"pInco1", "EXW"}}) << "00"
                                   << 2750.0;
-    QTest::newRow("district price") << with(base, {{"pVkorg", "1100"}, {"pBzirk", "N02"}}) << "00"
-                                    << 2800.0;
-    QTest::newRow("rush order type") << with(base, {{"pVkorg", "1100"}, {"pAuart", "ZOR2"}}) << "00"
-                                     << 2950.0;
+    QTest::newRow("district price")
+        << with(base, {{"pVkorg", "1100"}, {"pBzirk", "N02"}}) << "00" << 2800.0;
+    QTest::newRow("rush order type")
+        << with(base, {{"pVkorg", "1100"}, {"pAuart", "ZOR2"}}) << "00" << 2950.0;
     QTest::newRow("unknown keys fall back to general")
         << with(base, {{"pVkorg", "1100"}, {"pInco1", "XXX"}, {"pInco2", "000"}, {"pBzirk", "Q9"}})
         << "00" << 2850.0;
@@ -164,7 +182,8 @@ void TestGatewayOrders::orderLine_data()
     QTest::addColumn<QString>("messagePart");
 
     const QJsonObject line = baseLine();
-    auto row = [&](const char *name, const QJsonObject &changes, const char *code, const char *part) {
+    auto row = [&](const char *name, const QJsonObject &changes, const char *code,
+                   const char *part) {
         QTest::newRow(name) << QJsonValue(with(with(line, {{"orderSeq", newSeq()}}), changes))
                             << QString(code) << QString::fromUtf8(part);
     };
@@ -176,7 +195,10 @@ void TestGatewayOrders::orderLine_data()
     row("quantity as a JSON number", {{"kwmeng", 2}}, "S", "");
     row("unknown material", {{"matnr", "999999"}}, "E", "物料");
     row("material not sold by the organisation",
-        {{"kunag", "0000200001"}, {"kunwe", "0000200001"}, {"vkorg", "1200"}, {"matnr", "105001"},
+        {{"kunag", "0000200001"},
+         {"kunwe", "0000200001"},
+         {"vkorg", "1200"},
+         {"matnr", "105001"},
          {"kbetr", "1900.0"}},
         "E", "價目表");
     row("zero quantity", {{"kwmeng", "0.0"}}, "E", "數量");
@@ -185,26 +207,33 @@ void TestGatewayOrders::orderLine_data()
     row("empty quantity", {{"kwmeng", ""}}, "E", "數量");
     row("price not a number", {{"kbetr", "abc"}}, "E", "單價");
     row("unknown customer", {{"kunag", "0000999999"}, {"kunwe", "0000999999"}}, "E", "客戶");
-    row("customer of another organisation", {{"kunag", "0000200001"}, {"kunwe", "0000200001"}},
-        "E", "銷售組織");
+    row("customer of another organisation", {{"kunag", "0000200001"}, {"kunwe", "0000200001"}}, "E",
+        "銷售組織");
     // 0000100002 has 3000 of credit left.
     row("credit exceeded", {{"kunag", "0000100002"}, {"kunwe", "0000100002"}, {"kwmeng", "2.0"}},
         "E", "信用額度");
-    row("contract line", {{"vgbel", "0040000001"}, {"auart", "ZCOR"}, {"kbetr", "2700.0"}}, "S", "");
+    row("contract line", {{"vgbel", "0040000001"}, {"auart", "ZCOR"}, {"kbetr", "2700.0"}}, "S",
+        "");
     row("contract number without leading zeros",
         {{"vgbel", "40000001"}, {"auart", "ZCOR"}, {"kbetr", "2700.0"}}, "S", "");
     row("below contract price", {{"vgbel", "0040000001"}, {"auart", "ZCOR"}, {"kbetr", "2699.0"}},
         "E", "合約價");
     row("contract quantity exceeded",
-        {{"kunag", "0000100003"}, {"kunwe", "0000100003"}, {"vgbel", "0040000003"},
-         {"matnr", "102001"}, {"kwmeng", "240.5"}, {"kbetr", "2850.0"}},
+        {{"kunag", "0000100003"},
+         {"kunwe", "0000100003"},
+         {"vgbel", "0040000003"},
+         {"matnr", "102001"},
+         {"kwmeng", "240.5"},
+         {"kbetr", "2850.0"}},
         "E", "合約剩餘");
     row("expired contract", {{"vgbel", "0040000002"}, {"kbetr", "2700.0"}}, "E", "有效期間");
     row("material not in the contract", {{"vgbel", "0040000001"}, {"matnr", "104001"}}, "E",
         "無物料");
-    row("contract of another customer", {{"vgbel", "0040000003"}, {"kbetr", "2900.0"}}, "E", "合約");
+    row("contract of another customer", {{"vgbel", "0040000003"}, {"kbetr", "2900.0"}}, "E",
+        "合約");
     row("no orderSeq", {{"orderSeq", ""}}, "E", "orderSeq");
-    QTest::newRow("line is not an object") << QJsonValue("line") << "E" << "格式";
+    QTest::newRow("line is not an object") << QJsonValue("line") << "E"
+                                           << "格式";
 }
 
 void TestGatewayOrders::orderLine()
@@ -240,13 +269,15 @@ void TestGatewayOrders::linesInOrderConsumeCredit()
     QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
     // 0000100005: limit 300000, demo orders 42750 → 257250 left.
     QCOMPARE(credit(gateway, "0000100005"), 257250.0);
-    const QJsonObject line = with(baseLine(), {{"kunag", "0000100005"}, {"kunwe", "0000100005"},
-                                               {"kwmeng", "30.0"}}); // 85500 each
+    const QJsonObject line =
+        with(baseLine(),
+             {{"kunag", "0000100005"}, {"kunwe", "0000100005"}, {"kwmeng", "30.0"}}); // 85500 each
     QJsonArray lines;
     for (int i = 0; i < 4; ++i)
         lines.append(with(line, {{"orderSeq", newSeq()}}));
-    lines.insert(1, with(line, {{"orderSeq", newSeq()}, {"kwmeng", "1000.0"}})); // refused, uses none
-    lines.append(with(line, {{"orderSeq", newSeq()}, {"kwmeng", "0.25"}}));     // 712.5 still fits
+    lines.insert(1,
+                 with(line, {{"orderSeq", newSeq()}, {"kwmeng", "1000.0"}})); // refused, uses none
+    lines.append(with(line, {{"orderSeq", newSeq()}, {"kwmeng", "0.25"}}));   // 712.5 still fits
 
     const QJsonArray results = placeOrders(gateway, lines);
     QStringList codes;
@@ -265,14 +296,17 @@ void TestGatewayOrders::malformedOrderList_data()
     QTest::addColumn<QString>("code");
 
     QTest::newRow("no list") << QJsonObject{{"userID", "E10001"}} << "02";
-    QTest::newRow("list is text") << QJsonObject{{"userID", "E10001"}, {"eipOrder2List", "[]"}} << "02";
+    QTest::newRow("list is text") << QJsonObject{{"userID", "E10001"}, {"eipOrder2List", "[]"}}
+                                  << "02";
     QTest::newRow("list is an object")
         << QJsonObject{{"userID", "E10001"}, {"eipOrder2List", baseLine()}} << "02";
-    QTest::newRow("empty list") << QJsonObject{{"userID", "E10001"}, {"eipOrder2List", QJsonArray{}}}
+    QTest::newRow("empty list") << QJsonObject{{"userID", "E10001"},
+                                               {"eipOrder2List", QJsonArray{}}}
                                 << "02";
     QTest::newRow("no user") << QJsonObject{{"eipOrder2List", QJsonArray{baseLine()}}} << "02";
-    QTest::newRow("unknown user")
-        << QJsonObject{{"userID", "X1"}, {"eipOrder2List", QJsonArray{baseLine()}}} << "01";
+    QTest::newRow("unknown user") << QJsonObject{{"userID", "X1"},
+                                                 {"eipOrder2List", QJsonArray{baseLine()}}}
+                                  << "01";
 }
 
 void TestGatewayOrders::malformedOrderList()
@@ -282,8 +316,10 @@ void TestGatewayOrders::malformedOrderList()
     const QString kunnrQuery = "0000100001";
     const auto count = [&] {
         return m_gateway
-            ->call("ZSD_QUERY_ORDER", {{"userID", "E10001"}, {"pBegdat", today()},
-                                       {"pEnddat", today()}, {"pKunnr", kunnrQuery}})
+            ->call("ZSD_QUERY_ORDER", {{"userID", "E10001"},
+                                       {"pBegdat", today()},
+                                       {"pEnddat", today()},
+                                       {"pKunnr", kunnrQuery}})
             .value("orderList")
             .toArray()
             .size();
@@ -345,12 +381,13 @@ void TestGatewayOrders::lostReplyThenResend()
     QCOMPARE(results[0].toObject().value("returnCode").toString(), QStringLiteral("S"));
     // Placed by the lost request, exactly once.
     QCOMPARE(credit(gateway, "0000100001"), before - 3 * 2850.0);
-    const QJsonArray orders =
-        gateway
-            .call("ZSD_QUERY_ORDER", {{"userID", "E10001"}, {"pBegdat", today()},
-                                      {"pEnddat", today()}, {"pKunnr", "0000100001"}})
-            .value("orderList")
-            .toArray();
+    const QJsonArray orders = gateway
+                                  .call("ZSD_QUERY_ORDER", {{"userID", "E10001"},
+                                                            {"pBegdat", today()},
+                                                            {"pEnddat", today()},
+                                                            {"pKunnr", "0000100001"}})
+                                  .value("orderList")
+                                  .toArray();
     int withThatNumber = 0;
     for (const QJsonValue &o : orders)
         withThatNumber += o.toObject().value("vbeln") == results[0].toObject().value("otVbeln");
@@ -361,7 +398,8 @@ void TestGatewayOrders::contracts()
 {
     GatewayProcess gateway;
     QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    const QString slashed = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date().toString("yyyy/MM/dd");
+    const QString slashed =
+        QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date().toString("yyyy/MM/dd");
     const QJsonObject reply = gateway.call(
         "ZSD_GET_CUST_CONTRACT2",
         {{"userID", "E10001"}, {"pAuart", "*"}, {"pGueen", slashed}, {"pKunnr", "0000100001"}});
@@ -377,8 +415,9 @@ void TestGatewayOrders::contracts()
     }
     QCOMPARE(numbers, QSet<QString>({"0040000001"})); // 0040000002 has expired
 
-    QCOMPARE(gateway.call("ZSD_GET_CUST_CONTRACT2", {{"pAuart", "*"}, {"pGueen", "2026-1-1"},
-                                                     {"pKunnr", "0000100001"}})
+    QCOMPARE(gateway
+                 .call("ZSD_GET_CUST_CONTRACT2",
+                       {{"pAuart", "*"}, {"pGueen", "2026-1-1"}, {"pKunnr", "0000100001"}})
                  .value("returnCode")
                  .toString(),
              QStringLiteral("02"));
@@ -391,8 +430,9 @@ void TestGatewayOrders::contracts()
         return items.first().toObject().value("zmeng").toDouble();
     };
     QCOMPARE(remaining(), 800.0);
-    placeOrders(gateway, {with(baseLine(), {{"vgbel", "0040000001"}, {"kwmeng", "12.5"},
-                                             {"kbetr", "2700.0"}})});
+    placeOrders(
+        gateway,
+        {with(baseLine(), {{"vgbel", "0040000001"}, {"kwmeng", "12.5"}, {"kbetr", "2700.0"}})});
     QCOMPARE(remaining(), 787.5);
     QCOMPARE(gateway.call("ZSD_GET_CUST_CONTRACT1", {{"pVbeln", "0040009999"}})
                  .value("returnCode")
@@ -406,26 +446,34 @@ void TestGatewayOrders::queryOrders_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("numbers"); // expected vbeln, newest first
 
-    const QJsonObject month{{"userID", "E10001"}, {"pBukrs", "1000"}, {"pWerks", "1100"},
-                            {"pBegdat", daysAgo(30)}, {"pEnddat", today()}};
+    const QJsonObject month{{"userID", "E10001"},
+                            {"pBukrs", "1000"},
+                            {"pWerks", "1100"},
+                            {"pBegdat", daysAgo(30)},
+                            {"pEnddat", today()}};
     QTest::newRow("customer") << with(month, {{"pKunnr", "0000100001"}}) << "00"
                               << QStringList{"0010000001", "0010000002", "0010000007"};
-    QTest::newRow("period narrows") << with(month, {{"pKunnr", "0000100001"}, {"pBegdat", daysAgo(7)}})
-                                    << "00" << QStringList{"0010000001", "0010000002"};
-    QTest::newRow("dates swapped") << with(month, {{"pKunnr", "0000100001"}, {"pBegdat", today()},
-                                                   {"pEnddat", daysAgo(7)}})
-                                   << "00" << QStringList{"0010000001", "0010000002"};
+    QTest::newRow("period narrows")
+        << with(month, {{"pKunnr", "0000100001"}, {"pBegdat", daysAgo(7)}}) << "00"
+        << QStringList{"0010000001", "0010000002"};
+    QTest::newRow("dates swapped")
+        << with(month, {{"pKunnr", "0000100001"}, {"pBegdat", today()}, {"pEnddat", daysAgo(7)}})
+        << "00" << QStringList{"0010000001", "0010000002"};
     QTest::newRow("order number") << with(month, {{"pVbeln", "0010000003"}}) << "00"
                                   << QStringList{"0010000003"};
-    QTest::newRow("order number without zeros") << with(month, {{"pVbeln", "10000003"}}) << "00"
-                                                << QStringList{"0010000003"};
+    QTest::newRow("order number without zeros")
+        << with(month, {{"pVbeln", "10000003"}}) << "00" << QStringList{"0010000003"};
     QTest::newRow("order outside the period")
-        << with(month, {{"pVbeln", "0010000003"}, {"pBegdat", daysAgo(2)}}) << "00" << QStringList{};
-    QTest::newRow("order number unknown") << with(month, {{"pVbeln", "12AB"}}) << "00" << QStringList{};
-    QTest::newRow("other organisation's order") << with(month, {{"pVbeln", "0010000009"}}) << "00"
-                                                << QStringList{};
-    QTest::newRow("bad begin date") << with(month, {{"pBegdat", "2026/01/01"}}) << "02" << QStringList{};
-    QTest::newRow("impossible date") << with(month, {{"pEnddat", "20261340"}}) << "02" << QStringList{};
+        << with(month, {{"pVbeln", "0010000003"}, {"pBegdat", daysAgo(2)}}) << "00"
+        << QStringList{};
+    QTest::newRow("order number unknown")
+        << with(month, {{"pVbeln", "12AB"}}) << "00" << QStringList{};
+    QTest::newRow("other organisation's order")
+        << with(month, {{"pVbeln", "0010000009"}}) << "00" << QStringList{};
+    QTest::newRow("bad begin date")
+        << with(month, {{"pBegdat", "2026/01/01"}}) << "02" << QStringList{};
+    QTest::newRow("impossible date")
+        << with(month, {{"pEnddat", "20261340"}}) << "02" << QStringList{};
     QJsonObject noEnd = month;
     noEnd.remove("pEnddat");
     QTest::newRow("no end date") << noEnd << "02" << QStringList{};
@@ -444,19 +492,23 @@ void TestGatewayOrders::queryOrders()
     for (const QJsonValue &v : reply.value("orderList").toArray()) {
         const QJsonObject o = v.toObject();
         found << o.value("vbeln").toString();
-        for (const char *key : {"bukrs", "name1", "werks", "name2", "kunnr", "name3", "vbeln", "arktx"})
+        for (const char *key :
+             {"bukrs", "name1", "werks", "name2", "kunnr", "name3", "vbeln", "arktx"})
             QVERIFY2(o.value(key).isString() && !o.value(key).toString().isEmpty(), key);
         for (const char *key : {"audat", "erzet", "cmpre", "kwmeng", "fkimg", "fkimg1"})
             QVERIFY2(o.value(key).isDouble(), key);
-        QCOMPARE(o.value("fkimg1").toDouble(), o.value("kwmeng").toDouble() - o.value("fkimg").toDouble());
+        QCOMPARE(o.value("fkimg1").toDouble(),
+                 o.value("kwmeng").toDouble() - o.value("fkimg").toDouble());
         // audat + erzet is the instant; its Taiwan date is within the period.
         const qint64 instant = qint64(o.value("audat").toDouble() + o.value("erzet").toDouble());
         QVERIFY(o.value("erzet").toDouble() >= 0 && o.value("erzet").toDouble() < 86400000);
         const QString date = QDateTime::fromMSecsSinceEpoch(instant + 8 * 3600000, QTimeZone::utc())
                                  .date()
                                  .toString("yyyyMMdd");
-        const QString begin = qMin(params.value("pBegdat").toString(), params.value("pEnddat").toString());
-        const QString end = qMax(params.value("pBegdat").toString(), params.value("pEnddat").toString());
+        const QString begin =
+            qMin(params.value("pBegdat").toString(), params.value("pEnddat").toString());
+        const QString end =
+            qMax(params.value("pBegdat").toString(), params.value("pEnddat").toString());
         QVERIFY2(date >= begin && date <= end, qPrintable(date));
     }
     QCOMPARE(found, numbers);
@@ -469,12 +521,15 @@ void TestGatewayOrders::modifyAndClose_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<double>("kwmengAfter");
 
-    // 0010000002: 45 ordered, 20 delivered. 0010000008: 30 at 2700 for 0000100002 (3000 credit left).
+    // 0010000002: 45 ordered, 20 delivered. 0010000008: 30 at 2700 for 0000100002 (3000 credit
+    // left).
     QTest::newRow("raise") << "0010000002" << QJsonValue("50.0") << "00" << 50.0;
     QTest::newRow("lower, above delivered") << "0010000002" << QJsonValue("30.5") << "00" << 30.5;
-    QTest::newRow("equal to delivered closes") << "0010000002" << QJsonValue("20.0") << "00" << 20.0;
+    QTest::newRow("equal to delivered closes")
+        << "0010000002" << QJsonValue("20.0") << "00" << 20.0;
     QTest::newRow("below delivered") << "0010000002" << QJsonValue("19.9") << "01" << 45.0;
-    QTest::newRow("number without leading zeros") << "10000002" << QJsonValue("40.0") << "00" << 40.0;
+    QTest::newRow("number without leading zeros")
+        << "10000002" << QJsonValue("40.0") << "00" << 40.0;
     QTest::newRow("not a number") << "0010000002" << QJsonValue("20t") << "02" << 45.0;
     QTest::newRow("empty") << "0010000002" << QJsonValue("") << "02" << 45.0;
     QTest::newRow("negative") << "0010000002" << QJsonValue("-1.0") << "02" << 45.0;
@@ -484,8 +539,8 @@ void TestGatewayOrders::modifyAndClose_data()
     QTest::newRow("unknown order") << "0010099999" << QJsonValue("1.0") << "01" << -1.0;
     QTest::newRow("raise beyond credit") << "0010000008" << QJsonValue("32.0") << "01" << 30.0;
     QTest::newRow("raise within credit") << "0010000008" << QJsonValue("31.0") << "00" << 31.0;
-    QTest::newRow("contract order beyond contract") << "0010000004" << QJsonValue("301.0") << "01"
-                                                    << 60.0;
+    QTest::newRow("contract order beyond contract")
+        << "0010000004" << QJsonValue("301.0") << "01" << 60.0;
 }
 
 void TestGatewayOrders::modifyAndClose()
@@ -543,29 +598,31 @@ void TestGatewayOrders::deliveries()
     QCOMPARE(order.value("fkimg").toDouble(), 7.5);
     QCOMPARE(order.value("fkimg1").toDouble(), 22.5);
     // The demo seed is not loaded twice into the same database.
-    QCOMPARE(gateway.call("clientList", {{"userID", "E10001"}}).value("custList").toArray().size(), 6);
+    QCOMPARE(gateway.call("clientList", {{"userID", "E10001"}}).value("custList").toArray().size(),
+             6);
 }
 
 void TestGatewayOrders::sendMail()
 {
     GatewayProcess gateway;
     QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    const QJsonObject mail{{"userId", "E10001"},
-                           {"orderSeq", newSeq()},
-                           {"otVbeln", "0010000001"},
-                           {"carNo", "KAA-1234"},
-                           {"remark", "早上七點前到"},
-                           {"kunweName", "宏達營造股份有限公司"},
-                           {"kunwe", "0000100001"},
-                           {"userName", "王小明"},
-                           {"matnrName", "卜特蘭I型水泥(散裝)"},
-                           {"kwmeng", "30.0"},
-                           {"vkorg", "1100"},
-                           {"mailList", QJsonArray{QJsonObject{{"userId", "E20001"},
-                                                               {"mail", "chang.cm@kova-cement.com.tw"}},
-                                                   QJsonObject{{"userId", "E20003"},
-                                                               {"mail", "wu.ps@kova-cement.com.tw"}}}}};
-    const QJsonObject noRecipients = with(mail, {{"otVbeln", "0010000005"}, {"mailList", QJsonArray{}}});
+    const QJsonObject mail{
+        {"userId", "E10001"},
+        {"orderSeq", newSeq()},
+        {"otVbeln", "0010000001"},
+        {"carNo", "KAA-1234"},
+        {"remark", "早上七點前到"},
+        {"kunweName", "宏達營造股份有限公司"},
+        {"kunwe", "0000100001"},
+        {"userName", "王小明"},
+        {"matnrName", "卜特蘭I型水泥(散裝)"},
+        {"kwmeng", "30.0"},
+        {"vkorg", "1100"},
+        {"mailList",
+         QJsonArray{QJsonObject{{"userId", "E20001"}, {"mail", "chang.cm@kova-cement.com.tw"}},
+                    QJsonObject{{"userId", "E20003"}, {"mail", "wu.ps@kova-cement.com.tw"}}}}};
+    const QJsonObject noRecipients =
+        with(mail, {{"otVbeln", "0010000005"}, {"mailList", QJsonArray{}}});
     QCOMPARE(gateway.call("sendMail", {{"sendMailList", QJsonArray{mail, noRecipients}}})
                  .value("returnCode")
                  .toString(),
@@ -579,12 +636,15 @@ void TestGatewayOrders::sendMail()
     QVERIFY(first.value("body").toString().contains("KAA-1234"));
     QVERIFY(first.value("body").toString().contains("早上七點前到"));
     // Nobody chosen: it goes to the user who ordered.
-    QCOMPARE(outbox[1].toObject().value("recipients").toArray()[0].toObject().value("mail").toString(),
-             QStringLiteral("wang.xm@kova-cement.com.tw"));
+    QCOMPARE(
+        outbox[1].toObject().value("recipients").toArray()[0].toObject().value("mail").toString(),
+        QStringLiteral("wang.xm@kova-cement.com.tw"));
 
     QFile eml(first.value("emlFile").toString());
     QVERIFY(eml.open(QIODevice::ReadOnly));
-    QVERIFY(QFileInfo(eml.fileName()).absolutePath().startsWith(QDir(gateway.dataDir()).absolutePath()));
+    QVERIFY(QFileInfo(eml.fileName())
+                .absolutePath()
+                .startsWith(QDir(gateway.dataDir()).absolutePath()));
     const QByteArray text = eml.readAll();
     QVERIFY(text.contains("To: chang.cm@kova-cement.com.tw, wu.ps@kova-cement.com.tw\r\n"));
     QVERIFY(text.contains("Subject: =?UTF-8?B?"));
@@ -595,9 +655,11 @@ void TestGatewayOrders::sendMailRollsBackWhole()
 {
     GatewayProcess gateway;
     QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    const QJsonObject good{{"userId", "E10001"}, {"otVbeln", "0010000001"},
-                           {"mailList", QJsonArray{QJsonObject{{"userId", "E20001"},
-                                                               {"mail", "chang.cm@kova-cement.com.tw"}}}}};
+    const QJsonObject good{
+        {"userId", "E10001"},
+        {"otVbeln", "0010000001"},
+        {"mailList",
+         QJsonArray{QJsonObject{{"userId", "E20001"}, {"mail", "chang.cm@kova-cement.com.tw"}}}}};
     auto send = [&](const QJsonValue &list) {
         QJsonObject params;
         if (!list.isUndefined())
@@ -630,10 +692,13 @@ void TestGatewayOrders::largeCustomerList()
     QCOMPARE(numbers.size(), customers.size());
     // A generated customer can order.
     const QString kunnr = customers.last().toObject().value("kunnr").toString();
-    const QJsonObject line = with(baseLine(), {{"kunag", kunnr}, {"kunwe", kunnr}, {"vkorg", "1200"},
-                                               {"bzirk", ""}, {"kbetr", "2800.0"}});
-    const QJsonObject reply =
-        gateway.call("ZSD_CREATE_EIP_ORDER2", {{"userID", "E10003"}, {"eipOrder2List", QJsonArray{line}}});
+    const QJsonObject line = with(baseLine(), {{"kunag", kunnr},
+                                               {"kunwe", kunnr},
+                                               {"vkorg", "1200"},
+                                               {"bzirk", ""},
+                                               {"kbetr", "2800.0"}});
+    const QJsonObject reply = gateway.call(
+        "ZSD_CREATE_EIP_ORDER2", {{"userID", "E10003"}, {"eipOrder2List", QJsonArray{line}}});
     QCOMPARE(reply.value("orderList").toArray()[0].toObject().value("returnCode").toString(),
              QStringLiteral("S"));
 }

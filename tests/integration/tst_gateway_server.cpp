@@ -19,6 +19,8 @@ private slots:
     void cleanupTestCase() { delete m_gateway; }
 
     void certificateNamesLoopback();
+    void malformedHttp_data();
+    void malformedHttp();
     void badInputGetsJsonRefusal_data();
     void badInputGetsJsonRefusal();
     void login_data();
@@ -64,34 +66,82 @@ void TestGatewayServer::certificateNamesLoopback()
     }
 }
 
+void TestGatewayServer::malformedHttp_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("statusLine");
+
+    QTest::newRow("not HTTP") << QByteArray("HELLO\r\n\r\n") << QByteArray("HTTP/1.1 400");
+    QTest::newRow("bad length")
+        << QByteArray("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
+        << QByteArray("HTTP/1.1 400");
+    QTest::newRow("chunked body")
+        << QByteArray("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nTransfer-Encoding: "
+                      "chunked\r\n\r\n0\r\n\r\n")
+        << QByteArray("HTTP/1.1 501");
+    QTest::newRow("unknown path") << QByteArray("POST /admin HTTP/1.1\r\nContent-Length: 0\r\n\r\n")
+                                  << QByteArray("HTTP/1.1 404");
+    QTest::newRow("GET on the gateway")
+        << QByteArray("GET /kovagateway/api/kovaGWService HTTP/1.1\r\nConnection: close\r\n\r\n")
+        << QByteArray("HTTP/1.1 405");
+    QTest::newRow("head without end") << QByteArray(70000, 'x') << QByteArray("HTTP/1.1 400");
+}
+
+void TestGatewayServer::malformedHttp()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, statusLine);
+    QSslSocket socket;
+    socket.setSslConfiguration(m_gateway->sslConfiguration());
+    socket.connectToHostEncrypted("127.0.0.1", quint16(m_gateway->gatewayUrl().port()));
+    QVERIFY(socket.waitForEncrypted(10000));
+    socket.write(request);
+    QByteArray answer;
+    while (!answer.contains("\r\n\r\n") && socket.waitForReadyRead(10000))
+        answer += socket.readAll();
+    QVERIFY2(answer.startsWith(statusLine), answer.constData());
+    // The gateway goes on serving.
+    QCOMPARE(m_gateway->call("inco1List", {{"userID", ""}}).value("returnCode").toString(),
+             QStringLiteral("00"));
+}
+
 void TestGatewayServer::badInputGetsJsonRefusal_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("messagePart");
 
-    QTest::newRow("envelope not JSON") << QByteArray("ApiName=login") << "04" << "JSON";
-    QTest::newRow("envelope is an array") << QByteArray("[]") << "04" << "JSON";
-    QTest::newRow("empty body") << QByteArray() << "04" << "JSON";
-    QTest::newRow("no ApiName") << QByteArray(R"({"Body":""})") << "02" << "ApiName";
+    QTest::newRow("envelope not JSON") << QByteArray("ApiName=login") << "04"
+                                       << "JSON";
+    QTest::newRow("envelope is an array") << QByteArray("[]") << "04"
+                                          << "JSON";
+    QTest::newRow("empty body") << QByteArray() << "04"
+                                << "JSON";
+    QTest::newRow("no ApiName") << QByteArray(R"({"Body":""})") << "02"
+                                << "ApiName";
     QTest::newRow("ApiName not a string") << QByteArray(R"({"ApiName":5,"Body":""})") << "02"
                                           << "ApiName";
-    QTest::newRow("unknown ApiName") << QByteArray(R"({"ApiName":"dropTables","Body":""})")
-                                     << "03" << "dropTables";
-    QTest::newRow("Body not JSON") << QByteArray(R"({"ApiName":"login","Body":"{user_name:"})")
-                                   << "04" << "Body";
+    QTest::newRow("unknown ApiName") << QByteArray(R"({"ApiName":"dropTables","Body":""})") << "03"
+                                     << "dropTables";
+    QTest::newRow("Body not JSON")
+        << QByteArray(R"({"ApiName":"login","Body":"{user_name:"})") << "04"
+        << "Body";
     QTest::newRow("Body a nested object")
-        << QByteArray(R"({"ApiName":"login","Body":{"user_name":"demo"}})") << "04" << "Body";
-    QTest::newRow("Body JSON but an array") << QByteArray(R"({"ApiName":"login","Body":"[1]"})")
-                                            << "04" << "Body";
+        << QByteArray(R"({"ApiName":"login","Body":{"user_name":"demo"}})") << "04"
+        << "Body";
+    QTest::newRow("Body JSON but an array")
+        << QByteArray(R"({"ApiName":"login","Body":"[1]"})") << "04"
+        << "Body";
     QTest::newRow("missing parameter")
         << QByteArray(R"({"ApiName":"login","Body":"{\"user_name\":\"demo\"}"})") << "02"
         << "password";
     QTest::newRow("parameter of wrong type")
         << QByteArray(R"({"ApiName":"login","Body":"{\"user_name\":[],\"password\":\"x\"}"})")
-        << "02" << "user_name";
-    QTest::newRow("no parameters at all") << QByteArray(R"({"ApiName":"clientList","Body":""})")
-                                          << "02" << "userID";
+        << "02"
+        << "user_name";
+    QTest::newRow("no parameters at all")
+        << QByteArray(R"({"ApiName":"clientList","Body":""})") << "02"
+        << "userID";
 }
 
 void TestGatewayServer::badInputGetsJsonRefusal()
@@ -118,14 +168,24 @@ void TestGatewayServer::login_data()
     const auto md5 = [](const char *text) {
         return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
     };
-    QTest::newRow("demo") << "demo" << md5("kova2026") << "00" << "1100";
-    QTest::newRow("digest in upper case") << "demo" << md5("kova2026").toUpper() << "00" << "1100";
-    QTest::newRow("second organisation") << "lin" << md5("south2026") << "00" << "1200";
-    QTest::newRow("wrong password") << "demo" << md5("kova2025") << "01" << "";
-    QTest::newRow("clear password is no digest") << "demo" << "kova2026" << "01" << "";
-    QTest::newRow("unknown user") << "nobody" << md5("kova2026") << "01" << "";
-    QTest::newRow("user name is case-sensitive") << "Demo" << md5("kova2026") << "01" << "";
-    QTest::newRow("empty fields") << "" << md5("") << "01" << "";
+    QTest::newRow("demo") << "demo" << md5("kova2026") << "00"
+                          << "1100";
+    QTest::newRow("digest in upper case") << "demo" << md5("kova2026").toUpper() << "00"
+                                          << "1100";
+    QTest::newRow("second organisation") << "lin" << md5("south2026") << "00"
+                                         << "1200";
+    QTest::newRow("wrong password") << "demo" << md5("kova2025") << "01"
+                                    << "";
+    QTest::newRow("clear password is no digest") << "demo"
+                                                 << "kova2026"
+                                                 << "01"
+                                                 << "";
+    QTest::newRow("unknown user") << "nobody" << md5("kova2026") << "01"
+                                  << "";
+    QTest::newRow("user name is case-sensitive") << "Demo" << md5("kova2026") << "01"
+                                                 << "";
+    QTest::newRow("empty fields") << "" << md5("") << "01"
+                                  << "";
 }
 
 void TestGatewayServer::login()
@@ -134,7 +194,8 @@ void TestGatewayServer::login()
     QFETCH(QString, password);
     QFETCH(QString, code);
     QFETCH(QString, vkorg);
-    const QJsonObject reply = m_gateway->call("login", {{"user_name", user}, {"password", password}});
+    const QJsonObject reply =
+        m_gateway->call("login", {{"user_name", user}, {"password", password}});
     QCOMPARE(reply.value("returnCode").toString(), code);
     QVERIFY(!reply.value("returnMsg").toString().isEmpty());
     if (code != "00")
@@ -184,9 +245,9 @@ void TestGatewayServer::changePassword()
 void TestGatewayServer::faults_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("status");       // 0: no HTTP answer
+    QTest::addColumn<int>("status");         // 0: no HTTP answer
     QTest::addColumn<QString>("returnCode"); // empty: body is not JSON / absent
-    QTest::addColumn<bool>("processed");   // the operation ran (password changed)
+    QTest::addColumn<bool>("processed");     // the operation ran (password changed)
 
     QTest::newRow("none") << "none" << 200 << "00" << true;
     QTest::newRow("drop") << "drop" << 0 << "" << false;
@@ -210,12 +271,12 @@ void TestGatewayServer::faults()
     // Unlimited: QNetworkAccessManager itself resends a request whose connection
     // closed before any answer byte, so a one-time drop would go unseen.
     QVERIFY(gateway.setFault(mode, 0, "modAppPwd"));
-    const QJsonObject params{{"userID", "E10001"},
-                             {"password", md5("kova2026")},
-                             {"newPassword", md5("changed")}};
-    const QByteArray envelope = QJsonDocument(QJsonObject{
-        {"ApiName", "modAppPwd"},
-        {"Body", QString::fromUtf8(QJsonDocument(params).toJson())}}).toJson();
+    const QJsonObject params{
+        {"userID", "E10001"}, {"password", md5("kova2026")}, {"newPassword", md5("changed")}};
+    const QByteArray envelope =
+        QJsonDocument(QJsonObject{{"ApiName", "modAppPwd"},
+                                  {"Body", QString::fromUtf8(QJsonDocument(params).toJson())}})
+            .toJson();
     const auto reply = gateway.post(gateway.envelopeUrl(), envelope);
 
     QCOMPARE(reply.status, status);
@@ -344,7 +405,8 @@ void TestGatewayServer::versionService()
     QFETCH(QString, code);
     GatewayProcess gateway({"--version-code", code});
     QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    const QUrl url = gateway.versionServiceUrl().resolved(QUrl("/zuvozEdidGW/api/checkVersion/json"));
+    const QUrl url =
+        gateway.versionServiceUrl().resolved(QUrl("/zuvozEdidGW/api/checkVersion/json"));
     const auto reply =
         gateway.post(url, R"j({"osType":"0","versionNo":"1.0.0(1)","sourceId":"IBOG_PLV"})j");
     const QJsonObject json = QJsonDocument::fromJson(reply.body).object();
@@ -358,12 +420,22 @@ void TestGatewayServer::versionService()
         QVERIFY(QUrl(versions.value("updateUrl").toString()).scheme() == "https");
     }
     // Not JSON: a refusal, not a crash; the gateway port does not serve it.
-    QVERIFY(QJsonDocument::fromJson(gateway.post(url, "x").body).object().value("returnCode") != code);
-    QCOMPARE(gateway.post(gateway.gatewayUrl().resolved(QUrl("/zuvozEdidGW/api/checkVersion/json")),
-                          "{}")
-                 .status,
-             404);
+    QVERIFY(QJsonDocument::fromJson(gateway.post(url, "x").body).object().value("returnCode") !=
+            code);
+    QCOMPARE(
+        gateway
+            .post(gateway.gatewayUrl().resolved(QUrl("/zuvozEdidGW/api/checkVersion/json")), "{}")
+            .status,
+        404);
     QCOMPARE(gateway.requestCount("checkVersion"), 2);
+
+    // A fault for every request leaves the version service alone unless it is named.
+    const QByteArray check = R"j({"osType":"0","versionNo":"1.0.0","sourceId":"IBOG_PLV"})j";
+    QVERIFY(gateway.setFault("http500"));
+    QCOMPARE(gateway.post(url, check).status, 200);
+    QVERIFY(gateway.setFault("http500", 0, "checkVersion", 1));
+    QCOMPARE(gateway.post(url, check).status, 500);
+    QCOMPARE(gateway.post(url, check).status, 200);
 }
 
 QTEST_GUILESS_MAIN(TestGatewayServer)

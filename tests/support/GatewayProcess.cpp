@@ -22,8 +22,9 @@ GatewayProcess::GatewayProcess(const QStringList &extraArguments)
         m_error = QStringLiteral("no temporary folder: %1").arg(m_dataDir.errorString());
         return;
     }
-    QStringList args = {QStringLiteral("--data"), m_dataDir.path(), QStringLiteral("--port"),
-                        QStringLiteral("0"), QStringLiteral("--version-port"), QStringLiteral("0")};
+    QStringList args = {QStringLiteral("--data"),         m_dataDir.path(),
+                        QStringLiteral("--port"),         QStringLiteral("0"),
+                        QStringLiteral("--version-port"), QStringLiteral("0")};
     if (!extraArguments.contains(QStringLiteral("--db")))
         args << QStringLiteral("--db") << QStringLiteral(":memory:");
     args << extraArguments;
@@ -131,22 +132,21 @@ QJsonObject GatewayProcess::devJson(const QByteArray &method, const QString &pat
                                     const QJsonObject &body)
 {
     const QUrl url = m_gatewayUrl.resolved(QUrl(path));
-    const Reply reply = method == "GET"
-                            ? get(url)
-                            : post(url, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    const Reply reply =
+        method == "GET" ? get(url) : post(url, QJsonDocument(body).toJson(QJsonDocument::Compact));
     return QJsonDocument::fromJson(reply.body).object();
 }
 
 bool GatewayProcess::setFault(const QString &mode, int ms, const QString &api, int times)
 {
-    QJsonObject body{{QStringLiteral("mode"), mode}, {QStringLiteral("ms"), ms},
+    QJsonObject body{{QStringLiteral("mode"), mode},
+                     {QStringLiteral("ms"), ms},
                      {QStringLiteral("times"), times}};
     if (!api.isEmpty())
         body.insert(QStringLiteral("api"), api);
     return devJson("POST", QStringLiteral("/dev/fault"), body)
                .value(QStringLiteral("returnCode"))
-               .toString()
-           == QLatin1String("00");
+               .toString() == QLatin1String("00");
 }
 
 int GatewayProcess::requestCount(const QString &apiName)
@@ -167,17 +167,16 @@ bool GatewayProcess::resetStats()
 {
     return devJson("POST", QStringLiteral("/dev/stats/reset"))
                .value(QStringLiteral("returnCode"))
-               .toString()
-           == QLatin1String("00");
+               .toString() == QLatin1String("00");
 }
 
 QJsonObject GatewayProcess::call(const QString &apiName, const QJsonObject &params)
 {
     const QJsonObject envelope{
         {QStringLiteral("ApiName"), apiName},
-        {QStringLiteral("Body"),
-         params.isEmpty() ? QString()
-                          : QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Indented))}};
+        {QStringLiteral("Body"), params.isEmpty() ? QString()
+                                                  : QString::fromUtf8(QJsonDocument(params).toJson(
+                                                        QJsonDocument::Indented))}};
     const Reply reply = post(envelopeUrl(), QJsonDocument(envelope).toJson(QJsonDocument::Compact));
     return QJsonDocument::fromJson(reply.body).object();
 }
@@ -187,8 +186,7 @@ bool GatewayProcess::deliver(const QString &vbeln, double quantity)
     return devJson("POST", QStringLiteral("/dev/deliver"),
                    {{QStringLiteral("vbeln"), vbeln}, {QStringLiteral("qty"), quantity}})
                .value(QStringLiteral("returnCode"))
-               .toString()
-           == QLatin1String("00");
+               .toString() == QLatin1String("00");
 }
 
 bool GatewayProcess::setVersionAnswer(const QString &code, const QString &note, const QString &url)
@@ -198,8 +196,7 @@ bool GatewayProcess::setVersionAnswer(const QString &code, const QString &note, 
                     {QStringLiteral("note"), note},
                     {QStringLiteral("url"), url}})
                .value(QStringLiteral("returnCode"))
-               .toString()
-           == QLatin1String("00");
+               .toString() == QLatin1String("00");
 }
 
 QJsonArray GatewayProcess::outbox()

@@ -49,7 +49,8 @@ public:
 
     // Control endpoint POST /dev/fault. mode: none|delay|stall|drop|html|http500|
     // closeAfterRead; api: only requests of that ApiName (or "pushRegistration",
-    // "userPushHistory"); times: how many requests it hits, -1 until switched off.
+    // "userPushHistory", or "checkVersion" for the version service, which an empty
+    // api leaves alone); times: how many requests it hits, -1 until switched off.
     bool setFault(const QString &mode, int ms = 0, const QString &api = {}, int times = -1);
     bool clearFault() { return setFault(QStringLiteral("none")); }
 
@@ -70,14 +71,15 @@ public:
     {
         int status = 0; // 0 when no HTTP answer came
         QByteArray body;
-        QString error;  // network error text, empty when none
+        QString error; // network error text, empty when none
     };
     Reply post(const QUrl &url, const QByteArray &body,
                const QByteArray &contentType = "application/json");
     Reply get(const QUrl &url);
 
 private:
-    QJsonObject devJson(const QByteArray &method, const QString &path, const QJsonObject &body = {});
+    QJsonObject devJson(const QByteArray &method, const QString &path,
+                        const QJsonObject &body = {});
 
     QTemporaryDir m_dataDir;
     QProcess m_process;
