@@ -1,0 +1,317 @@
+// The order operations end to end: the client core with the real transport against
+// a kova-gateway on loopback (demo data). Placing, credit refusal per line, a
+// repeated or lost-reply submission placing nothing twice, the history query, and
+// the modify/close rules.
+
+#include "gateway/OrderApi.h"
+#include "model/Order.h"
+#include "model/OrderHistroy.h"
+#include "platform/NetworkTransport.h"
+#include "GatewayProcess.h"
+#include "TestPlatform.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QTest>
+
+using namespace kova;
+using namespace kova::test;
+using gateway::ApiStatus;
+using gateway::OrderApi;
+using model::Order;
+
+namespace {
+
+const QString northCustomer = QStringLiteral("0000100001");
+const QString lowCreditCustomer = QStringLiteral("0000100002"); // 3000 of credit left
+
+// A fresh application context over the real transport and a fresh gateway, logged
+// in as the demo user (identity travels only as parameters).
+struct LiveApp
+{
+    GatewayProcess gw;
+    platform::StackNavigator navigator;
+    RecordingAlerts alerts;
+    FakeProgress progress;
+    FakeClock clock;
+    std::unique_ptr<platform::NetworkTransport> transport;
+    RecordingUrlOpener urls;
+    MemorySecureStore secureStore;
+    MemorySettings settings;
+    FixedBuildInfo build;
+    std::unique_ptr<shell::AppContext> context;
+
+    LiveApp()
+    {
+        transport = std::make_unique<platform::NetworkTransport>(
+            platform::NetworkTransport::Options{.extraCaCertificates = gw.caCertificates()});
+        context = std::make_unique<shell::AppContext>(
+            shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore, settings, build},
+            gateway::GatewayConfig{gw.gatewayUrl(), gw.versionServiceUrl()});
+        context->userInfo().setUserId(QStringLiteral("E10001"));
+        context->userInfo().setUserName(QStringLiteral("王小明"));
+        context->userInfo().email = QStringLiteral("demo@kova.example");
+        context->userInfo().bukrs = QStringLiteral("1000");
+        context->userInfo().vkorg = QStringLiteral("1100");
+    }
+    ~LiveApp() { context.reset(); }
+
+    OrderApi api() { return OrderApi(context->gateway(), context->userInfo(), clock); }
+
+    // Runs one operation and waits for its completion.
+    template <typename Start> ApiStatus run(Start start)
+    {
+        std::optional<ApiStatus> got;
+        start([&](const ApiStatus &s, const auto &) { got = s; });
+        if (!QTest::qWaitFor([&] { return got.has_value(); }, 30'000))
+            return {false, "TEST", "no completion within 30 s", std::nullopt};
+        return *got;
+    }
+
+    std::optional<model::OrderCustomer> customer(const QString &kunnr)
+    {
+        bool done = false;
+        context->customers().loadCustomerList(nullptr, [&](bool, const auto &) { done = true; });
+        if (!QTest::qWaitFor([&] { return done; }, 30'000) || !context->customers().customerList())
+            return std::nullopt;
+        for (const auto &c : *context->customers().customerList())
+            if (c.kunnr == kunnr)
+                return c;
+        return std::nullopt;
+    }
+
+    // An order as the header screen prepares it, priced from the gateway's list.
+    std::optional<Order> order(const model::OrderCustomer &c, const QString &matnr, float quantity, int pages)
+    {
+        Order o;
+        o.orderCustomer = c;
+        o.contract2.vkorg = c.vkorg;
+        o.contract2.auart = o.contract2.auarth = QStringLiteral("ZOR");
+        o.orderItem.werks = c.vkorg;
+        o.orderItem.bzirk = c.bzirk;
+        o.orderItem.zterm = QStringLiteral("0001");
+        o.inco1 = {QStringLiteral("FCA"), QStringLiteral("轉運站交貨")};
+        o.inco2.inco2 = QStringLiteral("000");
+        o.transport = {QStringLiteral("01"), QStringLiteral("散裝車")};
+        o.transportRemark = QStringLiteral("上午");
+        const ApiStatus prices = run([&](auto done) { api().getMatnrPrice(&o, nullptr, done); });
+        if (!prices.isSuccess)
+            return std::nullopt;
+        for (const QJsonValue &row : prices.object().value("matnrPriceList").toArray())
+            if (row["matnr"].toString() == matnr) {
+                o.orderItem = model::OrderItem::fromPriceJson(o.orderItem, row);
+                o.orderItem.orderNumber = quantity;
+                o.orderPage = pages;
+                return o;
+            }
+        return std::nullopt;
+    }
+
+    // Result per line of a submission reply: orderSeq -> {returnCode, otVbeln, returnMsg}.
+    static QHash<QString, QStringList> results(const ApiStatus &status)
+    {
+        QHash<QString, QStringList> out;
+        for (const QJsonValue &v : status.object().value("orderList").toArray())
+            out.insert(v["orderSeq"].toString(),
+                       {v["returnCode"].toString(), v["otVbeln"].toString(), v["returnMsg"].toString()});
+        return out;
+    }
+
+    // The orders of a customer the history query finds around today (SAP runs on Taiwan time).
+    QList<model::OrderHistroy> history(const QString &kunnr, const QString &vbeln = {})
+    {
+        const QDate taiwanToday = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
+        gateway::OrderQuery q{"E10001", "1000", "1100", taiwanToday.addDays(-1), taiwanToday.addDays(1),
+                              std::nullopt, std::nullopt};
+        if (!kunnr.isEmpty())
+            q.kunnr = kunnr;
+        if (!vbeln.isEmpty())
+            q.vbeln = vbeln;
+        const ApiStatus status = run([&](auto done) { api().queryOrder(q, nullptr, done); });
+        QList<model::OrderHistroy> out;
+        for (const QJsonValue &v : status.object().value("orderList").toArray())
+            out.append(model::OrderHistroy::fromJson(v));
+        return out;
+    }
+};
+
+int countOf(const QList<model::OrderHistroy> &orders, const QSet<QString> &vbelns)
+{
+    int n = 0;
+    for (const auto &o : orders)
+        n += vbelns.contains(o.vbeln) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestOrderFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void submissionWithCopiesAndCreditRefusal();
+    void sameRequestTwicePlacesNothingTwice();
+    void lostReplyThenGuardThenResubmission();
+    void modifyAndCloseRules();
+};
+
+void TestOrderFlow::submissionWithCopiesAndCreditRefusal()
+{
+    LiveApp app;
+    QVERIFY2(app.gw.isRunning(), qPrintable(app.gw.errorString()));
+    const auto north = app.customer(northCustomer);
+    const auto low = app.customer(lowCreditCustomer);
+    QVERIFY(north && low);
+
+    // The credit query fills the cart's credit; two copies of 1650 do not fit in it.
+    auto &cart = app.context->cart();
+    const ApiStatus credit = app.run([&](auto done) {
+        app.context->customers().queryCustomerCredit(*low, cart, nullptr,
+                                                     [done](const ApiStatus &s) { done(s, std::nullopt); });
+    });
+    QVERIFY2(credit.isSuccess, qPrintable(credit.message));
+    QCOMPARE(cart.creditValue(), 3000.0f);
+
+    const auto bulk = app.order(*north, "101001", 10, 3);
+    const auto bags = app.order(*low, "101002", 10, 2); // 165 a bag
+    QVERIFY(bulk && bags);
+    QVERIFY(cart.canAddOrderValue(bags->copyValue()));
+    QVERIFY(!cart.canAddOrderValue(bags->cartValue()));
+
+    cart.setCartOrders({*bulk, *bags});
+    const QList<model::OrderConfirm> lines = cart.cartConfirmLines();
+    QCOMPARE(lines.size(), 5);
+    const ApiStatus status = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    QVERIFY2(status.isSuccess, qPrintable(status.message));
+    QVERIFY(!app.context->gateway().submissionGuard().orderGuardArmed());
+
+    const auto results = LiveApp::results(status);
+    QCOMPARE(results.size(), 5);
+    QSet<QString> placed;
+    for (int i = 0; i < 4; ++i) {
+        const QStringList r = results.value(lines[i].orderSeq);
+        QCOMPARE(r.value(0), QString("S"));
+        QVERIFY(!r.value(1).isEmpty());
+        placed.insert(r.value(1));
+    }
+    QCOMPARE(placed.size(), 4); // every copy its own sales order
+    const QStringList refused = results.value(lines[4].orderSeq);
+    QCOMPARE(refused.value(0), QString("E"));
+    QVERIFY(refused.value(1).isEmpty());
+    QVERIFY2(refused.value(2).contains("信用"), qPrintable(refused.value(2)));
+
+    // The history finds what was placed, under the right customer.
+    QCOMPARE(countOf(app.history(northCustomer), placed), 3);
+    QCOMPARE(countOf(app.history(lowCreditCustomer), placed), 1);
+    const QString one = results.value(lines[0].orderSeq).value(1);
+    const auto byNumber = app.history({}, one);
+    QCOMPARE(byNumber.size(), 1);
+    QCOMPARE(byNumber[0].vbeln, one);
+    QCOMPARE(byNumber[0].kwmeng, 10.0f);
+}
+
+void TestOrderFlow::sameRequestTwicePlacesNothingTwice()
+{
+    LiveApp app;
+    QVERIFY2(app.gw.isRunning(), qPrintable(app.gw.errorString()));
+    const auto north = app.customer(northCustomer);
+    QVERIFY(north);
+    const auto order = app.order(*north, "101001", 5, 2);
+    QVERIFY(order);
+    app.context->cart().setCartOrders({*order});
+    const QList<model::OrderConfirm> lines = app.context->cart().cartConfirmLines();
+    const int before = app.history(northCustomer).size();
+
+    const ApiStatus first = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    const ApiStatus second = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    QVERIFY2(first.isSuccess && second.isSuccess, qPrintable(first.message + second.message));
+    QCOMPARE(LiveApp::results(second), LiveApp::results(first)); // same sales orders again
+    QCOMPARE(app.gw.requestCount("ZSD_CREATE_EIP_ORDER2"), 2);
+    QCOMPARE(app.history(northCustomer).size(), before + 2);
+}
+
+void TestOrderFlow::lostReplyThenGuardThenResubmission()
+{
+    LiveApp app;
+    QVERIFY2(app.gw.isRunning(), qPrintable(app.gw.errorString()));
+    const auto north = app.customer(northCustomer);
+    QVERIFY(north);
+    const auto order = app.order(*north, "101001", 7, 3);
+    QVERIFY(order);
+    app.context->cart().setCartOrders({*order});
+    const QList<model::OrderConfirm> lines = app.context->cart().cartConfirmLines();
+    const int before = app.history(northCustomer).size();
+
+    // SAP places the lines, the answer is lost on the way back.
+    QVERIFY(app.gw.setFault("closeAfterRead", 0, "ZSD_CREATE_EIP_ORDER2", 1));
+    const ApiStatus lost = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    QCOMPARE(lost.returnCode, QString("9999"));
+    QCOMPARE(app.gw.requestCount("ZSD_CREATE_EIP_ORDER2"), 1);
+    QCOMPARE(app.history(northCustomer).size(), before + 3);
+
+    app.clock.advance(30);
+    const ApiStatus refused = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    QCOMPARE(refused.returnCode, QString("ORDER_TIME_LIMIT"));
+    QCOMPARE(app.gw.requestCount("ZSD_CREATE_EIP_ORDER2"), 1);
+
+    app.clock.advance(31);
+    const ApiStatus again = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    QVERIFY2(again.isSuccess, qPrintable(again.message));
+    const auto results = LiveApp::results(again);
+    QCOMPARE(results.size(), 3);
+    for (const auto &line : lines)
+        QCOMPARE(results.value(line.orderSeq).value(0), QString("S"));
+    QCOMPARE(app.gw.requestCount("ZSD_CREATE_EIP_ORDER2"), 2);
+    QCOMPARE(app.history(northCustomer).size(), before + 3);
+}
+
+void TestOrderFlow::modifyAndCloseRules()
+{
+    LiveApp app;
+    QVERIFY2(app.gw.isRunning(), qPrintable(app.gw.errorString()));
+    const auto north = app.customer(northCustomer);
+    QVERIFY(north);
+    const auto order = app.order(*north, "101001", 10, 1);
+    QVERIFY(order);
+    const ApiStatus placed = app.run([&](auto done) {
+        app.api().createOrder(order->createOrderConfirmArray("王小明"), nullptr, done);
+    });
+    QVERIFY2(placed.isSuccess, qPrintable(placed.message));
+    const QString vbeln = LiveApp::results(placed).value(order->orderSeq).value(1);
+    QVERIFY(!vbeln.isEmpty());
+
+    struct Step
+    {
+        const char *what;
+        float quantity; // < 0: record a delivery of -quantity instead
+        bool accepted;
+        float ordered;  // after the step, as the reload shows it
+    };
+    const Step steps[] = {
+        {"lower", 8, true, 8},
+        {"deliver 5", -5, true, 8},
+        {"below the delivered quantity", 4.5f, false, 8},
+        {"raise", 12.5f, true, 12.5f},
+        {"close: quantity = delivered", 5, true, 5},
+        {"a closed order stays closed", 6, false, 5},
+    };
+    for (const Step &step : steps) {
+        if (step.quantity < 0) {
+            QVERIFY2(app.gw.deliver(vbeln, -step.quantity), step.what);
+        } else {
+            const ApiStatus s = app.run([&](auto done) { app.api().modifySalesOrder(vbeln, step.quantity, nullptr, done); });
+            QVERIFY2(s.isSuccess == step.accepted, qPrintable(QString("%1: %2").arg(step.what, s.message)));
+            if (!step.accepted)
+                QVERIFY2(!s.message.isEmpty(), step.what);
+        }
+        const ApiStatus reload = app.run([&](auto done) { app.api().getSalesOrder(vbeln, nullptr, done); });
+        QVERIFY2(reload.isSuccess, qPrintable(reload.message));
+        const auto record = model::OrderHistroy::fromJson(reload.object().value("order"));
+        QCOMPARE(record.vbeln, vbeln);
+        QVERIFY2(record.kwmeng == step.ordered, step.what);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestOrderFlow)
+#include "tst_order_flow.moc"
