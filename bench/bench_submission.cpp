@@ -43,8 +43,9 @@ class FixedStore final : public platform::SecureStore
 public:
     std::optional<QString> value(const QString &service) const override
     {
-        return service == QLatin1String("userName") ? std::optional<QString>(QStringLiteral("王小明"))
-                                                    : std::nullopt;
+        return service == QLatin1String("userName")
+                   ? std::optional<QString>(QStringLiteral("王小明"))
+                   : std::nullopt;
     }
     void setValue(const QString &, const std::optional<QString> &) override {}
     QString describe() const override { return QStringLiteral("bench"); }
@@ -87,18 +88,30 @@ QList<PlainLine> plainLines(const QList<model::OrderConfirm> &lines)
 {
     QList<PlainLine> out;
     for (const model::OrderConfirm &l : lines)
-        out.append(PlainLine{{"auart", l.auart},     {"vgbel", l.vgbel},
-                             {"vkorg", l.vkorg},     {"vtweg", l.vtweg},
-                             {"spart", l.spart},     {"kunwe", l.kunwe},
-                             {"kunag", l.kunag},     {"bstkd", l.bstkd},
-                             {"ysdd", l.ysdd},       {"posnr", l.posnr},
-                             {"matnr", l.matnr},     {"kwmeng", l.kwmeng},
-                             {"kbetr", l.kbetr},     {"plant", l.plant},
-                             {"bzirk", l.bzirk},     {"inco1", l.inco1},
-                             {"inco2", l.inco2},     {"zterm", l.zterm},
-                             {"vstel", l.vstel},     {"route", l.route},
-                             {"rootSeq", l.rootSeq}, {"orderSeq", l.orderSeq},
-                             {"matnrName", l.matnrName}, {"kunweName", l.kunweName},
+        out.append(PlainLine{{"auart", l.auart},
+                             {"vgbel", l.vgbel},
+                             {"vkorg", l.vkorg},
+                             {"vtweg", l.vtweg},
+                             {"spart", l.spart},
+                             {"kunwe", l.kunwe},
+                             {"kunag", l.kunag},
+                             {"bstkd", l.bstkd},
+                             {"ysdd", l.ysdd},
+                             {"posnr", l.posnr},
+                             {"matnr", l.matnr},
+                             {"kwmeng", l.kwmeng},
+                             {"kbetr", l.kbetr},
+                             {"plant", l.plant},
+                             {"bzirk", l.bzirk},
+                             {"inco1", l.inco1},
+                             {"inco2", l.inco2},
+                             {"zterm", l.zterm},
+                             {"vstel", l.vstel},
+                             {"route", l.route},
+                             {"rootSeq", l.rootSeq},
+                             {"orderSeq", l.orderSeq},
+                             {"matnrName", l.matnrName},
+                             {"kunweName", l.kunweName},
                              {"orderUserName", l.orderUserName}});
     return out;
 }
@@ -111,21 +124,24 @@ QByteArray directRequest(const QList<PlainLine> &lines)
         for (const auto &[key, value] : line)
             o.insert(key, value);
         o.insert(QStringLiteral("mailList"),
-                 QJsonArray{QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("mail"), userEmail}}});
+                 QJsonArray{QJsonObject{{QStringLiteral("userId"), userId},
+                                        {QStringLiteral("mail"), userEmail}}});
         list.append(o);
     }
-    const QJsonObject params{{QStringLiteral("userID"), userId}, {QStringLiteral("eipOrder2List"), list}};
+    const QJsonObject params{{QStringLiteral("userID"), userId},
+                             {QStringLiteral("eipOrder2List"), list}};
     const QJsonObject envelope{
         {QStringLiteral("ApiName"), QStringLiteral("ZSD_CREATE_EIP_ORDER2")},
-        {QStringLiteral("Body"), QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact))}};
+        {QStringLiteral("Body"),
+         QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact))}};
     return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
 }
 
 QByteArray ourRequest(const QList<model::OrderConfirm> &lines)
 {
-    return gateway::GatewayClient::envelope(QStringLiteral("ZSD_CREATE_EIP_ORDER2"),
-                                            gateway::orderparams::createOrder(userId, userEmail, lines),
-                                            true);
+    return gateway::GatewayClient::envelope(
+        QStringLiteral("ZSD_CREATE_EIP_ORDER2"),
+        gateway::orderparams::createOrder(userId, userEmail, lines), true);
 }
 
 // Best time of several runs of `repetitions` calls, in nanoseconds per call.
@@ -162,8 +178,8 @@ int main()
     const QByteArray ours = ourRequest(lines);
     const QByteArray direct = directRequest(plain);
     if (ours != direct) {
-        std::fprintf(stderr, "the two requests differ (%lld vs %lld bytes)\n", qlonglong(ours.size()),
-                     qlonglong(direct.size()));
+        std::fprintf(stderr, "the two requests differ (%lld vs %lld bytes)\n",
+                     qlonglong(ours.size()), qlonglong(direct.size()));
         return 1;
     }
 

@@ -100,8 +100,8 @@ QString OrderApi::userId() const
 
 void OrderApi::getMatnrPrice(const model::Order *order, const QObject *receiver, Completion done)
 {
-    m_client.call(QLatin1String(api::matnrPrice), orderparams::matnrPrice(userId(), order), receiver,
-                  std::move(done));
+    m_client.call(QLatin1String(api::matnrPrice), orderparams::matnrPrice(userId(), order),
+                  receiver, std::move(done));
 }
 
 void OrderApi::getCustContract2(const QString &kunnr, const QObject *receiver, Completion done)

@@ -10,8 +10,8 @@
 
 namespace kova::order {
 
-void CustomerStruct::queryCustomerCredit(const model::OrderCustomer &customer,
-                                         OrderCartStore &cart, const QObject *receiver,
+void CustomerStruct::queryCustomerCredit(const model::OrderCustomer &customer, OrderCartStore &cart,
+                                         const QObject *receiver,
                                          std::function<void(const gateway::ApiStatus &)> done)
 {
     // A reply for an earlier customer pick must not become the credit of the current one.
@@ -22,14 +22,14 @@ void CustomerStruct::queryCustomerCredit(const model::OrderCustomer &customer,
     m_client.call(QLatin1String(gateway::api::customerCredit),
                   gateway::orderparams::customerCredit(m_userInfo.userIdOrEmpty(), customer),
                   nullptr,
-                  [store, revision, screen, hasReceiver, done = std::move(done)](
-                      const gateway::ApiStatus &status, const auto &) {
+                  [store, revision, screen, hasReceiver,
+                   done = std::move(done)](const gateway::ApiStatus &status, const auto &) {
                       if (status.isSuccess && status.returnJson && store &&
                           store->creditRevision() == revision) {
                           const QJsonObject credit =
                               status.object().value(QLatin1String("custCredit")).toObject();
-                          store->setCreditValue(model::toFloat(
-                              model::numberValue(credit, QLatin1String("pOblig"))));
+                          store->setCreditValue(
+                              model::toFloat(model::numberValue(credit, QLatin1String("pOblig"))));
                       }
                       if (hasReceiver && !screen)
                           return;

@@ -3,12 +3,12 @@
 // repeated or lost-reply submission placing nothing twice, the history query, and
 // the modify/close rules.
 
+#include "GatewayProcess.h"
+#include "TestPlatform.h"
 #include "gateway/OrderApi.h"
 #include "model/Order.h"
 #include "model/OrderHistroy.h"
 #include "platform/NetworkTransport.h"
-#include "GatewayProcess.h"
-#include "TestPlatform.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -46,7 +46,8 @@ struct LiveApp
         transport = std::make_unique<platform::NetworkTransport>(
             platform::NetworkTransport::Options{.extraCaCertificates = gw.caCertificates()});
         context = std::make_unique<shell::AppContext>(
-            shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore, settings, build},
+            shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore,
+                            settings, build},
             gateway::GatewayConfig{gw.gatewayUrl(), gw.versionServiceUrl()});
         context->userInfo().setUserId(QStringLiteral("E10001"));
         context->userInfo().setUserName(QStringLiteral("王小明"));
@@ -81,7 +82,8 @@ struct LiveApp
     }
 
     // An order as the header screen prepares it, priced from the gateway's list.
-    std::optional<Order> order(const model::OrderCustomer &c, const QString &matnr, float quantity, int pages)
+    std::optional<Order> order(const model::OrderCustomer &c, const QString &matnr, float quantity,
+                               int pages)
     {
         Order o;
         o.orderCustomer = c;
@@ -107,13 +109,31 @@ struct LiveApp
         return std::nullopt;
     }
 
+    // The cart holding one order of the north customer; its lines as a submission sends them.
+    QList<model::OrderConfirm> cartWithOneOrder(float quantity, int pages)
+    {
+        const auto north = customer(northCustomer);
+        const auto o =
+            north ? order(*north, QStringLiteral("101001"), quantity, pages) : std::nullopt;
+        if (!o)
+            return {};
+        context->cart().setCartOrders({*o});
+        return context->cart().cartConfirmLines();
+    }
+
+    ApiStatus submit(const QList<model::OrderConfirm> &lines)
+    {
+        return run([&](auto done) { api().createOrder(lines, nullptr, done); });
+    }
+
     // Result per line of a submission reply: orderSeq -> {returnCode, otVbeln, returnMsg}.
     static QHash<QString, QStringList> results(const ApiStatus &status)
     {
         QHash<QString, QStringList> out;
         for (const QJsonValue &v : status.object().value("orderList").toArray())
-            out.insert(v["orderSeq"].toString(),
-                       {v["returnCode"].toString(), v["otVbeln"].toString(), v["returnMsg"].toString()});
+            out.insert(
+                v["orderSeq"].toString(),
+                {v["returnCode"].toString(), v["otVbeln"].toString(), v["returnMsg"].toString()});
         return out;
     }
 
@@ -121,8 +141,9 @@ struct LiveApp
     QList<model::OrderHistroy> history(const QString &kunnr, const QString &vbeln = {})
     {
         const QDate taiwanToday = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
-        gateway::OrderQuery q{"E10001", "1000", "1100", taiwanToday.addDays(-1), taiwanToday.addDays(1),
-                              std::nullopt, std::nullopt};
+        gateway::OrderQuery q{
+            "E10001",     "1000",      "1100", taiwanToday.addDays(-1), taiwanToday.addDays(1),
+            std::nullopt, std::nullopt};
         if (!kunnr.isEmpty())
             q.kunnr = kunnr;
         if (!vbeln.isEmpty())
@@ -167,8 +188,8 @@ void TestOrderFlow::submissionWithCopiesAndCreditRefusal()
     // The credit query fills the cart's credit; two copies of 1650 do not fit in it.
     auto &cart = app.context->cart();
     const ApiStatus credit = app.run([&](auto done) {
-        app.context->customers().queryCustomerCredit(*low, cart, nullptr,
-                                                     [done](const ApiStatus &s) { done(s, std::nullopt); });
+        app.context->customers().queryCustomerCredit(
+            *low, cart, nullptr, [done](const ApiStatus &s) { done(s, std::nullopt); });
     });
     QVERIFY2(credit.isSuccess, qPrintable(credit.message));
     QCOMPARE(cart.creditValue(), 3000.0f);
@@ -182,7 +203,7 @@ void TestOrderFlow::submissionWithCopiesAndCreditRefusal()
     cart.setCartOrders({*bulk, *bags});
     const QList<model::OrderConfirm> lines = cart.cartConfirmLines();
     QCOMPARE(lines.size(), 5);
-    const ApiStatus status = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    const ApiStatus status = app.submit(lines);
     QVERIFY2(status.isSuccess, qPrintable(status.message));
     QVERIFY(!app.context->gateway().submissionGuard().orderGuardArmed());
 
@@ -215,16 +236,12 @@ void TestOrderFlow::sameRequestTwicePlacesNothingTwice()
 {
     LiveApp app;
     QVERIFY2(app.gw.isRunning(), qPrintable(app.gw.errorString()));
-    const auto north = app.customer(northCustomer);
-    QVERIFY(north);
-    const auto order = app.order(*north, "101001", 5, 2);
-    QVERIFY(order);
-    app.context->cart().setCartOrders({*order});
-    const QList<model::OrderConfirm> lines = app.context->cart().cartConfirmLines();
+    const QList<model::OrderConfirm> lines = app.cartWithOneOrder(5, 2);
+    QCOMPARE(lines.size(), 2);
     const int before = app.history(northCustomer).size();
 
-    const ApiStatus first = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
-    const ApiStatus second = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    const ApiStatus first = app.submit(lines);
+    const ApiStatus second = app.submit(lines);
     QVERIFY2(first.isSuccess && second.isSuccess, qPrintable(first.message + second.message));
     QCOMPARE(LiveApp::results(second), LiveApp::results(first)); // same sales orders again
     QCOMPARE(app.gw.requestCount("ZSD_CREATE_EIP_ORDER2"), 2);
@@ -235,28 +252,24 @@ void TestOrderFlow::lostReplyThenGuardThenResubmission()
 {
     LiveApp app;
     QVERIFY2(app.gw.isRunning(), qPrintable(app.gw.errorString()));
-    const auto north = app.customer(northCustomer);
-    QVERIFY(north);
-    const auto order = app.order(*north, "101001", 7, 3);
-    QVERIFY(order);
-    app.context->cart().setCartOrders({*order});
-    const QList<model::OrderConfirm> lines = app.context->cart().cartConfirmLines();
+    const QList<model::OrderConfirm> lines = app.cartWithOneOrder(7, 3);
+    QCOMPARE(lines.size(), 3);
     const int before = app.history(northCustomer).size();
 
     // SAP places the lines, the answer is lost on the way back.
     QVERIFY(app.gw.setFault("closeAfterRead", 0, "ZSD_CREATE_EIP_ORDER2", 1));
-    const ApiStatus lost = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    const ApiStatus lost = app.submit(lines);
     QCOMPARE(lost.returnCode, QString("9999"));
     QCOMPARE(app.gw.requestCount("ZSD_CREATE_EIP_ORDER2"), 1);
     QCOMPARE(app.history(northCustomer).size(), before + 3);
 
     app.clock.advance(30);
-    const ApiStatus refused = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    const ApiStatus refused = app.submit(lines);
     QCOMPARE(refused.returnCode, QString("ORDER_TIME_LIMIT"));
     QCOMPARE(app.gw.requestCount("ZSD_CREATE_EIP_ORDER2"), 1);
 
     app.clock.advance(31);
-    const ApiStatus again = app.run([&](auto done) { app.api().createOrder(lines, nullptr, done); });
+    const ApiStatus again = app.submit(lines);
     QVERIFY2(again.isSuccess, qPrintable(again.message));
     const auto results = LiveApp::results(again);
     QCOMPARE(results.size(), 3);
@@ -270,15 +283,11 @@ void TestOrderFlow::modifyAndCloseRules()
 {
     LiveApp app;
     QVERIFY2(app.gw.isRunning(), qPrintable(app.gw.errorString()));
-    const auto north = app.customer(northCustomer);
-    QVERIFY(north);
-    const auto order = app.order(*north, "101001", 10, 1);
-    QVERIFY(order);
-    const ApiStatus placed = app.run([&](auto done) {
-        app.api().createOrder(order->createOrderConfirmArray("王小明"), nullptr, done);
-    });
+    const QList<model::OrderConfirm> lines = app.cartWithOneOrder(10, 1);
+    QCOMPARE(lines.size(), 1);
+    const ApiStatus placed = app.submit(lines);
     QVERIFY2(placed.isSuccess, qPrintable(placed.message));
-    const QString vbeln = LiveApp::results(placed).value(order->orderSeq).value(1);
+    const QString vbeln = LiveApp::results(placed).value(lines[0].orderSeq).value(1);
     QVERIFY(!vbeln.isEmpty());
 
     struct Step
@@ -286,7 +295,7 @@ void TestOrderFlow::modifyAndCloseRules()
         const char *what;
         float quantity; // < 0: record a delivery of -quantity instead
         bool accepted;
-        float ordered;  // after the step, as the reload shows it
+        float ordered; // after the step, as the reload shows it
     };
     const Step steps[] = {
         {"lower", 8, true, 8},
@@ -300,12 +309,16 @@ void TestOrderFlow::modifyAndCloseRules()
         if (step.quantity < 0) {
             QVERIFY2(app.gw.deliver(vbeln, -step.quantity), step.what);
         } else {
-            const ApiStatus s = app.run([&](auto done) { app.api().modifySalesOrder(vbeln, step.quantity, nullptr, done); });
-            QVERIFY2(s.isSuccess == step.accepted, qPrintable(QString("%1: %2").arg(step.what, s.message)));
+            const ApiStatus s = app.run([&](auto done) {
+                app.api().modifySalesOrder(vbeln, step.quantity, nullptr, done);
+            });
+            QVERIFY2(s.isSuccess == step.accepted,
+                     qPrintable(QString("%1: %2").arg(step.what, s.message)));
             if (!step.accepted)
                 QVERIFY2(!s.message.isEmpty(), step.what);
         }
-        const ApiStatus reload = app.run([&](auto done) { app.api().getSalesOrder(vbeln, nullptr, done); });
+        const ApiStatus reload =
+            app.run([&](auto done) { app.api().getSalesOrder(vbeln, nullptr, done); });
         QVERIFY2(reload.isSuccess, qPrintable(reload.message));
         const auto record = model::OrderHistroy::fromJson(reload.object().value("order"));
         QCOMPARE(record.vbeln, vbeln);

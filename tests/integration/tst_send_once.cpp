@@ -3,10 +3,10 @@
 // the server closes before answering; these tests run the real transport against
 // loopback servers that do exactly that, and count what arrives.
 
-#include "gateway/GatewayClient.h"
-#include "platform/NetworkTransport.h"
 #include "GatewayProcess.h"
 #include "TestPlatform.h"
+#include "gateway/GatewayClient.h"
+#include "platform/NetworkTransport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,10 +39,10 @@ public:
             return;
         QProcess openssl;
         openssl.setWorkingDirectory(m_dir.path());
-        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                  "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "key.pem",
-                                  "-out", "cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1",
-                                  "-addext", "subjectAltName=IP:127.0.0.1"});
+        openssl.start("openssl",
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                       "-nodes", "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj",
+                       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
         if (!openssl.waitForFinished(30'000) || openssl.exitCode() != 0)
             return;
         QFile certFile(m_dir.filePath("cert.pem"));
@@ -63,7 +63,11 @@ public:
 
     bool isListening() const { return m_server.isListening(); }
     QList<QSslCertificate> certificates() const { return m_certificates; }
-    QUrl url() const { return QUrl(QString("https://127.0.0.1:%1/kovagateway/api/kovaGWService").arg(m_server.serverPort())); }
+    QUrl url() const
+    {
+        return QUrl(QString("https://127.0.0.1:%1/kovagateway/api/kovaGWService")
+                        .arg(m_server.serverPort()));
+    }
     QUrl host() const { return QUrl(QString("https://127.0.0.1:%1").arg(m_server.serverPort())); }
 
     int posts = 0;
@@ -101,7 +105,8 @@ private:
         switch (m_mode) {
         case Mode::Answer:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
+                          QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" +
+                          answer);
             socket->disconnectFromHost();
             break;
         case Mode::CloseAfterRead:
@@ -131,7 +136,8 @@ HttpRequest envelopePost(const QUrl &url, const QByteArray &body, bool atMostOnc
     return request;
 }
 
-std::optional<HttpExchange> postAndWaitOnMainThread(NetworkTransport &transport, const HttpRequest &request,
+std::optional<HttpExchange> postAndWaitOnMainThread(NetworkTransport &transport,
+                                                    const HttpRequest &request,
                                                     int timeoutMs = 20'000)
 {
     std::optional<HttpExchange> result;
@@ -176,10 +182,14 @@ void TestSendOnce::closedBeforeAnswer_data()
 
     // The ordinary rows show that the servers really provoke the stack's resend, so
     // the at-most-once rows prove something.
-    QTest::newRow("closed: submission sent once") << int(LoopbackServer::Mode::CloseAfterRead) << true << false;
-    QTest::newRow("reset: submission sent once") << int(LoopbackServer::Mode::ResetAfterRead) << true << false;
-    QTest::newRow("closed: ordinary request is resent") << int(LoopbackServer::Mode::CloseAfterRead) << false << true;
-    QTest::newRow("reset: ordinary request is resent") << int(LoopbackServer::Mode::ResetAfterRead) << false << true;
+    QTest::newRow("closed: submission sent once")
+        << int(LoopbackServer::Mode::CloseAfterRead) << true << false;
+    QTest::newRow("reset: submission sent once")
+        << int(LoopbackServer::Mode::ResetAfterRead) << true << false;
+    QTest::newRow("closed: ordinary request is resent")
+        << int(LoopbackServer::Mode::CloseAfterRead) << false << true;
+    QTest::newRow("reset: ordinary request is resent")
+        << int(LoopbackServer::Mode::ResetAfterRead) << false << true;
 }
 
 void TestSendOnce::closedBeforeAnswer()
@@ -191,7 +201,8 @@ void TestSendOnce::closedBeforeAnswer()
     LoopbackServer server{LoopbackServer::Mode(mode)};
     QVERIFY(server.isListening());
     NetworkTransport transport({.extraCaCertificates = server.certificates()});
-    const auto ex = postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), atMostOnce));
+    const auto ex =
+        postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), atMostOnce));
     QVERIFY(ex);
     QVERIFY(ex->transportError);
     QVERIFY(ex->body.isEmpty());
@@ -209,7 +220,8 @@ void TestSendOnce::stalledServerTimesOutWithoutResend()
     NetworkTransport transport({.idleTimeoutMs = 60'000,
                                 .totalTimeoutMs = 800,
                                 .extraCaCertificates = server.certificates()});
-    const auto ex = postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), true));
+    const auto ex =
+        postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), true));
     QVERIFY(ex);
     QVERIFY(ex->transportError);
     QTest::qWait(300);
@@ -240,7 +252,8 @@ void TestSendOnce::gatewayClientReportsAndGuards()
     NetworkTransport transport({.extraCaCertificates = server.certificates()});
     FakeClock clock;
     gateway::GatewayClient client(transport, clock, {server.host(), server.host()});
-    const QJsonObject params{{"userID", "E10001"}, {"eipOrder2List", QJsonArray{QJsonObject{{"orderSeq", "A"}}}}};
+    const QJsonObject params{{"userID", "E10001"},
+                             {"eipOrder2List", QJsonArray{QJsonObject{{"orderSeq", "A"}}}}};
 
     std::optional<ApiStatus> first;
     bool hadExchange = false;
@@ -256,7 +269,8 @@ void TestSendOnce::gatewayClientReportsAndGuards()
     // The user tries again at once: refused here, nothing reaches the server.
     clock.advance(20);
     std::optional<ApiStatus> second;
-    client.call("ZSD_CREATE_EIP_ORDER2", params, this, [&](const ApiStatus &s, const auto &) { second = s; });
+    client.call("ZSD_CREATE_EIP_ORDER2", params, this,
+                [&](const ApiStatus &s, const auto &) { second = s; });
     QVERIFY(second);
     QCOMPARE(second->returnCode, QString("ORDER_TIME_LIMIT"));
     QTest::qWait(200);
@@ -273,7 +287,8 @@ void TestSendOnce::gatewayCloseAfterRead()
     gateway::GatewayClient client(transport, clock, {gw.gatewayUrl(), gw.versionServiceUrl()});
 
     std::optional<ApiStatus> status;
-    client.call("ZSD_CREATE_EIP_ORDER2", QJsonObject{{"userID", "E10001"}, {"eipOrder2List", QJsonArray()}}, this,
+    client.call("ZSD_CREATE_EIP_ORDER2",
+                QJsonObject{{"userID", "E10001"}, {"eipOrder2List", QJsonArray()}}, this,
                 [&](const ApiStatus &s, const auto &) { status = s; });
     QTRY_VERIFY_WITH_TIMEOUT(status.has_value(), 20'000);
     QCOMPARE(status->returnCode, QString("9999"));

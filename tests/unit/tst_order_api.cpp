@@ -1,6 +1,6 @@
+#include "TestPlatform.h"
 #include "gateway/OrderApi.h"
 #include "model/Order.h"
-#include "TestPlatform.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,7 +48,8 @@ model::Order headerOrder()
 }
 
 // What the gateway answers for an order line: compact, every key of the line.
-const char lineJson[] = R"({"auart":"ZOR","vgbel":"40000123","vkorg":"1100","vtweg":"10","spart":"01",
+const char lineJson[] =
+    R"({"auart":"ZOR","vgbel":"40000123","vkorg":"1100","vtweg":"10","spart":"01",
     "kunwe":"C100","kunag":"C100","bstkd":"散裝車 早上","ysdd":"","posnr":"01","matnr":"M-425",
     "kwmeng":"30.0","kbetr":"352.5","plant":"","bzirk":"N01","inco1":"FOB","inco2":"000","zterm":"",
     "vstel":"","route":"","rootSeq":"0A000000-0000-4000-8000-000000000001",
@@ -119,16 +120,17 @@ void TestOrderApi::parameters_data()
                lines[1].mailList = {model::MailUser{"X", "某人", "x@kova.example", "1"}};
                a.createOrder(lines, nullptr, {});
            })
-        << true << noon << "ZSD_CREATE_EIP_ORDER2" << [] {
-               const QJsonObject first = json(lineJson);
-               QJsonObject second = first;
-               second.insert("orderSeq", "0A000000-0000-4000-8000-000000000002");
-               return QJsonObject{{"userID", "E10001"}, {"eipOrder2List", QJsonArray{first, second}}};
-           }();
+        << true << noon << "ZSD_CREATE_EIP_ORDER2" <<
+        [] {
+            const QJsonObject first = json(lineJson);
+            QJsonObject second = first;
+            second.insert("orderSeq", "0A000000-0000-4000-8000-000000000002");
+            return QJsonObject{{"userID", "E10001"}, {"eipOrder2List", QJsonArray{first, second}}};
+        }();
     QTest::newRow("history by customer")
         << Invoke([](OrderApi &a) {
-               a.queryOrder({"E10001", "1000", "1100", QDate(2026, 11, 12), QDate(2026, 12, 12), "C100",
-                             std::nullopt},
+               a.queryOrder({"E10001", "1000", "1100", QDate(2026, 11, 12), QDate(2026, 12, 12),
+                             "C100", std::nullopt},
                             nullptr, {});
            })
         << true << noon << "ZSD_QUERY_ORDER"
@@ -141,22 +143,26 @@ void TestOrderApi::parameters_data()
                             nullptr, {});
            })
         << true << noon << "ZSD_QUERY_ORDER"
-        << json(R"({"userID":"","pBegdat":"20260105","pEnddat":"20260205","pVbeln":" 0010000001"})");
+        << json(
+               R"({"userID":"","pBegdat":"20260105","pEnddat":"20260205","pVbeln":" 0010000001"})");
     QTest::newRow("reload one order")
         << Invoke([](OrderApi &a) { a.getSalesOrder("0010000001", nullptr, {}); }) << true << noon
         << "ZSD_GET_SALESORDER" << json(R"({"pVbeln":"0010000001","userID":"E10001"})");
     QTest::newRow("modify: quantity as float text")
-        << Invoke([](OrderApi &a) { a.modifySalesOrder("0010000001", 30, nullptr, {}); }) << true << noon
-        << "ZSD_SALESORDER_MODIFY" << json(R"({"iVbeln":"0010000001","iLfimg":"30.0","userID":"E10001"})");
+        << Invoke([](OrderApi &a) { a.modifySalesOrder("0010000001", 30, nullptr, {}); }) << true
+        << noon << "ZSD_SALESORDER_MODIFY"
+        << json(R"({"iVbeln":"0010000001","iLfimg":"30.0","userID":"E10001"})");
     QTest::newRow("modify: fractional quantity")
         << Invoke([](OrderApi &a) { a.modifySalesOrder("0010000001", 12.5f, nullptr, {}); }) << true
         << noon << "ZSD_SALESORDER_MODIFY"
         << json(R"({"iVbeln":"0010000001","iLfimg":"12.5","userID":"E10001"})");
     QTest::newRow("notice mail")
         << Invoke([](OrderApi &a) {
-               a.sendMail(QJsonArray{QJsonObject{{"orderSeq", "S1"}, {"carNo", "ABC-123"}}}, nullptr, {});
+               a.sendMail(QJsonArray{QJsonObject{{"orderSeq", "S1"}, {"carNo", "ABC-123"}}},
+                          nullptr, {});
            })
-        << true << noon << "sendMail" << json(R"({"sendMailList":[{"orderSeq":"S1","carNo":"ABC-123"}]})");
+        << true << noon << "sendMail"
+        << json(R"({"sendMailList":[{"orderSeq":"S1","carNo":"ABC-123"}]})");
 }
 
 void TestOrderApi::parameters()
@@ -183,8 +189,9 @@ void TestOrderApi::parameters()
     // Only the submission goes compact, and only it must never be resent by the stack.
     const bool submission = apiName == "ZSD_CREATE_EIP_ORDER2";
     QCOMPARE(sent.request.sendAtMostOnce, submission);
-    QCOMPARE(sent.rawBody(), QJsonDocument(sent.body())
-                                 .toJson(submission ? QJsonDocument::Compact : QJsonDocument::Indented));
+    QCOMPARE(sent.rawBody(),
+             QJsonDocument(sent.body())
+                 .toJson(submission ? QJsonDocument::Compact : QJsonDocument::Indented));
 }
 
 // A script of submissions against the fake clock. Steps:
@@ -196,14 +203,18 @@ void TestOrderApi::guardTimeline_data()
 {
     QTest::addColumn<QStringList>("steps");
 
-    QTest::newRow("time-out, 30 s later refused") << QStringList{"send", "timeout", "wait:30", "refuse"};
+    QTest::newRow("time-out, 30 s later refused")
+        << QStringList{"send", "timeout", "wait:30", "refuse"};
     QTest::newRow("time-out, 61 s later sent, success lifts the guard")
         << QStringList{"send", "timeout", "wait:61", "send", "ok", "send"};
-    QTest::newRow("error code arms the guard") << QStringList{"send", "error", "wait:59.9", "refuse"};
-    QTest::newRow("exactly 60 s is still refused") << QStringList{"send", "error", "wait:60", "refuse"};
+    QTest::newRow("error code arms the guard")
+        << QStringList{"send", "error", "wait:59.9", "refuse"};
+    QTest::newRow("exactly 60 s is still refused")
+        << QStringList{"send", "error", "wait:60", "refuse"};
     QTest::newRow("refusal at 59 s does not move the time: 70 s goes")
         << QStringList{"send", "error", "wait:59", "refuse", "wait:11", "send"};
-    QTest::newRow("unreadable reply arms the guard") << QStringList{"send", "garbage", "wait:10", "refuse"};
+    QTest::newRow("unreadable reply arms the guard")
+        << QStringList{"send", "garbage", "wait:10", "refuse"};
     QTest::newRow("the wait counts from the reply, not from the send")
         << QStringList{"send", "wait:50", "timeout", "wait:30", "refuse", "wait:31", "send"};
     QTest::newRow("success never arms") << QStringList{"send", "ok", "send", "ok", "send"};
@@ -243,10 +254,12 @@ void TestOrderApi::guardTimeline()
             submit();
             QCOMPARE(app.transport.sent.size(), sentBefore);
             QCOMPARE(completed.size(), completedBefore + 1);
-            QCOMPARE(completed.last(),
-                     (ApiStatus{false, "ORDER_TIME_LIMIT",
-                                "下單時間過於靠近，之前的下單正在處理中，請稍待片刻並確認本次下單是否成功。",
-                                std::nullopt}));
+            QCOMPARE(
+                completed.last(),
+                (ApiStatus{
+                    false, "ORDER_TIME_LIMIT",
+                    "下單時間過於靠近，之前的下單正在處理中，請稍待片刻並確認本次下單是否成功。",
+                    std::nullopt}));
             QVERIFY(!hadExchange.last());
             QCOMPARE(guard.orderGuardTime(), timeBefore);
             QVERIFY(guard.orderGuardArmed());
@@ -255,9 +268,11 @@ void TestOrderApi::guardTimeline()
         } else {
             platform::HttpExchange answer;
             if (step == "ok")
-                answer = ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "OK"}, {"orderList", QJsonArray()}});
+                answer = ScriptedTransport::json(
+                    {{"returnCode", "00"}, {"returnMsg", "OK"}, {"orderList", QJsonArray()}});
             else if (step == "error")
-                answer = ScriptedTransport::json({{"returnCode", "01"}, {"returnMsg", "SAP 無回應"}});
+                answer =
+                    ScriptedTransport::json({{"returnCode", "01"}, {"returnMsg", "SAP 無回應"}});
             else if (step == "timeout")
                 answer = ScriptedTransport::failure("timed out");
             else if (step == "garbage")

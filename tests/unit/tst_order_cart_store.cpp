@@ -1,6 +1,6 @@
+#include "TestPlatform.h"
 #include "order/CustomerStruct.h"
 #include "order/OrderCartStore.h"
-#include "TestPlatform.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -96,8 +96,7 @@ void TestOrderCartStore::amounts_data()
     QTest::newRow("readable") << 2.5f << 4.0f << 3010.0f << "¥3,010.00";
     QTest::newRow("price not a number: line adds 0") << nan << 4.0f << 3000.0f << "¥3,000.00";
     QTest::newRow("infinite quantity: line adds 0") << 2.5f << inf << 3000.0f << "¥3,000.00";
-    QTest::newRow("overflowing product cannot be formatted")
-        << 3.0e38f << 10.0f << inf << "0.0";
+    QTest::newRow("overflowing product cannot be formatted") << 3.0e38f << 10.0f << inf << "0.0";
 }
 
 void TestOrderCartStore::amounts()
@@ -143,9 +142,12 @@ void TestOrderCartStore::canAddOrderValue()
     OrderCartStore &cart = app.context->cart();
     cart.setCreditValue(credit);
     cart.setNowOrderValue(now);
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString::asprintf("creditValue:%f", double(credit))));
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString::asprintf("nowOrderValue:%f", double(now))));
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString::asprintf("newAddValue:%f", double(added))));
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QString::asprintf("creditValue:%f", double(credit))));
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QString::asprintf("nowOrderValue:%f", double(now))));
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QString::asprintf("newAddValue:%f", double(added))));
     QCOMPARE(cart.canAddOrderValue(added), accepted);
 }
 
@@ -156,15 +158,20 @@ void TestOrderCartStore::creditQuery_data()
     QTest::addColumn<bool>("success");
 
     // The credit starts at 77 so that an untouched value shows.
-    QTest::newRow("number") << QByteArray(R"({"returnCode":"00","returnMsg":"OK","custCredit":{"pOblig":1500.5}})")
-                            << 1500.5f << true;
-    QTest::newRow("numeric text") << QByteArray(R"({"returnCode":"00","returnMsg":"OK","custCredit":{"pOblig":"2000"}})")
-                                  << 2000.0f << true;
-    QTest::newRow("text that is no number") << QByteArray(R"({"returnCode":"00","returnMsg":"OK","custCredit":{"pOblig":"n/a"}})")
-                                            << 0.0f << true;
-    QTest::newRow("no credit object") << QByteArray(R"({"returnCode":"00","returnMsg":"OK"})") << 0.0f << true;
+    QTest::newRow("number")
+        << QByteArray(R"({"returnCode":"00","returnMsg":"OK","custCredit":{"pOblig":1500.5}})")
+        << 1500.5f << true;
+    QTest::newRow("numeric text")
+        << QByteArray(R"({"returnCode":"00","returnMsg":"OK","custCredit":{"pOblig":"2000"}})")
+        << 2000.0f << true;
+    QTest::newRow("text that is no number")
+        << QByteArray(R"({"returnCode":"00","returnMsg":"OK","custCredit":{"pOblig":"n/a"}})")
+        << 0.0f << true;
+    QTest::newRow("no credit object")
+        << QByteArray(R"({"returnCode":"00","returnMsg":"OK"})") << 0.0f << true;
     QTest::newRow("refused keeps the credit")
-        << QByteArray(R"({"returnCode":"01","returnMsg":"客戶不存在","custCredit":{"pOblig":5}})") << 77.0f << false;
+        << QByteArray(R"({"returnCode":"01","returnMsg":"客戶不存在","custCredit":{"pOblig":5}})")
+        << 77.0f << false;
     QTest::newRow("unreadable reply keeps the credit") << QByteArray("<html>") << 77.0f << false;
 }
 
@@ -183,7 +190,7 @@ void TestOrderCartStore::creditQuery()
     customer.bukrs = "1000";
     QList<gateway::ApiStatus> got;
     app.context->customers().queryCustomerCredit(customer, cart, this,
-                                                  [&](const gateway::ApiStatus &s) { got << s; });
+                                                 [&](const gateway::ApiStatus &s) { got << s; });
     QCOMPARE(app.transport.sent.size(), size_t(1));
     QCOMPARE(app.transport.sent[0].apiName(), QString("ZBAPI_GET_CUSTOMER_CREDIT"));
     QCOMPARE(app.transport.sent[0].body(),
@@ -203,10 +210,12 @@ void TestOrderCartStore::creditReplyOfAnEarlierPickIsDropped()
     model::OrderCustomer first;
     first.kunnr = "C100";
     int completions = 0;
-    app.context->customers().queryCustomerCredit(first, cart, this, [&](const auto &) { ++completions; });
+    app.context->customers().queryCustomerCredit(first, cart, this,
+                                                 [&](const auto &) { ++completions; });
     // The user picks another customer before the first answer is in.
     cart.setCreditValue(0);
-    app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}, {"custCredit", QJsonObject{{"pOblig", 900}}}});
+    app.transport.replyJson(
+        {{"returnCode", "00"}, {"returnMsg", "OK"}, {"custCredit", QJsonObject{{"pOblig", 900}}}});
     drainEvents();
     QCOMPARE(completions, 1);
     QCOMPARE(cart.creditValue(), 0.0f);
