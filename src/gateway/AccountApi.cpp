@@ -15,16 +15,18 @@ const QString passwordKey = QStringLiteral("password");
 ShippingRoute ShippingRoute::fromReply(const QJsonObject &reply)
 {
     const QJsonObject tvstz = reply.value(QLatin1String("tvstz")).toObject();
-    return {model::stringOrEmpty(tvstz, model::keys::vstel), model::stringOrEmpty(tvstz, model::keys::route)};
+    return {model::stringOrEmpty(tvstz, model::keys::vstel),
+            model::stringOrEmpty(tvstz, model::keys::route)};
 }
 
 QJsonObject AccountApi::loginParameters(const QString &userName, const QString &password)
 {
-    return {{QStringLiteral("user_name"), userName}, {passwordKey, GatewayClient::passwordDigest(password)}};
+    return {{QStringLiteral("user_name"), userName},
+            {passwordKey, GatewayClient::passwordDigest(password)}};
 }
 
-QJsonObject AccountApi::modAppPwdParameters(const std::optional<QString> &userId, const QString &password,
-                                            const QString &newPassword)
+QJsonObject AccountApi::modAppPwdParameters(const std::optional<QString> &userId,
+                                            const QString &password, const QString &newPassword)
 {
     QJsonObject params{{passwordKey, GatewayClient::passwordDigest(password)},
                        {QStringLiteral("newPassword"), GatewayClient::passwordDigest(newPassword)}};
@@ -40,27 +42,30 @@ QJsonObject AccountApi::clientListParameters(const QString &userId)
 
 QJsonObject AccountApi::tvstzParameters(const QString &userId, const model::OrderCustomer &customer)
 {
-    return {{userIdKey, userId}, {QStringLiteral("pKunnr"), customer.kunnr}, {QStringLiteral("pWerks"), customer.vkorg}};
+    return {{userIdKey, userId},
+            {QStringLiteral("pKunnr"), customer.kunnr},
+            {QStringLiteral("pWerks"), customer.vkorg}};
 }
 
-void AccountApi::modAppPwd(const QString &password, const QString &newPassword, const QObject *receiver,
-                           GatewayClient::Completion done)
+void AccountApi::modAppPwd(const QString &password, const QString &newPassword,
+                           const QObject *receiver, GatewayClient::Completion done)
 {
-    m_client.call(QLatin1String(api::modAppPwd), modAppPwdParameters(m_userInfo.userId(), password, newPassword),
-                  receiver, std::move(done));
+    m_client.call(QLatin1String(api::modAppPwd),
+                  modAppPwdParameters(m_userInfo.userId(), password, newPassword), receiver,
+                  std::move(done));
 }
 
 void AccountApi::clientList(const QObject *receiver, GatewayClient::Completion done)
 {
-    m_client.call(QLatin1String(api::clientList), clientListParameters(m_userInfo.userIdOrEmpty()), receiver,
-                  std::move(done));
+    m_client.call(QLatin1String(api::clientList), clientListParameters(m_userInfo.userIdOrEmpty()),
+                  receiver, std::move(done));
 }
 
 void AccountApi::getTvstz(const model::OrderCustomer &customer, const QObject *receiver,
                           GatewayClient::Completion done)
 {
-    m_client.call(QLatin1String(api::getTvstz), tvstzParameters(m_userInfo.userIdOrEmpty(), customer), receiver,
-                  std::move(done));
+    m_client.call(QLatin1String(api::getTvstz),
+                  tvstzParameters(m_userInfo.userIdOrEmpty(), customer), receiver, std::move(done));
 }
 
 } // namespace kova::gateway

@@ -41,8 +41,8 @@ public:
     // "login": the user name as typed and the password's digest.
     static QJsonObject loginParameters(const QString &userName, const QString &password);
     // "modAppPwd": "userID" is left out when no user id is stored.
-    static QJsonObject modAppPwdParameters(const std::optional<QString> &userId, const QString &password,
-                                           const QString &newPassword);
+    static QJsonObject modAppPwdParameters(const std::optional<QString> &userId,
+                                           const QString &password, const QString &newPassword);
     // "clientList".
     static QJsonObject clientListParameters(const QString &userId);
     // "ZSD_GET_TVSTZ": the customer's sales organisation travels as "pWerks".

@@ -22,7 +22,8 @@ void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompl
             std::optional<CustomerList> loaded;
             if (status.isSuccess && status.returnJson) {
                 CustomerList list;
-                const QJsonArray entries = status.object().value(QLatin1String("custList")).toArray();
+                const QJsonArray entries =
+                    status.object().value(QLatin1String("custList")).toArray();
                 list.reserve(entries.size());
                 for (const QJsonValue &entry : entries)
                     list.append(model::OrderCustomer::fromJson(entry));

@@ -117,7 +117,8 @@ std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, bool wai
         return std::nullopt;
     }
     const std::optional<QJsonValue> json = gateway::parseJson(text->toUtf8());
-    const QJsonValue code = json ? json->toObject().value(QLatin1String("returnCode")) : QJsonValue();
+    const QJsonValue code =
+        json ? json->toObject().value(QLatin1String("returnCode")) : QJsonValue();
     if (!code.isString() || code.toString() != QLatin1String("00")) {
         qCDebug(lcTool) << name << "not used, return code" << code;
         return std::nullopt;
@@ -125,9 +126,9 @@ std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, bool wai
     return text;
 }
 
-template<typename Record>
-std::optional<QList<Record>> Tool::load(ReferenceListKind kind, std::optional<QList<Record>> &memory, bool wait,
-                                        bool reset)
+template <typename Record>
+std::optional<QList<Record>> Tool::load(ReferenceListKind kind,
+                                        std::optional<QList<Record>> &memory, bool wait, bool reset)
 {
     if (reset)
         memory.reset();

@@ -62,9 +62,9 @@ public:
     void warmUpReferenceLists();
 
 private:
-    template<typename Record>
-    std::optional<QList<Record>> load(ReferenceListKind kind, std::optional<QList<Record>> &memory, bool wait,
-                                      bool reset);
+    template <typename Record>
+    std::optional<QList<Record>> load(ReferenceListKind kind, std::optional<QList<Record>> &memory,
+                                      bool wait, bool reset);
 
     gateway::GatewayClient &m_client;
     UserInfo &m_userInfo;

@@ -1,7 +1,7 @@
+#include "TestPlatform.h"
 #include "gateway/AccountApi.h"
 #include "model/OrderCustomer.h"
 #include "order/CustomerStruct.h"
-#include "TestPlatform.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -69,8 +69,11 @@ void TestAccountApi::modAppPwdParameters_data()
     const QString oldDigest = GatewayClient::passwordDigest("kova2026");
     const QString newDigest = GatewayClient::passwordDigest("新密碼2027");
     QTest::newRow("logged in") << "E10001"
-                               << QJsonObject{{"userID", "E10001"}, {"password", oldDigest}, {"newPassword", newDigest}};
-    QTest::newRow("no stored user id") << "" << QJsonObject{{"password", oldDigest}, {"newPassword", newDigest}};
+                               << QJsonObject{{"userID", "E10001"},
+                                              {"password", oldDigest},
+                                              {"newPassword", newDigest}};
+    QTest::newRow("no stored user id")
+        << "" << QJsonObject{{"password", oldDigest}, {"newPassword", newDigest}};
 }
 
 void TestAccountApi::modAppPwdParameters()
@@ -102,13 +105,20 @@ void TestAccountApi::tvstzRequestAndReply_data()
     QTest::addColumn<QString>("vstel");
     QTest::addColumn<QString>("route");
 
-    QTest::newRow("both") << QJsonObject{{"returnCode", "00"}, {"returnMsg", "OK"},
-                                         {"tvstz", QJsonObject{{"vstel", "1101"}, {"route", "R01"}}}}
-                          << "1101" << "R01";
-    QTest::newRow("no tvstz") << QJsonObject{{"returnCode", "00"}, {"returnMsg", "OK"}} << "" << "";
+    QTest::newRow("both") << QJsonObject{{"returnCode", "00"},
+                                         {"returnMsg", "OK"},
+                                         {"tvstz",
+                                          QJsonObject{{"vstel", "1101"}, {"route", "R01"}}}}
+                          << "1101"
+                          << "R01";
+    QTest::newRow("no tvstz") << QJsonObject{{"returnCode", "00"}, {"returnMsg", "OK"}} << ""
+                              << "";
     QTest::newRow("numbers are not texts")
-        << QJsonObject{{"returnCode", "00"}, {"returnMsg", "OK"}, {"tvstz", QJsonObject{{"vstel", 1101}, {"route", "R01"}}}}
-        << "" << "R01";
+        << QJsonObject{{"returnCode", "00"},
+                       {"returnMsg", "OK"},
+                       {"tvstz", QJsonObject{{"vstel", 1101}, {"route", "R01"}}}}
+        << ""
+        << "R01";
 }
 
 void TestAccountApi::tvstzRequestAndReply()
@@ -139,25 +149,33 @@ void TestAccountApi::customerListLoad_data()
 {
     QTest::addColumn<platform::HttpExchange>("answer");
     QTest::addColumn<bool>("loaded");
-    QTest::addColumn<QStringList>("passed");   // what the completion gets
-    QTest::addColumn<QStringList>("shared");   // the shared list afterwards
+    QTest::addColumn<QStringList>("passed"); // what the completion gets
+    QTest::addColumn<QStringList>("shared"); // the shared list afterwards
 
     const QStringList earlier{"0000100009"};
-    QTest::newRow("customers") << ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "查詢成功"},
-                                                           {"custList", QJsonArray{customer("0000100001", "台北建材"),
-                                                                                   customer("0000100002", "新竹預拌")}}})
-                               << true << QStringList{"0000100001", "0000100002"}
-                               << QStringList{"0000100001", "0000100002"};
-    QTest::newRow("custList missing") << ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "查詢成功"}})
-                                      << true << QStringList{} << QStringList{};
-    QTest::newRow("custList not an array")
-        << ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "OK"}, {"custList", "none"}}) << true
+    QTest::newRow("customers")
+        << ScriptedTransport::json({{"returnCode", "00"},
+                                    {"returnMsg", "查詢成功"},
+                                    {"custList", QJsonArray{customer("0000100001", "台北建材"),
+                                                            customer("0000100002", "新竹預拌")}}})
+        << true << QStringList{"0000100001", "0000100002"}
+        << QStringList{"0000100001", "0000100002"};
+    QTest::newRow("custList missing")
+        << ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "查詢成功"}}) << true
         << QStringList{} << QStringList{};
-    QTest::newRow("refused") << ScriptedTransport::json({{"returnCode", "01"}, {"returnMsg", "使用者不存在"},
-                                                         {"custList", QJsonArray{customer("0000100001", "x")}}})
+    QTest::newRow("custList not an array")
+        << ScriptedTransport::json(
+               {{"returnCode", "00"}, {"returnMsg", "OK"}, {"custList", "none"}})
+        << true << QStringList{} << QStringList{};
+    QTest::newRow("refused") << ScriptedTransport::json(
+                                    {{"returnCode", "01"},
+                                     {"returnMsg", "使用者不存在"},
+                                     {"custList", QJsonArray{customer("0000100001", "x")}}})
                              << false << QStringList{} << earlier;
-    QTest::newRow("no connection") << ScriptedTransport::failure() << false << QStringList{} << earlier;
-    QTest::newRow("html page") << ScriptedTransport::raw("<html>502</html>", 502) << false << QStringList{} << earlier;
+    QTest::newRow("no connection")
+        << ScriptedTransport::failure() << false << QStringList{} << earlier;
+    QTest::newRow("html page") << ScriptedTransport::raw("<html>502</html>", 502) << false
+                               << QStringList{} << earlier;
 }
 
 void TestAccountApi::customerListLoad()
@@ -174,7 +192,9 @@ void TestAccountApi::customerListLoad()
 
     // An earlier load that a failure must not undo.
     customers.loadCustomerList(nullptr);
-    app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}, {"custList", QJsonArray{customer("0000100009", "舊")}}});
+    app.transport.replyJson({{"returnCode", "00"},
+                             {"returnMsg", "OK"},
+                             {"custList", QJsonArray{customer("0000100009", "舊")}}});
     drainEvents();
     QCOMPARE(kunnrs(customers.customerList()), QStringList{"0000100009"});
 
@@ -203,7 +223,9 @@ void TestAccountApi::customerListKeptWhenCallerIsGone()
         app.context->customers().loadCustomerList(&screen, result.completion());
     }
     QCOMPARE(app.transport.sent[0].body(), (QJsonObject{{"userID", ""}}));
-    app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}, {"custList", QJsonArray{customer("0000100001", "x")}}});
+    app.transport.replyJson({{"returnCode", "00"},
+                             {"returnMsg", "OK"},
+                             {"custList", QJsonArray{customer("0000100001", "x")}}});
     drainEvents();
     QCOMPARE(result.calls, 0);
     QCOMPARE(kunnrs(app.context->customers().customerList()), QStringList{"0000100001"});

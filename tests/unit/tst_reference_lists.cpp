@@ -1,6 +1,6 @@
+#include "TestPlatform.h"
 #include "shell/LoginViewController.h"
 #include "store/Tool.h"
-#include "TestPlatform.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -14,7 +14,7 @@ namespace {
 // A list as comparable texts, one per entry, fields joined by "|".
 using Texts = std::optional<QStringList>;
 
-template<typename Record, typename Show>
+template <typename Record, typename Show>
 Texts texts(const std::optional<QList<Record>> &list, Show show)
 {
     if (!list)
@@ -29,7 +29,8 @@ Texts load(store::Tool &tool, ReferenceListKind kind, bool wait, bool reset)
 {
     switch (kind) {
     case ReferenceListKind::Inco1:
-        return texts(tool.loadInco1List(wait, reset), [](const model::Inco1 &r) { return r.inco1 + '|' + r.bezei; });
+        return texts(tool.loadInco1List(wait, reset),
+                     [](const model::Inco1 &r) { return r.inco1 + '|' + r.bezei; });
     case ReferenceListKind::Transport:
         return texts(tool.loadTransportList(wait, reset),
                      [](const model::Transport &r) { return r.transID + '|' + r.transName; });
@@ -50,9 +51,9 @@ Texts load(store::Tool &tool, ReferenceListKind kind, bool wait, bool reset)
     return std::nullopt;
 }
 
-const QList<ReferenceListKind> listsWithMemory = {ReferenceListKind::Inco1, ReferenceListKind::Transport,
-                                                  ReferenceListKind::OrderType, ReferenceListKind::Tvstz,
-                                                  ReferenceListKind::NoticeGroup};
+const QList<ReferenceListKind> listsWithMemory = {
+    ReferenceListKind::Inco1, ReferenceListKind::Transport, ReferenceListKind::OrderType,
+    ReferenceListKind::Tvstz, ReferenceListKind::NoticeGroup};
 
 // A good reply for each list, and the entries it gives.
 QJsonObject goodReply(ReferenceListKind kind)
@@ -67,18 +68,25 @@ QJsonObject goodReply(ReferenceListKind kind)
         reply.insert("inco2List", QJsonArray{QJsonObject{{"inco2", "000"}}});
         break;
     case ReferenceListKind::Transport:
-        reply.insert("transportList", QJsonArray{QJsonObject{{"transID", "T1"}, {"transName", "散裝車"}}});
+        reply.insert("transportList",
+                     QJsonArray{QJsonObject{{"transID", "T1"}, {"transName", "散裝車"}}});
         break;
     case ReferenceListKind::OrderType:
-        reply.insert("orderTypeList",
-                     QJsonArray{QJsonObject{{"otCode", "ZOR"}, {"otName", "一般訂單"}, {"orderType", "1"}, {"bukrs", "1000"}}});
+        reply.insert(
+            "orderTypeList",
+            QJsonArray{QJsonObject{
+                {"otCode", "ZOR"}, {"otName", "一般訂單"}, {"orderType", "1"}, {"bukrs", "1000"}}});
         break;
     case ReferenceListKind::Tvstz:
-        reply.insert("list", QJsonArray{QJsonObject{{"vkorg", "1100"}, {"tvstzId", "1101"}, {"tvstzName", "台北廠"}},
-                                        QJsonObject{{"vkorg", "1100"}, {"tvstzId", "1102"}, {"tvstzName", "蘇澳廠"}}});
+        reply.insert(
+            "list",
+            QJsonArray{
+                QJsonObject{{"vkorg", "1100"}, {"tvstzId", "1101"}, {"tvstzName", "台北廠"}},
+                QJsonObject{{"vkorg", "1100"}, {"tvstzId", "1102"}, {"tvstzName", "蘇澳廠"}}});
         break;
     case ReferenceListKind::NoticeGroup:
-        reply.insert("list", QJsonArray{QJsonObject{{"userID", "E20001"}, {"nachn", "李"}, {"vorna", "大華"}}});
+        reply.insert("list", QJsonArray{QJsonObject{
+                                 {"userID", "E20001"}, {"nachn", "李"}, {"vorna", "大華"}}});
         break;
     }
     return reply;
@@ -118,9 +126,11 @@ struct Lists
             app.context->userInfo().vkorg = "1100";
         }
         for (ReferenceListKind kind : listsWithMemory)
-            answers.insert(store::referenceListName(kind), ScriptedTransport::json(goodReply(kind)));
+            answers.insert(store::referenceListName(kind),
+                           ScriptedTransport::json(goodReply(kind)));
         answers.insert("inco2List", ScriptedTransport::json(goodReply(ReferenceListKind::Inco2)));
-        app.transport.autoReply = [this](const ScriptedTransport::Sent &s) -> std::optional<platform::HttpExchange> {
+        app.transport.autoReply =
+            [this](const ScriptedTransport::Sent &s) -> std::optional<platform::HttpExchange> {
             if (answers.contains(s.apiName()))
                 return answers.value(s.apiName());
             return std::nullopt;
@@ -170,15 +180,16 @@ void TestReferenceLists::firstCallFetchesThenMemoryServes_data()
     QTest::newRow("inco1") << ReferenceListKind::Inco1 << true << user;
     QTest::newRow("transport") << ReferenceListKind::Transport << true << user;
     QTest::newRow("order type") << ReferenceListKind::OrderType << true << user;
-    QTest::newRow("shipping point") << ReferenceListKind::Tvstz << true
-                                    << QJsonObject{{"userID", "E10001"}, {"vkorg", "1100"}};
+    QTest::newRow("shipping point")
+        << ReferenceListKind::Tvstz << true << QJsonObject{{"userID", "E10001"}, {"vkorg", "1100"}};
     QTest::newRow("notice group") << ReferenceListKind::NoticeGroup << true
                                   << QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}};
-    QTest::newRow("inco1 before login") << ReferenceListKind::Inco1 << false << QJsonObject{{"userID", ""}};
-    QTest::newRow("shipping point before login") << ReferenceListKind::Tvstz << false
-                                                 << QJsonObject{{"userID", ""}, {"vkorg", ""}};
-    QTest::newRow("notice group before login") << ReferenceListKind::NoticeGroup << false
-                                               << QJsonObject{{"userID", ""}, {"ngrName", ""}};
+    QTest::newRow("inco1 before login")
+        << ReferenceListKind::Inco1 << false << QJsonObject{{"userID", ""}};
+    QTest::newRow("shipping point before login")
+        << ReferenceListKind::Tvstz << false << QJsonObject{{"userID", ""}, {"vkorg", ""}};
+    QTest::newRow("notice group before login")
+        << ReferenceListKind::NoticeGroup << false << QJsonObject{{"userID", ""}, {"ngrName", ""}};
 }
 
 void TestReferenceLists::firstCallFetchesThenMemoryServes()
@@ -238,14 +249,16 @@ void TestReferenceLists::unusableReplyReturnsAbsentAndRetries_data()
     QTest::newRow("code 000") << ScriptedTransport::json(refused);
     refused.insert("returnCode", 0);
     QTest::newRow("numeric code") << ScriptedTransport::json(refused);
-    QTest::newRow("numeric 00 text") << ScriptedTransport::raw(R"({"returnCode":00,"transportList":[]})");
+    QTest::newRow("numeric 00 text")
+        << ScriptedTransport::raw(R"({"returnCode":00,"transportList":[]})");
     refused.remove("returnCode");
     QTest::newRow("no code") << ScriptedTransport::json(refused);
     QTest::newRow("html page") << ScriptedTransport::raw("<html>Bad Gateway</html>", 502);
     QTest::newRow("top-level array") << ScriptedTransport::raw(R"([{"returnCode":"00"}])");
     QTest::newRow("empty body") << ScriptedTransport::raw("");
     QTest::newRow("transport failure") << ScriptedTransport::failure();
-    QTest::newRow("invalid UTF-8") << ScriptedTransport::raw("{\"returnCode\":\"00\",\"x\":\"\xff\"}");
+    QTest::newRow("invalid UTF-8")
+        << ScriptedTransport::raw("{\"returnCode\":\"00\",\"x\":\"\xff\"}");
 }
 
 void TestReferenceLists::unusableReplyReturnsAbsentAndRetries()
@@ -257,8 +270,10 @@ void TestReferenceLists::unusableReplyReturnsAbsentAndRetries()
     QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false), Texts());
     QCOMPARE(l.requests(), 2);
 
-    l.answers.insert("transportList", ScriptedTransport::json(goodReply(ReferenceListKind::Transport)));
-    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false), Texts(goodEntries(ReferenceListKind::Transport)));
+    l.answers.insert("transportList",
+                     ScriptedTransport::json(goodReply(ReferenceListKind::Transport)));
+    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false),
+             Texts(goodEntries(ReferenceListKind::Transport)));
     QCOMPARE(l.requests(), 3);
 }
 
@@ -268,7 +283,8 @@ void TestReferenceLists::entriesMissingOrMistyped_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("code only, no message") << QByteArray(R"({"returnCode":"00"})") << QStringList{};
-    QTest::newRow("not an array") << QByteArray(R"({"returnCode":"00","inco1List":{"inco1":"FH"}})") << QStringList{};
+    QTest::newRow("not an array") << QByteArray(R"({"returnCode":"00","inco1List":{"inco1":"FH"}})")
+                                  << QStringList{};
     QTest::newRow("null") << QByteArray(R"({"returnCode":"00","inco1List":null})") << QStringList{};
     QTest::newRow("mistyped fields")
         << QByteArray(R"({"returnCode":"00","inco1List":[{"inco1":7,"bezei":"自提"},{},"x"]})")
@@ -294,22 +310,24 @@ void TestReferenceLists::replyTextDecoding_data()
     QTest::addColumn<std::optional<QString>>("text");
 
     const QByteArray utf8 = QString("自提é").toUtf8();
-    QTest::newRow("declared utf-8") << utf8 << QByteArray("application/json; charset=utf-8") << std::optional<QString>("自提é");
+    QTest::newRow("declared utf-8")
+        << utf8 << QByteArray("application/json; charset=utf-8") << std::optional<QString>("自提é");
     QTest::newRow("quoted, upper case") << utf8 << QByteArray("application/json;Charset=\"UTF-8\"")
                                         << std::optional<QString>("自提é");
-    QTest::newRow("json without charset is utf-8") << utf8 << QByteArray("application/json")
-                                                   << std::optional<QString>("自提é");
-    QTest::newRow("text without charset is latin-1") << QByteArray("caf\xe9") << QByteArray("text/plain")
-                                                     << std::optional<QString>("café");
-    QTest::newRow("no content type is latin-1") << QByteArray("caf\xe9") << QByteArray()
-                                                << std::optional<QString>("café");
-    QTest::newRow("declared latin-1") << QByteArray("caf\xe9") << QByteArray("application/json; charset=ISO-8859-1")
-                                      << std::optional<QString>("café");
-    QTest::newRow("declared utf-8, bytes are not") << QByteArray("caf\xe9")
-                                                   << QByteArray("application/json; charset=utf-8")
-                                                   << std::optional<QString>();
-    QTest::newRow("unknown charset") << utf8 << QByteArray("application/json; charset=x-no-such")
-                                     << std::optional<QString>();
+    QTest::newRow("json without charset is utf-8")
+        << utf8 << QByteArray("application/json") << std::optional<QString>("自提é");
+    QTest::newRow("text without charset is latin-1")
+        << QByteArray("caf\xe9") << QByteArray("text/plain") << std::optional<QString>("café");
+    QTest::newRow("no content type is latin-1")
+        << QByteArray("caf\xe9") << QByteArray() << std::optional<QString>("café");
+    QTest::newRow("declared latin-1")
+        << QByteArray("caf\xe9") << QByteArray("application/json; charset=ISO-8859-1")
+        << std::optional<QString>("café");
+    QTest::newRow("declared utf-8, bytes are not")
+        << QByteArray("caf\xe9") << QByteArray("application/json; charset=utf-8")
+        << std::optional<QString>();
+    QTest::newRow("unknown charset")
+        << utf8 << QByteArray("application/json; charset=x-no-such") << std::optional<QString>();
 }
 
 void TestReferenceLists::replyTextDecoding()
@@ -323,12 +341,14 @@ void TestReferenceLists::replyTextDecoding()
 void TestReferenceLists::latin1ReplyWithoutCharset()
 {
     Lists l;
-    platform::HttpExchange answer = ScriptedTransport::raw(R"({"returnCode":"00","transportList":[{"transID":"T1","transName":"Caf)"
-                                                           "\xe9"
-                                                           R"("}]})");
+    platform::HttpExchange answer = ScriptedTransport::raw(
+        R"({"returnCode":"00","transportList":[{"transID":"T1","transName":"Caf)"
+        "\xe9"
+        R"("}]})");
     answer.contentType = "text/plain";
     l.answers.insert("transportList", answer);
-    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false), Texts(QStringList{"T1|Café"}));
+    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false),
+             Texts(QStringList{"T1|Café"}));
 }
 
 void TestReferenceLists::warmUpSendsListsInOrder_data()
@@ -338,11 +358,12 @@ void TestReferenceLists::warmUpSendsListsInOrder_data()
     QTest::addColumn<QJsonObject>("tvstzParams");
 
     QTest::newRow("with sales organisation")
-        << true
-        << QStringList{"getNoticeGroupUserList", "inco1List", "inco2List", "transportList", "orderTypeList", "getTvstzList"}
+        << true << QStringList{"getNoticeGroupUserList", "inco1List",     "inco2List",
+                               "transportList",          "orderTypeList", "getTvstzList"}
         << QJsonObject{{"userID", "E10001"}, {"vkorg", "1100"}};
     QTest::newRow("without sales organisation")
-        << false << QStringList{"inco1List", "inco2List", "transportList", "orderTypeList", "getTvstzList"}
+        << false
+        << QStringList{"inco1List", "inco2List", "transportList", "orderTypeList", "getTvstzList"}
         << QJsonObject{{"userID", ""}, {"vkorg", ""}};
 }
 
@@ -359,7 +380,8 @@ void TestReferenceLists::warmUpSendsListsInOrder()
         QVERIFY2(s.done, "the warm-up never waits");
     QCOMPARE(l.app.transport.sent.back().body(), tvstzParams);
     if (loggedIn)
-        QCOMPARE(l.app.transport.sent.front().body(), (QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}}));
+        QCOMPARE(l.app.transport.sent.front().body(),
+                 (QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}}));
 }
 
 void TestReferenceLists::warmUpForgetsEveryList()
@@ -385,16 +407,19 @@ void TestReferenceLists::loginRunsWarmUp()
     shell::LoginViewController *screen = login.get();
     l.app.navigator.setRoot(std::move(login));
     l.app.transport.sent.clear();
-    l.answers.insert("login", ScriptedTransport::json({{"returnCode", "00"},
-                                                       {"returnMsg", "登入成功"},
-                                                       {"appUserInfo", QJsonObject{{"userID", "E10001"}}},
-                                                       {"vkorg", "1100"}}));
+    l.answers.insert("login",
+                     ScriptedTransport::json({{"returnCode", "00"},
+                                              {"returnMsg", "登入成功"},
+                                              {"appUserInfo", QJsonObject{{"userID", "E10001"}}},
+                                              {"vkorg", "1100"}}));
     screen->loginAction();
     drainEvents();
     // Whatever the tab bar asks for comes after.
-    QCOMPARE(l.apiNames().mid(0, 7), (QStringList{"login", "getNoticeGroupUserList", "inco1List", "inco2List", "transportList",
-                                        "orderTypeList", "getTvstzList"}));
-    QCOMPARE(l.app.transport.sent[1].body(), (QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}}));
+    QCOMPARE(l.apiNames().mid(0, 7),
+             (QStringList{"login", "getNoticeGroupUserList", "inco1List", "inco2List",
+                          "transportList", "orderTypeList", "getTvstzList"}));
+    QCOMPARE(l.app.transport.sent[1].body(),
+             (QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}}));
 }
 
 QTEST_GUILESS_MAIN(TestReferenceLists)
