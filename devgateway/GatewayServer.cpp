@@ -287,6 +287,19 @@ void GatewayServer::handleDev(const HttpRequest &request, HttpExchange exchange)
                            body.value(QStringLiteral("url")).toString()};
         return reply(okReply(QStringLiteral("OK")));
     }
+    if (request.path == "/dev/push" && request.method == "POST") {
+        const QJsonObject result =
+            m_service->sendPush(body.value(QStringLiteral("userId")).toString(),
+                                body.value(QStringLiteral("title")).toString(),
+                                body.value(QStringLiteral("content")).toString());
+        return reply(result, result.value(QStringLiteral("returnCode")) == code::ok ? 200 : 400);
+    }
+    if (request.path == "/dev/push/pending" && request.method == "GET") {
+        const QUrlQuery query(QString::fromUtf8(request.query));
+        return reply(m_service->pendingPushes(
+            query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded),
+            query.queryItemValue(QStringLiteral("after"), QUrl::FullyDecoded)));
+    }
     if (request.path == "/dev/outbox" && request.method == "GET")
         return reply(
             okReply(QStringLiteral("OK"), {{QStringLiteral("mails"), m_service->outbox()}}));

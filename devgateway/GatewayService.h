@@ -79,6 +79,11 @@ public:
     bool recordDelivery(const QString &vbeln, double quantity, QString *message);
     bool generateCustomers(int count, const QString &userName, QString *message);
     QJsonArray outbox();
+    // A notice for one user (user id or login name; empty: everybody), as SAP would push it.
+    QJsonObject sendPush(const QString &user, const QString &title, const QString &content);
+    // Notices after "after" for the user registered with the token, as push payloads;
+    // the app's stand-in for the platform's push service polls this.
+    QJsonObject pendingPushes(const QString &token, const QString &after);
 
     QString dataDir() const { return m_dataDir; }
     // Where the gateway is reached; photo URLs start with it.
