@@ -158,7 +158,7 @@ UPDATE orders SET audat = strftime('%Y%m%d', created_ms / 1000, 'unixepoch', '+8
 INSERT INTO deliveries (vbeln, quantity, delivered_ms)
     SELECT vbeln, fkimg, created_ms + 86400000 FROM orders WHERE fkimg > 0;
 
-INSERT INTO counters (name, value) VALUES ('order', 10000012), ('board', 100), ('reply', 1000);
+INSERT OR REPLACE INTO counters (name, value) VALUES ('order', 10000012), ('board', 100), ('reply', 1000);
 
 INSERT INTO push_notices (user_id, title, content, start_date, end_date, source_id, upload_image, type)
     SELECT v.column1, v.column2, v.column3,

@@ -10,6 +10,7 @@ CREATE TABLE IF NOT EXISTS counters (
     name TEXT PRIMARY KEY,
     value INTEGER NOT NULL
 );
+INSERT OR IGNORE INTO counters (name, value) VALUES ('order', 10000000), ('board', 0), ('reply', 0);
 
 CREATE TABLE IF NOT EXISTS companies (
     bukrs TEXT PRIMARY KEY,
