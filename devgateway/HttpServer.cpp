@@ -9,6 +9,8 @@ namespace kova::gw {
 namespace {
 constexpr qsizetype maxHeadBytes = 64 * 1024;
 constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
+// An idle keep-alive connection is closed after this; a stalled one is kept.
+constexpr int idleTimeoutMs = 120000;
 
 QByteArray reasonPhrase(int status)
 {
@@ -103,9 +105,16 @@ void HttpServer::acceptPending()
 }
 
 HttpConnection::HttpConnection(QSslSocket *socket, HttpServer::Handler handler, QObject *parent)
-    : QObject(parent), m_socket(socket), m_handler(std::move(handler))
+    : QObject(parent), m_socket(socket), m_idle(new QTimer(this)), m_handler(std::move(handler))
 {
     socket->setParent(this);
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(idleTimeoutMs);
+    connect(m_idle, &QTimer::timeout, this, [this] {
+        if (!m_busy && !m_stalled)
+            m_socket->disconnectFromHost();
+    });
+    m_idle->start();
     connect(socket, &QSslSocket::readyRead, this, &HttpConnection::readMore);
     connect(socket, &QSslSocket::disconnected, this, &QObject::deleteLater);
     connect(socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
@@ -123,6 +132,7 @@ void HttpConnection::readMore()
         return;
     }
     m_buffer += m_socket->readAll();
+    m_idle->start();
     while (!m_busy && !m_stalled) {
         if (m_bodyLength < 0) {
             const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
@@ -187,6 +197,9 @@ bool HttpConnection::parseHead(qsizetype headEnd)
         fail(413, "body too large");
         return false;
     }
+    // curl asks before sending a larger body.
+    if (m_request.header("expect").toLower() == "100-continue" && m_buffer.size() < m_bodyLength)
+        m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
     return true;
 }
 
@@ -209,6 +222,7 @@ void HttpConnection::respond(int status, const QByteArray &contentType, const QB
     head += m_closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     head += "\r\n";
     m_socket->write(head + body);
+    m_idle->start();
     finishExchange();
 }
 

@@ -11,6 +11,7 @@
 
 class QSslServer;
 class QSslSocket;
+class QTimer;
 
 namespace kova::gw {
 
@@ -86,6 +87,7 @@ private:
     void finishExchange();
 
     QSslSocket *m_socket;
+    QTimer *m_idle;
     HttpServer::Handler m_handler;
     QByteArray m_buffer;
     HttpRequest m_request;
