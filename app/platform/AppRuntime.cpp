@@ -19,7 +19,7 @@ AppRuntime::AppRuntime(Options options)
     m_navigator.setViewsAttached(true);
     m_context = std::make_unique<shell::AppContext>(
         shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls, *m_secureStore,
-                        *m_settings, m_build},
+                        *m_settings, m_build, m_pickers},
         options.config);
 }
 
@@ -36,6 +36,7 @@ bool AppRuntime::start()
     m_engine->rootContext()->setContextProperty(QStringLiteral("navigator"), &m_navigator);
     m_engine->rootContext()->setContextProperty(QStringLiteral("alertHost"), &m_alerts);
     m_engine->rootContext()->setContextProperty(QStringLiteral("progressHost"), &m_progress);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("pickerHost"), &m_pickers);
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Kova/qml/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlertHost.h"
+#include "PickerHost.h"
 #include "ProgressHost.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
@@ -40,6 +41,7 @@ public:
     platform::StackNavigator &navigator() { return m_navigator; }
     AlertHost &alerts() { return m_alerts; }
     ProgressHost &progress() { return m_progress; }
+    PickerHost &pickers() { return m_pickers; }
 
 private:
     platform::SystemClock m_clock;
@@ -50,6 +52,7 @@ private:
     platform::StackNavigator m_navigator;
     AlertHost m_alerts;
     ProgressHost m_progress;
+    PickerHost m_pickers;
     DesktopUrlOpener m_urls;
     std::unique_ptr<shell::AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

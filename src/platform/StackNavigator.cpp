@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kova::platform {
 
 namespace {
@@ -53,6 +55,12 @@ void StackNavigator::disappear(ViewController *vc)
 {
     if (!vc)
         return;
+    // A side panel never stays open over a screen other than its host.
+    if (vc == m_openPanelHost && m_panelState != PanelState::Closed) {
+        closeRightPanel();
+        if (m_panelState == PanelState::Closing)
+            finishPanelTransition();
+    }
     vc->willDisappear();
     vc->didDisappear();
 }
@@ -132,6 +140,26 @@ void StackNavigator::popToRoot(bool animated)
         stack.screens.pop_back();
     }
     emit popped(visibleKey(), 1, animated);
+    appear(stack.screens.back().get());
+}
+
+void StackNavigator::popTo(ViewController *screen, bool animated)
+{
+    if (m_layers.empty() || !screen)
+        return;
+    Stack &stack = visible();
+    int index = -1;
+    for (size_t i = 0; i < stack.screens.size(); ++i)
+        if (stack.screens[i].get() == screen)
+            index = int(i);
+    if (index < 0 || index == int(stack.screens.size()) - 1)
+        return;
+    disappear(stack.screens.back().get());
+    while (int(stack.screens.size()) > index + 1) {
+        retire(std::move(stack.screens.back()));
+        stack.screens.pop_back();
+    }
+    emit popped(visibleKey(), index + 1, animated);
     appear(stack.screens.back().get());
 }
 
@@ -268,6 +296,81 @@ void StackNavigator::transitionFinished(int layer)
         return;
     if (Done done = std::move(m_layers[size_t(layer)].pendingDone))
         done();
+}
+
+void StackNavigator::setRightPanel(ViewController *host, std::unique_ptr<ViewController> panel,
+                                   int width)
+{
+    if (!host || !panel)
+        return;
+    std::erase_if(m_panels, [host](const Panel &p) { return !p.host || p.host == host; });
+    ViewController *vc = panel.release();
+    vc->setParent(host); // goes with its host
+    m_panels.push_back({host, vc, width});
+    vc->markLoaded();
+}
+
+RightPanelDelegate *StackNavigator::openPanelDelegate() const
+{
+    for (const Panel &p : m_panels)
+        if (p.host && p.host == m_openPanelHost)
+            return dynamic_cast<RightPanelDelegate *>(p.panel.data());
+    return nullptr;
+}
+
+void StackNavigator::openRightPanel()
+{
+    if (m_panelState != PanelState::Closed)
+        return;
+    ViewController *host = top();
+    auto it = std::find_if(m_panels.begin(), m_panels.end(),
+                           [host](const Panel &p) { return p.host && p.host == host && p.panel; });
+    if (!host || it == m_panels.end())
+        return;
+    m_openPanelHost = host;
+    m_panelState = PanelState::Opening;
+    if (RightPanelDelegate *d = openPanelDelegate())
+        d->rightWillOpen();
+    emit rightPanelOpening(it->panel, it->width);
+    if (!m_viewsAttached)
+        finishPanelTransition();
+}
+
+void StackNavigator::closeRightPanel()
+{
+    if (m_panelState != PanelState::Open && m_panelState != PanelState::Opening)
+        return;
+    m_panelState = PanelState::Closing;
+    if (RightPanelDelegate *d = openPanelDelegate())
+        d->rightWillClose();
+    emit rightPanelClosing();
+    if (!m_viewsAttached)
+        finishPanelTransition();
+}
+
+bool StackNavigator::isRightPanelOpen() const
+{
+    return m_panelState == PanelState::Open || m_panelState == PanelState::Opening;
+}
+
+void StackNavigator::rightPanelTransitionFinished()
+{
+    finishPanelTransition();
+}
+
+void StackNavigator::finishPanelTransition()
+{
+    RightPanelDelegate *d = openPanelDelegate();
+    if (m_panelState == PanelState::Opening) {
+        m_panelState = PanelState::Open;
+        if (d)
+            d->rightDidOpen();
+    } else if (m_panelState == PanelState::Closing) {
+        m_panelState = PanelState::Closed;
+        m_openPanelHost.clear();
+        if (d)
+            d->rightDidClose();
+    }
 }
 
 } // namespace kova::platform

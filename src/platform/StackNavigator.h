@@ -4,6 +4,7 @@
 #include "ViewController.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 namespace kova::platform {
@@ -27,6 +28,7 @@ public:
     void push(std::unique_ptr<ViewController> next, bool animated = true) override;
     void pop(bool animated = true) override;
     void popToRoot(bool animated = true) override;
+    void popTo(ViewController *screen, bool animated = true) override;
     void present(std::unique_ptr<ViewController> screen, Presentation style,
                  Done done = {}) override;
     void dismiss(Done done = {}) override;
@@ -34,15 +36,22 @@ public:
                  const std::vector<TabItem> &items) override;
     void switchTab(int index) override;
     ViewController *top() const override;
+    void setRightPanel(ViewController *host, std::unique_ptr<ViewController> panel,
+                       int width) override;
+    void openRightPanel() override;
+    void closeRightPanel() override;
+    bool isRightPanelOpen() const override;
 
     int layerCount() const { return int(m_layers.size()); }
     int currentTab() const;
     // Controllers of the visible stack, bottom first.
-    QList<ViewController *> visibleStack() const;
+    QList<ViewController *> visibleStack() const override;
     ViewController *layerRoot(int layer) const;
 
     // Called by the views when a present/dismiss animation of `layer` has ended.
     Q_INVOKABLE void transitionFinished(int layer);
+    // Called by the views when the side panel has finished sliding in or out.
+    Q_INVOKABLE void rightPanelTransitionFinished();
 
 signals:
     // stackKey is "layer/tab" (tab -1 for a plain stack).
@@ -54,6 +63,8 @@ signals:
     void tabsSet(int layer, const QList<QObject *> &roots, const QStringList &titles,
                  const QStringList &icons, const QStringList &selectedIcons);
     void currentTabChanged();
+    void rightPanelOpening(kova::platform::ViewController *panel, int width);
+    void rightPanelClosing();
 
 private:
     struct Stack
@@ -75,6 +86,19 @@ private:
     void disappear(ViewController *vc);
     void finishLater(Done done);
 
+    struct Panel
+    {
+        QPointer<ViewController> host;
+        QPointer<ViewController> panel;
+        int width = 0;
+    };
+    enum class PanelState { Closed, Opening, Open, Closing };
+    RightPanelDelegate *openPanelDelegate() const;
+    void finishPanelTransition();
+
+    std::vector<Panel> m_panels;
+    QPointer<ViewController> m_openPanelHost;
+    PanelState m_panelState = PanelState::Closed;
     std::vector<Layer> m_layers;
     std::vector<std::unique_ptr<ViewController>> m_graveyard;
     bool m_viewsAttached = false;

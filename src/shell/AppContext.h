@@ -15,6 +15,7 @@ class BuildInfo;
 class Clock;
 class HttpTransport;
 class Navigator;
+class Pickers;
 class Progress;
 class SecureStore;
 class SettingsStore;
@@ -36,6 +37,7 @@ struct Platform
     platform::SecureStore &secureStore;
     platform::SettingsStore &settings;
     const platform::BuildInfo &build;
+    platform::Pickers &pickers;
 };
 
 // Everything that lives for the whole process. main() makes one; every test makes
@@ -54,6 +56,7 @@ public:
     platform::Progress &progress() const { return m_platform.progress; }
     platform::Clock &clock() const { return m_platform.clock; }
     platform::SettingsStore &settings() const { return m_platform.settings; }
+    platform::Pickers &pickers() const { return m_platform.pickers; }
 
     gateway::GatewayClient &gateway() { return m_gateway; }
     store::UserInfo &userInfo() { return m_userInfo; }

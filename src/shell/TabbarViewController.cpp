@@ -1,6 +1,7 @@
 #include "TabbarViewController.h"
 
 #include "AppContext.h"
+#include "HomeViewController.h"
 #include "platform/Navigator.h"
 
 #include "platform/Localized.h"
@@ -21,7 +22,7 @@ void TabbarViewController::loaded()
         {localized("更多"), QStringLiteral("more"), QStringLiteral("more_on")},
     };
     std::vector<std::unique_ptr<platform::ViewController>> roots;
-    roots.push_back(std::make_unique<EmptyTabViewController>(localized("科瓦")));
+    roots.push_back(std::make_unique<HomeViewController>(m_context));
     roots.push_back(std::make_unique<EmptyTabViewController>(localized("留言板")));
     roots.push_back(std::make_unique<EmptyTabViewController>(localized("通知")));
     roots.push_back(std::make_unique<EmptyTabViewController>(localized("更多")));

@@ -47,6 +47,36 @@ QStringList RecordingAlerts::buttonTitles(int index) const
     return out;
 }
 
+bool RecordingPickers::pick(int row)
+{
+    if (wheels.isEmpty())
+        return false;
+    const platform::WheelPicker picker = wheels.takeLast();
+    if (picker.done)
+        picker.done(row);
+    return true;
+}
+
+bool RecordingPickers::cancelWheel()
+{
+    if (wheels.isEmpty())
+        return false;
+    const platform::WheelPicker picker = wheels.takeLast();
+    if (picker.cancel)
+        picker.cancel();
+    return true;
+}
+
+bool RecordingPickers::pickDate(const QDate &date)
+{
+    if (dates.isEmpty())
+        return false;
+    const platform::DatePicker picker = dates.takeLast();
+    if (picker.done)
+        picker.done(date);
+    return true;
+}
+
 QString ScriptedTransport::Sent::apiName() const
 {
     return QJsonDocument::fromJson(request.body).object().value(QLatin1String("ApiName")).toString();
@@ -136,7 +166,8 @@ platform::HttpExchange ScriptedTransport::failure(const QString &why)
 TestApp::TestApp()
 {
     context = std::make_unique<shell::AppContext>(
-        shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings, build},
+        shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings, build,
+                        pickers},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")), QUrl(QStringLiteral("https://ver.test"))});
 }
 

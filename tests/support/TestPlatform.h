@@ -7,6 +7,7 @@
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
 #include "platform/HttpTransport.h"
+#include "platform/Pickers.h"
 #include "platform/Progress.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
@@ -67,6 +68,20 @@ public:
     bool tap(const QString &buttonTitle, const QString &fieldText = QString());
     QStringList buttonTitles(int index = -1) const;
     QList<platform::Alert> shown;
+};
+
+// Keeps every picker shown; a test picks a row or cancels the newest one.
+class RecordingPickers final : public platform::Pickers
+{
+public:
+    void showWheel(const platform::WheelPicker &picker) override { wheels.append(picker); }
+    void showDate(const platform::DatePicker &picker) override { dates.append(picker); }
+    // Picks `row` of the newest wheel and forgets it; false when there is none.
+    bool pick(int row);
+    bool cancelWheel();
+    bool pickDate(const QDate &date);
+    QList<platform::WheelPicker> wheels;
+    QList<platform::DatePicker> dates;
 };
 
 class FakeProgress final : public platform::Progress
@@ -145,6 +160,7 @@ struct TestApp
     MemorySecureStore secureStore;
     MemorySettings settings;
     FixedBuildInfo build;
+    RecordingPickers pickers;
     std::unique_ptr<shell::AppContext> context;
 };
 

@@ -1,0 +1,177 @@
+#include "ChooseOrderTypeViewController.h"
+
+#include "OrderPage1ViewController.h"
+#include "model/Numbers.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
+#include "platform/Progress.h"
+#include "shell/AppContext.h"
+#include "shell/Screens.h"
+
+#include <QDebug>
+
+namespace kova::order {
+
+ChooseOrderTypeViewController::ChooseOrderTypeViewController(shell::AppContext &context,
+                                                             QObject *parent)
+    : ViewController(parent), m_context(context)
+{
+}
+
+void ChooseOrderTypeViewController::loaded()
+{
+    if (const auto &list = m_context.customers().customerList())
+        m_filterCustomerListArray = *list;
+}
+
+void ChooseOrderTypeViewController::willAppear()
+{
+    if (!m_context.customers().customerList()) {
+        m_context.progress().show();
+        loadCustomers();
+    }
+    // Coming back here discards whatever was being ordered.
+    m_context.cart().setCartOrders({});
+}
+
+void ChooseOrderTypeViewController::loadCustomers()
+{
+    QPointer<ChooseOrderTypeViewController> self(this);
+    m_context.customers().loadCustomerList(
+        this, [self](bool, const std::optional<QList<model::OrderCustomer>> &list) {
+            if (!self)
+                return;
+            shell::AppContext &ctx = self->m_context;
+            if (list && !list->isEmpty())
+                self->m_filterCustomerListArray = *list;
+            if (self->m_selectDataViewController)
+                self->m_selectDataViewController->reset();
+            ctx.progress().dismiss();
+            const auto &shared = ctx.customers().customerList();
+            if (shared && shared->isEmpty() && ctx.navigator().top() == self) {
+                ctx.alerts().show({localized("無法取得客戶資料"),
+                                   localized("請稍候在試"),
+                                   {{localized("確定"), platform::AlertButton::Style::Cancel,
+                                     [self](const QString &) {
+                                         if (self && self->m_context.navigator().top() == self)
+                                             self->m_context.navigator().pop();
+                                     }}},
+                                   {}});
+            }
+        });
+}
+
+void ChooseOrderTypeViewController::normalOrderAction()
+{
+    qDebug() << "normalOrderAction";
+    presentCustomerPick(Kind::Normal);
+}
+
+void ChooseOrderTypeViewController::contractOrderAction()
+{
+    qDebug() << "contractOrderAction";
+    presentCustomerPick(Kind::Contract);
+}
+
+void ChooseOrderTypeViewController::presentCustomerPick(Kind kind)
+{
+    if (m_context.navigator().top() != this)
+        return; // one pick at a time
+    auto pick = std::make_unique<SelectDataViewController>(
+        m_context.navigator(), localized("選擇客戶"), localized("輸入客戶名稱 or 客戶編號"));
+    pick->setDelegate(this);
+    pick->setShowReload(true);
+    QPointer<ChooseOrderTypeViewController> self(this);
+    m_tappedCustomer.reset();
+    connect(pick.get(), &SelectDataViewController::rowTapped, this, [this](int row) {
+        if (row >= 0 && row < m_filterCustomerListArray.size())
+            m_tappedCustomer = m_filterCustomerListArray.at(row);
+    });
+    pick->setSuccess([self, kind](int) {
+        if (self)
+            self->customerPicked(kind);
+    });
+    m_selectDataViewController = pick.get();
+    m_context.navigator().present(std::move(pick), platform::Navigator::Presentation::Modal);
+}
+
+void ChooseOrderTypeViewController::customerPicked(Kind kind)
+{
+    if (!m_tappedCustomer)
+        return;
+    const model::OrderCustomer customer = *std::exchange(m_tappedCustomer, std::nullopt);
+    // A new customer starts without credit until its query answers, and with an empty cart value.
+    m_context.cart().setCreditValue(0);
+    m_context.cart().setNowOrderValue(0);
+
+    if (kind == Kind::Normal) {
+        auto header = std::make_unique<OrderPage1ViewController>(m_context);
+        header->setCustomer(customer);
+        m_context.navigator().push(std::move(header));
+        return;
+    }
+    qDebug() << "sentData:" << customer.kunnr << customer.name1;
+    shell::ContractOrderScreens screens = shell::makeContractOrderScreens(m_context, customer);
+    if (!screens.main)
+        return;
+    platform::ViewController *main = screens.main.get();
+    m_context.navigator().push(std::move(screens.main));
+    if (screens.cartPanel)
+        m_context.navigator().setRightPanel(main, std::move(screens.cartPanel), 300);
+}
+
+int ChooseOrderTypeViewController::numberOfRows() const
+{
+    return int(m_filterCustomerListArray.size());
+}
+
+SelectDataViewDelegate::RowTitles ChooseOrderTypeViewController::rowTitles(int row) const
+{
+    if (row < 0 || row >= m_filterCustomerListArray.size())
+        return {};
+    const model::OrderCustomer &c = m_filterCustomerListArray.at(row);
+    return {c.name1, localized("客戶編號:") + c.kunnr};
+}
+
+void ChooseOrderTypeViewController::filterRows(SelectDataViewController &searchField,
+                                               const QString &text)
+{
+    const auto &shared = m_context.customers().customerList();
+    if (!shared)
+        return;
+    if (text.isEmpty()) {
+        m_filterCustomerListArray = *shared;
+    } else {
+        searchField.setShowsCancelButton(true);
+        QList<model::OrderCustomer> found;
+        for (const model::OrderCustomer &c : *shared)
+            if (c.name1.contains(text, Qt::CaseSensitive) ||
+                c.kunnr.contains(text, Qt::CaseSensitive))
+                found.append(c);
+        m_filterCustomerListArray = found;
+    }
+    reloadPickRows();
+}
+
+void ChooseOrderTypeViewController::resetRows()
+{
+    if (const auto &shared = m_context.customers().customerList()) {
+        m_filterCustomerListArray = *shared;
+        reloadPickRows();
+    }
+}
+
+void ChooseOrderTypeViewController::reloadRows()
+{
+    m_context.progress().show();
+    loadCustomers();
+}
+
+void ChooseOrderTypeViewController::reloadPickRows()
+{
+    if (m_selectDataViewController)
+        m_selectDataViewController->reloadData();
+}
+
+} // namespace kova::order

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "SelectDataViewController.h"
+#include "model/OrderCustomer.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::order {
+
+// Entry of order taking: normal or contract order, then the customer pick. Every
+// time it shows, the cart is emptied.
+class ChooseOrderTypeViewController : public platform::ViewController, public SelectDataViewDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit ChooseOrderTypeViewController(shell::AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("ChooseOrderTypeView"); }
+    void loaded() override;
+    void willAppear() override;
+
+    Q_INVOKABLE void normalOrderAction();
+    Q_INVOKABLE void contractOrderAction();
+
+    const QList<model::OrderCustomer> &filterCustomerListArray() const
+    {
+        return m_filterCustomerListArray;
+    }
+    SelectDataViewController *selectDataViewController() const
+    {
+        return m_selectDataViewController;
+    }
+
+    int numberOfRows() const override;
+    RowTitles rowTitles(int row) const override;
+    void filterRows(SelectDataViewController &searchField, const QString &text) override;
+    void resetRows() override;
+    void reloadRows() override;
+
+private:
+    enum class Kind { Normal, Contract };
+    void loadCustomers();
+    void presentCustomerPick(Kind kind);
+    void customerPicked(Kind kind);
+    void reloadPickRows();
+
+    shell::AppContext &m_context;
+    QList<model::OrderCustomer> m_filterCustomerListArray;
+    // The pick list on show, if any; the navigator owns it.
+    QPointer<SelectDataViewController> m_selectDataViewController;
+    // The customer as shown when tapped; the list may change before the pick list has gone.
+    std::optional<model::OrderCustomer> m_tappedCustomer;
+};
+
+} // namespace kova::order

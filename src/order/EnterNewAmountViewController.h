@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/ViewController.h"
+
+#include <functional>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::order {
+
+// Price dialog of the items screen: a new unit price, never below the list price.
+class EnterNewAmountViewController : public platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString messageText READ messageText CONSTANT)
+    Q_PROPERTY(QString amountText READ amountText NOTIFY amountTextChanged)
+
+public:
+    using SuccessBlock = std::function<void(float amount)>;
+
+    EnterNewAmountViewController(shell::AppContext &context, float defaultAmount, float nowAmount,
+                                 SuccessBlock successBlock, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("EnterNewAmountView"); }
+
+    float defaultAmount() const { return m_defaultAmount; }
+    float nowAmount() const { return m_nowAmount; }
+    QString messageText() const;
+    QString amountText() const { return m_amountText; }
+
+    // The field proposes its text after each edit; false keeps the text it had.
+    Q_INVOKABLE bool amountEdited(const QString &proposed);
+    Q_INVOKABLE void enterNewAmountAction();
+    Q_INVOKABLE void closeAction();
+
+signals:
+    void amountTextChanged();
+
+private:
+    shell::AppContext &m_context;
+    float m_defaultAmount;
+    float m_nowAmount;
+    SuccessBlock m_successBlock;
+    QString m_amountText;
+    bool m_closing = false;
+};
+
+} // namespace kova::order

@@ -1,0 +1,244 @@
+#include "OrderConfirmViewController.h"
+
+#include "gateway/ApiStatus.h"
+#include "gateway/OrderApi.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
+#include "platform/Progress.h"
+#include "shell/AppContext.h"
+#include "shell/Screens.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace kova::order {
+
+namespace {
+// Row backgrounds and the order-query title, as red/green/blue fractions of the design.
+const QString successColor = QStringLiteral("#4381d6"); // 0.263, 0.507, 0.838
+const QString failureColor = QStringLiteral("#ec3c1a"); // 0.925, 0.235, 0.102
+const QString greenColor = QStringLiteral("#008f00");   // 0, 0.56, 0
+
+QString statusName(model::SapOrderStatus status)
+{
+    switch (status) {
+    case model::SapOrderStatus::success:
+        return QStringLiteral("success");
+    case model::SapOrderStatus::fail:
+        return QStringLiteral("fail");
+    case model::SapOrderStatus::waitToOrder:
+        break;
+    }
+    return QStringLiteral("waitToOrder");
+}
+} // namespace
+
+OrderConfirmViewController::OrderConfirmViewController(shell::AppContext &context, QObject *parent)
+    : ViewController(parent), m_context(context)
+{
+}
+
+void OrderConfirmViewController::loaded()
+{
+    m_tableArray = m_context.cart().cartConfirmLines();
+    m_amountText = m_context.cart().formattedCartConfirmAmount();
+    setTitle(localized("確認下單"));
+    m_sendMailButtonViewShown = false;
+    m_sendMailTitle = localized("發送通知");
+    m_buttons = {QLatin1String(confirmButton)};
+    m_orderQueryColor = greenColor;
+    reloadLines();
+    emit stateChanged();
+}
+
+bool OrderConfirmViewController::sendMailShown() const
+{
+    return m_sendMailButtonViewShown && shell::hasSendMailScreen();
+}
+
+void OrderConfirmViewController::reloadLines()
+{
+    QList<QVariantMap> rows;
+    for (const model::OrderConfirm &line : std::as_const(m_tableArray)) {
+        const bool success = line.orderStatus == model::SapOrderStatus::success;
+        const bool fail = line.orderStatus == model::SapOrderStatus::fail;
+        const QString statusText = model::sapOrderStatusText(line.orderStatus);
+        rows.append({
+            {QStringLiteral("name"), line.matnrName},
+            {QStringLiteral("orderNumberText"), QStringLiteral(" × ") + line.kwmeng},
+            {QStringLiteral("priceText"), localized("單價:") + line.kbetr},
+            {QStringLiteral("inco1Text"), line.inco1bezei},
+            {QStringLiteral("amountText"), line.lineValueText()},
+            {QStringLiteral("status"), statusName(line.orderStatus)},
+            {QStringLiteral("statusText"),
+             QCoreApplication::translate("SapOrderStatus", statusText.toUtf8().constData())},
+            {QStringLiteral("messageText"), success ? localized("訂單編號：") + line.sapOrderNo
+                                            : fail  ? line.sapOrderError
+                                                    : QString()},
+            {QStringLiteral("statusColor"), success ? successColor
+                                            : fail  ? failureColor
+                                                    : QString()},
+        });
+    }
+    m_lines.setRows(rows);
+}
+
+void OrderConfirmViewController::orderAction()
+{
+    // One submission per screen: the button leaves the row with the reply, and a
+    // tap that slips in while the request runs goes nowhere.
+    if (m_submitting || !m_buttons.contains(QLatin1String(confirmButton)))
+        return;
+    m_submitting = true;
+    m_context.progress().show();
+    m_amountShown = false;
+    emit stateChanged();
+    QPointer<OrderConfirmViewController> self(this);
+    gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
+        .createOrder(m_context.cart().cartConfirmLines(), this,
+                     [self](const gateway::ApiStatus &status, const auto &) {
+                         if (self)
+                             self->handleReply(status);
+                     });
+}
+
+void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
+{
+    if (status.isSuccess && status.returnJson) {
+        applyOrderList(status.object().value(QLatin1String("orderList")));
+        rebuildCart();
+    } else {
+        QList<platform::AlertButton> buttons{
+            {localized("確定"), platform::AlertButton::Style::Cancel, {}}};
+        if (status.returnCode == QStringView(gateway::codes::orderTimeLimit)) {
+            QPointer<OrderConfirmViewController> self(this);
+            buttons.append({localized("訂單查詢"), platform::AlertButton::Style::Default,
+                            [self](const QString &) {
+                                if (self)
+                                    self->orderQueryAction();
+                            }});
+        }
+        m_context.alerts().show({localized("下單失敗"), status.message, buttons, {}});
+    }
+
+    m_context.progress().dismiss();
+    reloadLines();
+
+    bool anySuccess = false;
+    bool allSuccess = true;
+    for (const model::OrderConfirm &line : std::as_const(m_tableArray)) {
+        const bool success = line.orderStatus == model::SapOrderStatus::success;
+        anySuccess = anySuccess || success;
+        allSuccess = allSuccess && success;
+    }
+    if (anySuccess) {
+        const auto members = m_context.tool().loadNoticeGroupList(true, false);
+        m_sendMailButtonViewShown = members && !members->isEmpty();
+    }
+    if (allSuccess) {
+        m_buttons = {QLatin1String(orderQueryButton), QLatin1String(closeButton)};
+        m_orderQueryColor = failureColor;
+    } else {
+        m_buttons = {QLatin1String(orderQueryButton), QLatin1String(editOrderButton)};
+        m_orderQueryColor = greenColor;
+    }
+    emit stateChanged();
+}
+
+void OrderConfirmViewController::applyOrderList(const QJsonValue &orderList)
+{
+    const QJsonArray answers = orderList.toArray(); // anything but an array answers nothing
+    for (const QJsonValue &answer : answers) {
+        const QJsonObject entry = answer.toObject();
+        const QJsonValue seq = entry.value(QLatin1String("orderSeq"));
+        if (!seq.isString() || seq.toString().isEmpty())
+            continue;
+        for (model::OrderConfirm &line : m_tableArray) {
+            if (line.orderSeq != seq.toString())
+                continue;
+            const QJsonValue code = entry.value(QLatin1String("returnCode"));
+            line.orderStatus = code.isString() && code.toString() == QLatin1String("S")
+                                   ? model::SapOrderStatus::success
+                                   : model::SapOrderStatus::fail;
+            line.sapOrderNo = entry.value(QLatin1String("otVbeln")).toString();
+            line.sapOrderError = entry.value(QLatin1String("returnMsg")).toString();
+            break;
+        }
+    }
+}
+
+void OrderConfirmViewController::rebuildCart()
+{
+    // Orders go back into the cart once per copy that was not placed.
+    const QList<model::Order> &before = m_context.cart().cartOrders();
+    QList<model::Order> remaining;
+    for (const model::OrderConfirm &line : std::as_const(m_tableArray)) {
+        if (line.orderStatus == model::SapOrderStatus::success)
+            continue;
+        auto kept = std::find_if(remaining.begin(), remaining.end(),
+                                 [&](const model::Order &o) { return o.orderSeq == line.rootSeq; });
+        if (kept != remaining.end()) {
+            ++kept->orderPage;
+            continue;
+        }
+        auto original = std::find_if(before.begin(), before.end(), [&](const model::Order &o) {
+            return o.orderSeq == line.rootSeq;
+        });
+        if (original == before.end())
+            continue;
+        model::Order copy = *original;
+        copy.orderPage = 1;
+        remaining.append(copy);
+    }
+    m_context.cart().setCartOrders(remaining);
+}
+
+void OrderConfirmViewController::orderQueryAction()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    OrderQueryClosure closure = m_orderQueryClosure;
+    m_context.navigator().dismiss([closure] {
+        if (closure)
+            closure();
+    });
+}
+
+void OrderConfirmViewController::closeAction(const QString &sender)
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    bool hasUnsuccessfulLines = false;
+    for (const model::OrderConfirm &line : std::as_const(m_tableArray))
+        hasUnsuccessfulLines =
+            hasUnsuccessfulLines || line.orderStatus == model::SapOrderStatus::fail;
+    const bool editOrderPressed = sender == QLatin1String(editOrderButton);
+    const bool closePressed = sender == QLatin1String(closeButton);
+    SuccessClosure closure = m_successClosure;
+    m_context.navigator().dismiss();
+    if (closure)
+        closure(hasUnsuccessfulLines, editOrderPressed, closePressed);
+}
+
+void OrderConfirmViewController::sentMailAction()
+{
+    if (!sendMailShown() || !m_sendMailEnabled)
+        return;
+    QPointer<OrderConfirmViewController> self(this);
+    auto mail = shell::makeSendMailScreen(m_context, m_tableArray, [self] {
+        if (!self)
+            return;
+        self->m_sendMailTitle = localized("已成功發送通知");
+        self->m_sendMailEnabled = false;
+        emit self->stateChanged();
+    });
+    if (mail)
+        m_context.navigator().push(std::move(mail));
+}
+
+} // namespace kova::order

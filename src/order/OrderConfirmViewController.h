@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/OrderConfirm.h"
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace kova::gateway {
+struct ApiStatus;
+}
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::order {
+
+// Last screen of order entry: lists the cart's lines, submits them in one request
+// and shows per line the SAP order number or SAP's refusal.
+class OrderConfirmViewController : public platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString amountText READ amountText CONSTANT)
+    Q_PROPERTY(bool amountShown READ amountShown NOTIFY stateChanged)
+    Q_PROPERTY(QStringList buttons READ buttons NOTIFY stateChanged)
+    Q_PROPERTY(QString orderQueryColor READ orderQueryColor NOTIFY stateChanged)
+    Q_PROPERTY(bool sendMailShown READ sendMailShown NOTIFY stateChanged)
+    Q_PROPERTY(QString sendMailTitle READ sendMailTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool sendMailEnabled READ sendMailEnabled NOTIFY stateChanged)
+    Q_PROPERTY(QObject *lines READ lines CONSTANT)
+
+public:
+    // (hasUnsuccessfulLines, editOrderPressed, closePressed)
+    using SuccessClosure = std::function<void(bool, bool, bool)>;
+    using OrderQueryClosure = std::function<void()>;
+
+    // Buttons of the row, by name.
+    static constexpr char confirmButton[] = "confirm";
+    static constexpr char orderQueryButton[] = "orderQuery";
+    static constexpr char closeButton[] = "close";
+    static constexpr char editOrderButton[] = "editOrder";
+    static constexpr char cancelItem[] = "cancel";
+
+    explicit OrderConfirmViewController(shell::AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("OrderConfirmView"); }
+    void loaded() override;
+
+    void setSuccessClosure(SuccessClosure closure) { m_successClosure = std::move(closure); }
+    void setOrderQueryClosure(OrderQueryClosure closure)
+    {
+        m_orderQueryClosure = std::move(closure);
+    }
+
+    const QList<model::OrderConfirm> &tableArray() const { return m_tableArray; }
+    QString amountText() const { return m_amountText; }
+    bool amountShown() const { return m_amountShown; }
+    QStringList buttons() const { return m_buttons; }
+    QString orderQueryColor() const { return m_orderQueryColor; }
+    bool sendMailShown() const;
+    // Whether a placed line and notice-group members would offer the notice mail.
+    bool sendMailButtonViewShown() const { return m_sendMailButtonViewShown; }
+    QString sendMailTitle() const { return m_sendMailTitle; }
+    bool sendMailEnabled() const { return m_sendMailEnabled; }
+    QObject *lines() { return &m_lines; }
+
+    Q_INVOKABLE void orderAction();
+    Q_INVOKABLE void orderQueryAction();
+    // `sender`: closeButton, editOrderButton or cancelItem.
+    Q_INVOKABLE void closeAction(const QString &sender);
+    Q_INVOKABLE void sentMailAction();
+
+signals:
+    void stateChanged();
+
+private:
+    void handleReply(const gateway::ApiStatus &status);
+    void applyOrderList(const QJsonValue &orderList);
+    void rebuildCart();
+    void reloadLines();
+
+    shell::AppContext &m_context;
+    QList<model::OrderConfirm> m_tableArray;
+    SuccessClosure m_successClosure;
+    OrderQueryClosure m_orderQueryClosure;
+    QString m_amountText;
+    bool m_amountShown = true;
+    QStringList m_buttons;
+    QString m_orderQueryColor;
+    bool m_sendMailButtonViewShown = false;
+    QString m_sendMailTitle;
+    bool m_sendMailEnabled = true;
+    bool m_submitting = false;
+    bool m_leaving = false;
+    platform::RowsModel m_lines{{QStringLiteral("name"), QStringLiteral("orderNumberText"),
+                                 QStringLiteral("priceText"), QStringLiteral("inco1Text"),
+                                 QStringLiteral("amountText"), QStringLiteral("status"),
+                                 QStringLiteral("statusText"), QStringLiteral("messageText"),
+                                 QStringLiteral("statusColor")}};
+};
+
+} // namespace kova::order

@@ -1,0 +1,472 @@
+#include "OrderPage1ViewController.h"
+
+#include "OrderPage2ViewController.h"
+#include "QuantityFilter.h"
+#include "gateway/AccountApi.h"
+#include "model/Numbers.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
+#include "platform/Pickers.h"
+#include "platform/Progress.h"
+#include "shell/AppContext.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QJsonObject>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace kova::order {
+
+namespace {
+QString rowKey(const char *key)
+{
+    return QString::fromLatin1(key);
+}
+
+// The row whose text equals `current`, else the first.
+int preselected(const QStringList &rows, const QString &current)
+{
+    const qsizetype at = rows.indexOf(current);
+    return at < 0 ? 0 : int(at);
+}
+
+struct RefreshInput
+{
+    model::Order order;
+    QList<model::OrderType> orderTypes;
+    QList<model::Inco1> inco1s;
+    QList<model::Tvstz> tvstzs;
+};
+
+// Row values as the order says; runs off the main thread on copies only.
+QHash<QString, QString> computeRowValues(const RefreshInput &in)
+{
+    QHash<QString, QString> values;
+    QString orderType;
+    for (const model::OrderType &t : in.orderTypes)
+        if (t.otCode == in.order.contract2.auarth) {
+            orderType = t.otName;
+            break;
+        }
+    values.insert(rowKey("orderType"), orderType);
+    values.insert(rowKey("transType"), in.order.transport.transName);
+    values.insert(rowKey("transTypeRemark"), in.order.transportRemark);
+    values.insert(rowKey("ysdd"), in.order.ysdd);
+    QString inco1;
+    for (const model::Inco1 &i : in.inco1s)
+        if (i.inco1 == in.order.inco1.inco1) {
+            inco1 = i.bezei;
+            break;
+        }
+    values.insert(rowKey("inco1"), inco1);
+    QString tvstz;
+    for (const model::Tvstz &t : in.tvstzs)
+        if (t.tvstzId == in.order.orderItem.vstel) {
+            tvstz = t.tvstzName;
+            break;
+        }
+    values.insert(rowKey("tvstz"), tvstz);
+    return values;
+}
+} // namespace
+
+OrderPage1ViewController::OrderPage1ViewController(shell::AppContext &context, QObject *parent)
+    : ViewController(parent), m_context(context)
+{
+    connect(&m_context.cart(), &OrderCartStore::creditValueChanged, this,
+            &OrderPage1ViewController::creditsTextChanged);
+}
+
+void OrderPage1ViewController::setCustomer(const model::OrderCustomer &customer)
+{
+    m_order.orderCustomer = customer;
+    reloadTable();
+}
+
+void OrderPage1ViewController::loaded()
+{
+    prepareHeader();
+    buildRows();
+}
+
+void OrderPage1ViewController::prepareHeader()
+{
+    m_order.contract2.vkorg = m_order.orderCustomer.vkorg;
+    m_order.orderItem.werks = m_order.orderCustomer.vkorg;
+    m_order.orderItem.bzirk = m_order.orderCustomer.bzirk;
+    m_order.orderItem.zterm = QStringLiteral("0001");
+    m_order.inco2.inco2 = QStringLiteral("000");
+}
+
+void OrderPage1ViewController::buildRows()
+{
+    const QString seller = m_context.userInfo().bukrsName.value_or(QString());
+    m_tableViewArray = {
+        {rowKey("orderType"), QStringLiteral("訂單類型"), QString(), EditType::none, std::nullopt},
+        {rowKey("seller"), QStringLiteral("銷售機構"), seller, EditType::none, std::nullopt},
+        {rowKey("transType"), QStringLiteral("車船別"), QString(), EditType::choice,
+         QStringLiteral("transTypeAction")},
+        {rowKey("transTypeRemark"), QStringLiteral("車船別(備註)"), QString(),
+         EditType::enterOptional, QStringLiteral("transTypeRemarkAction")},
+        {rowKey("ysdd"), QStringLiteral("预送地点"), QString(), EditType::enter,
+         QStringLiteral("PreDeliveryLocationAction")},
+        {rowKey("inco1"), QStringLiteral("交貨方式"), QString(), EditType::choice,
+         QStringLiteral("inco1Action")},
+    };
+
+    m_orderTypeArray.clear();
+    if (const auto types = m_context.tool().loadOrderTypeList(true, false))
+        for (const model::OrderType &t : *types)
+            if (t.orderType == QLatin1String("1"))
+                m_orderTypeArray.append(t);
+    OrderTableStruct *typeRow = mutableRow(rowKey("orderType"));
+    if (!m_orderTypeArray.isEmpty() && typeRow && typeRow->subTitle.isEmpty()) {
+        m_order.contract2.auarth = m_orderTypeArray.first().otCode;
+        m_order.contract2.otName = m_orderTypeArray.first().otName;
+        typeRow->subTitle = m_orderTypeArray.first().otName;
+    }
+    // With one order type there is nothing to choose.
+    if (typeRow && m_orderTypeArray.size() >= 2)
+        typeRow->action = QStringLiteral("orderTypeAction");
+    reloadTable();
+}
+
+void OrderPage1ViewController::willAppear()
+{
+    if (m_context.cart().creditValue() == 0)
+        queryCredit();
+    if (m_order.orderItem.vstel.isEmpty())
+        queryShippingPoint();
+}
+
+void OrderPage1ViewController::queryCredit()
+{
+    m_context.progress().show();
+    QPointer<OrderPage1ViewController> self(this);
+    shell::AppContext &ctx = m_context;
+    ctx.customers().queryCustomerCredit(
+        m_order.orderCustomer, ctx.cart(), this, [self](const gateway::ApiStatus &status) {
+            if (!self)
+                return;
+            self->m_context.progress().dismiss();
+            if (status.isSuccess)
+                return;
+            self->m_context.alerts().show(
+                {localized("無法取得信用額度"),
+                 status.message,
+                 {{localized("確定"), platform::AlertButton::Style::Cancel,
+                   [self](const QString &) {
+                       if (self)
+                           self->leave();
+                   }}},
+                 {}});
+        });
+}
+
+void OrderPage1ViewController::queryShippingPoint()
+{
+    QPointer<OrderPage1ViewController> self(this);
+    gateway::AccountApi(m_context.gateway(), m_context.userInfo())
+        .getTvstz(
+            m_order.orderCustomer, this, [self](const gateway::ApiStatus &status, const auto &) {
+                if (!self)
+                    return;
+                const QJsonObject tvstz = status.object().value(QLatin1String("tvstz")).toObject();
+                const QJsonValue vstel = tvstz.value(QLatin1String("vstel"));
+                const QJsonValue route = tvstz.value(QLatin1String("route"));
+                if (!status.isSuccess || !vstel.isString() || !route.isString()) {
+                    self->m_context.alerts().show(
+                        {localized("無法取得裝運點"),
+                         status.message,
+                         {{localized("確定"), platform::AlertButton::Style::Cancel,
+                           [self](const QString &) {
+                               if (self)
+                                   self->leave();
+                           }}},
+                         {}});
+                    return;
+                }
+                model::Order &order = self->m_order;
+                order.orderItem.vstel = vstel.toString();
+                order.orderItem.route = route.toString();
+                self->reloadTable();
+                if (self->row(rowKey("tvstz")))
+                    return; // already offered on an earlier visit
+                const auto points = self->m_context.tool().loadTvstzList(true, false);
+                if (!points)
+                    return;
+                for (const model::Tvstz &p : *points)
+                    if (p.tvstzId == order.orderItem.vstel) {
+                        self->m_tableViewArray.append({rowKey("tvstz"), QStringLiteral("裝運點"),
+                                                       p.tvstzName, EditType::choice,
+                                                       QStringLiteral("tvstzAction")});
+                        self->reloadTable();
+                        return;
+                    }
+            });
+}
+
+void OrderPage1ViewController::leave()
+{
+    if (m_context.navigator().top() == this)
+        m_context.navigator().pop();
+}
+
+const OrderTableStruct *OrderPage1ViewController::row(const QString &key) const
+{
+    for (const OrderTableStruct &r : m_tableViewArray)
+        if (r.key == key)
+            return &r;
+    return nullptr;
+}
+
+OrderTableStruct *OrderPage1ViewController::mutableRow(const QString &key)
+{
+    for (OrderTableStruct &r : m_tableViewArray)
+        if (r.key == key)
+            return &r;
+    return nullptr;
+}
+
+QString OrderPage1ViewController::customNameText() const
+{
+    const model::Order *order = workingOrder();
+    if (!order || order->orderCustomer.name1.isEmpty())
+        return QString();
+    return localized("客戶:") + order->orderCustomer.name1;
+}
+
+QString OrderPage1ViewController::creditsText() const
+{
+    const QString text = model::currencyText(m_context.cart().creditValue());
+    return text.isEmpty() ? QStringLiteral("0.0") : text;
+}
+
+void OrderPage1ViewController::reloadTable()
+{
+    QList<QVariantMap> rows;
+    for (const OrderTableStruct &r : m_tableViewArray)
+        rows.append({{QStringLiteral("key"), r.key},
+                     {QStringLiteral("name"),
+                      QCoreApplication::translate("Kova", r.name.toUtf8().constData())},
+                     {QStringLiteral("value"), r.valueText()},
+                     {QStringLiteral("filled"), !r.subTitle.isEmpty()},
+                     {QStringLiteral("tappable"), r.action.has_value()}});
+    m_rows.setRows(rows);
+    emit customNameTextChanged();
+}
+
+void OrderPage1ViewController::refresh()
+{
+    // The cached lists are read here, on the main thread; only copies travel.
+    RefreshInput input{
+        m_order,
+        m_context.tool().loadOrderTypeList(true, false).value_or(QList<model::OrderType>()),
+        m_context.tool().loadInco1List(true, false).value_or(QList<model::Inco1>()),
+        m_context.tool().loadTvstzList(true, false).value_or(QList<model::Tvstz>())};
+    const quint64 generation = ++m_refreshGeneration;
+    ++m_refreshing;
+    QPointer<OrderPage1ViewController> self(this);
+    QThreadPool::globalInstance()->start([input = std::move(input), generation, self] {
+        QHash<QString, QString> values = computeRowValues(input);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [values = std::move(values), generation, self] {
+                if (!self)
+                    return;
+                --self->m_refreshing;
+                // An older result must not overwrite a newer one.
+                if (generation != self->m_refreshGeneration)
+                    return;
+                for (OrderTableStruct &r : self->m_tableViewArray)
+                    if (values.contains(r.key))
+                        r.subTitle = values.value(r.key);
+                self->reloadTable();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void OrderPage1ViewController::selectRow(int index)
+{
+    if (index < 0 || index >= m_tableViewArray.size())
+        return;
+    if (const auto action = m_tableViewArray.at(index).action)
+        runAction(*action);
+}
+
+void OrderPage1ViewController::runAction(const QString &action)
+{
+    if (action == QLatin1String("orderTypeAction"))
+        orderTypeAction();
+    else if (action == QLatin1String("transTypeAction"))
+        transTypeAction();
+    else if (action == QLatin1String("transTypeRemarkAction"))
+        transTypeRemarkAction();
+    else if (action == QLatin1String("PreDeliveryLocationAction"))
+        preDeliveryLocationAction();
+    else if (action == QLatin1String("inco1Action"))
+        inco1Action();
+    else if (action == QLatin1String("tvstzAction"))
+        tvstzAction();
+}
+
+void OrderPage1ViewController::orderTypeAction()
+{
+    QStringList names;
+    for (const model::OrderType &t : std::as_const(m_orderTypeArray))
+        names << t.otName;
+    if (names.isEmpty())
+        return;
+    const OrderTableStruct *r = row(rowKey("orderType"));
+    const QList<model::OrderType> types = m_orderTypeArray;
+    QPointer<OrderPage1ViewController> self(this);
+    m_context.pickers().showWheel({localized("選擇訂單類型"),
+                                   names,
+                                   preselected(names, r ? r->subTitle : QString()),
+                                   [self, types](int picked) {
+                                       if (!self || picked < 0 || picked >= types.size())
+                                           return;
+                                       model::Contract2 &c = self->m_order.contract2;
+                                       c.auart = types.at(picked).otCode;
+                                       c.auarth = types.at(picked).otCode;
+                                       c.otName = types.at(picked).otName;
+                                       self->reloadTable();
+                                       self->refresh();
+                                   },
+                                   {}});
+}
+
+void OrderPage1ViewController::transTypeAction()
+{
+    const auto list = m_context.tool().loadTransportList(true, false);
+    if (!list || list->isEmpty()) {
+        m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
+        return;
+    }
+    QStringList names;
+    for (const model::Transport &t : *list)
+        names << t.transName;
+    const OrderTableStruct *r = row(rowKey("transType"));
+    const QList<model::Transport> transports = *list;
+    QPointer<OrderPage1ViewController> self(this);
+    m_context.pickers().showWheel({localized("選擇車船別"),
+                                   names,
+                                   preselected(names, r ? r->subTitle : QString()),
+                                   [self, transports](int picked) {
+                                       if (!self || picked < 0 || picked >= transports.size())
+                                           return;
+                                       self->m_order.transport = transports.at(picked);
+                                       self->reloadTable();
+                                       self->refresh();
+                                   },
+                                   {}});
+}
+
+void OrderPage1ViewController::inco1Action()
+{
+    const auto list = m_context.tool().loadInco1List(true, false);
+    if (!list || list->isEmpty()) {
+        m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
+        return;
+    }
+    QStringList names;
+    for (const model::Inco1 &i : *list)
+        names << i.bezei;
+    const OrderTableStruct *r = row(rowKey("inco1"));
+    const QList<model::Inco1> methods = *list;
+    QPointer<OrderPage1ViewController> self(this);
+    m_context.pickers().showWheel({localized("選擇交貨方式"),
+                                   names,
+                                   preselected(names, r ? r->subTitle : QString()),
+                                   [self, methods](int picked) {
+                                       if (!self || picked < 0 || picked >= methods.size())
+                                           return;
+                                       self->m_order.inco1 = methods.at(picked);
+                                       self->reloadTable();
+                                       self->refresh();
+                                   },
+                                   {}});
+}
+
+void OrderPage1ViewController::tvstzAction()
+{
+    const auto list = m_context.tool().loadTvstzList(true, false);
+    if (!list || list->isEmpty()) {
+        m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
+        return;
+    }
+    QStringList names;
+    for (const model::Tvstz &t : *list)
+        names << t.tvstzName;
+    const OrderTableStruct *r = row(rowKey("tvstz"));
+    const QList<model::Tvstz> points = *list;
+    QPointer<OrderPage1ViewController> self(this);
+    m_context.pickers().showWheel({localized("選擇裝運點"),
+                                   names,
+                                   preselected(names, r ? r->subTitle : QString()),
+                                   [self, points](int picked) {
+                                       if (!self || picked < 0 || picked >= points.size())
+                                           return;
+                                       self->m_order.orderItem.vstel = points.at(picked).tvstzId;
+                                       self->reloadTable();
+                                       self->refresh();
+                                   },
+                                   {}});
+}
+
+void OrderPage1ViewController::showTextAlert(
+    const QString &title, const QString &text,
+    std::function<void(model::Order &, const QString &)> store)
+{
+    platform::AlertTextField field;
+    field.text = text;
+    field.placeholder = localized("限制%1個字").arg(headerTextLimit);
+    field.accept = platform::editFilter(text, [](const platform::TextEdit &edit) {
+        return platform::acceptWithinLength(edit, headerTextLimit);
+    });
+    QPointer<OrderPage1ViewController> self(this);
+    m_context.alerts().show({title,
+                             QString(),
+                             {{localized("取消"), platform::AlertButton::Style::Cancel, {}},
+                              {localized("確定"), platform::AlertButton::Style::Default,
+                               [self, store](const QString &entered) {
+                                   if (!self)
+                                       return;
+                                   store(self->m_order, entered);
+                                   self->reloadTable();
+                                   self->refresh();
+                               }}},
+                             field});
+}
+
+void OrderPage1ViewController::transTypeRemarkAction()
+{
+    showTextAlert(localized("請輸入車船別備註"), m_order.transportRemark,
+                  [](model::Order &order, const QString &text) { order.transportRemark = text; });
+}
+
+void OrderPage1ViewController::preDeliveryLocationAction()
+{
+    showTextAlert(localized("请输入预送地点"), m_order.ysdd,
+                  [](model::Order &order, const QString &text) { order.ysdd = text; });
+}
+
+void OrderPage1ViewController::nextAction()
+{
+    if (!missingRows(m_tableViewArray).isEmpty()) {
+        m_context.alerts().inform(localized("請輸入完整資訊"), QString());
+        return;
+    }
+    // "GotoPage2Segue"
+    m_context.navigator().push(std::make_unique<OrderPage2ViewController>(m_context, this));
+}
+
+void OrderPage1ViewController::closeAction()
+{
+    leave();
+}
+
+} // namespace kova::order

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "OrderTableStruct.h"
+#include "model/Order.h"
+#include "model/OrderType.h"
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::order {
+
+// Header of a normal order: order type, transport mode and remark, pre-delivery
+// place, delivery method and shipping point of one new order.
+class OrderPage1ViewController : public platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
+    Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
+    Q_PROPERTY(QObject *rows READ rows CONSTANT)
+
+public:
+    static constexpr char kShowPage2SegueId[] = "GotoPage2Segue";
+
+    explicit OrderPage1ViewController(shell::AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("OrderPage1View"); }
+    void loaded() override;
+    void willAppear() override;
+
+    // The customer picked on the order-type screen.
+    void setCustomer(const model::OrderCustomer &customer);
+
+    model::Order &order() { return m_order; }
+    const model::Order &order() const { return m_order; }
+    const QList<model::OrderType> &orderTypeArray() const { return m_orderTypeArray; }
+    const QList<OrderTableStruct> &tableViewArray() const { return m_tableViewArray; }
+    // The row of that key, or null.
+    const OrderTableStruct *row(const QString &key) const;
+
+    QString customNameText() const;
+    QString creditsText() const;
+    QObject *rows() { return &m_rows; }
+
+    // Shows the rows as they are now.
+    void reloadTable();
+    // Recomputes the row values from the order off the main thread, then reloads.
+    void refresh();
+    // A refresh is computing; tests wait for it.
+    bool isRefreshing() const { return m_refreshing > 0; }
+
+    Q_INVOKABLE void selectRow(int index);
+    Q_INVOKABLE virtual void nextAction();
+    Q_INVOKABLE void closeAction();
+
+signals:
+    void customNameTextChanged();
+    void creditsTextChanged();
+
+protected:
+    // The order this screen edits: its own, or for the items screen the header's.
+    virtual model::Order *workingOrder() { return &m_order; }
+    virtual const model::Order *workingOrder() const { return &m_order; }
+    virtual void runAction(const QString &action);
+    OrderTableStruct *mutableRow(const QString &key);
+    // Leaves this screen when it is still on top.
+    void leave();
+
+    shell::AppContext &m_context;
+    QList<OrderTableStruct> m_tableViewArray;
+
+private:
+    void prepareHeader();
+    void buildRows();
+    void queryCredit();
+    void queryShippingPoint();
+    void showTextAlert(const QString &title, const QString &text,
+                       std::function<void(model::Order &, const QString &)> store);
+
+    void orderTypeAction();
+    void transTypeAction();
+    void transTypeRemarkAction();
+    void preDeliveryLocationAction();
+    void inco1Action();
+    void tvstzAction();
+
+    model::Order m_order;
+    QList<model::OrderType> m_orderTypeArray;
+    platform::RowsModel m_rows{{QStringLiteral("key"), QStringLiteral("name"),
+                                QStringLiteral("value"), QStringLiteral("filled"),
+                                QStringLiteral("tappable")}};
+    quint64 m_refreshGeneration = 0;
+    int m_refreshing = 0;
+};
+
+} // namespace kova::order

@@ -1,0 +1,391 @@
+#include "OrderPage2ViewController.h"
+
+#include "EnterNewAmountViewController.h"
+#include "OrderConfirmViewController.h"
+#include "QuantityFilter.h"
+#include "gateway/OrderApi.h"
+#include "model/Numbers.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
+#include "platform/Pickers.h"
+#include "platform/Progress.h"
+#include "shell/AppContext.h"
+#include "shell/Screens.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kova::order {
+
+namespace {
+const QString itemNo = QStringLiteral("itemNo");
+const QString itemName = QStringLiteral("itemName");
+const QString itemPrice = QStringLiteral("itemPrice");
+const QString orderNumber = QStringLiteral("orderNumber");
+const QString allPrice = QStringLiteral("allPrice");
+constexpr int maxCopies = 30;
+} // namespace
+
+OrderPage2ViewController::OrderPage2ViewController(shell::AppContext &context,
+                                                   OrderPage1ViewController *page1VC,
+                                                   QObject *parent)
+    : OrderPage1ViewController(context, parent), m_page1VC(page1VC)
+{
+}
+
+model::Order *OrderPage2ViewController::workingOrder()
+{
+    return m_page1VC ? &m_page1VC->order() : nullptr;
+}
+
+const model::Order *OrderPage2ViewController::workingOrder() const
+{
+    return m_page1VC ? &m_page1VC->order() : nullptr;
+}
+
+void OrderPage2ViewController::loaded()
+{
+    m_tableViewArray = {
+        {itemNo, QStringLiteral("物料編號"), QString(), EditType::choice,
+         QStringLiteral("selectItemsAction")},
+        {itemName, QStringLiteral("品項"), QString(), EditType::choice,
+         QStringLiteral("selectItemsAction")},
+        {itemPrice, QStringLiteral("單位價錢(含稅)"), QString(), EditType::none,
+         QStringLiteral("enterPriceAction")},
+        {orderNumber, QStringLiteral("下單數量"), QString(), EditType::enter,
+         QStringLiteral("enterAmountAction")},
+        {allPrice, QStringLiteral("合計"), QString(), EditType::none, std::nullopt},
+    };
+    reloadTable();
+}
+
+void OrderPage2ViewController::willAppear()
+{
+    fetchPriceList();
+}
+
+void OrderPage2ViewController::fetchPriceList()
+{
+    m_context.progress().show();
+    QPointer<OrderPage2ViewController> self(this);
+    gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
+        .getMatnrPrice(
+            workingOrder(), this, [self](const gateway::ApiStatus &status, const auto &) {
+                if (!self)
+                    return;
+                shell::AppContext &ctx = self->m_context;
+                if (status.isSuccess && status.returnJson) {
+                    const model::Order *order = self->workingOrder();
+                    const model::OrderItem base = order ? order->orderItem : model::OrderItem();
+                    QList<model::OrderItem> items;
+                    const QJsonArray list =
+                        status.object().value(QLatin1String("matnrPriceList")).toArray();
+                    for (const QJsonValue &entry : list)
+                        items.append(model::OrderItem::fromPriceJson(base, entry));
+                    self->m_itemsArray = items;
+                    self->m_filterItemsArray = items;
+                    if (self->m_pick)
+                        self->m_pick->reloadData();
+                    ctx.progress().dismiss();
+                    return;
+                }
+                ctx.alerts().show({localized("無法取得物料資料"),
+                                   status.message,
+                                   {{localized("確定"), platform::AlertButton::Style::Cancel,
+                                     [self, &ctx](const QString &) {
+                                         if (self)
+                                             self->leave();
+                                         ctx.progress().dismiss();
+                                     }}},
+                                   {}});
+            });
+}
+
+void OrderPage2ViewController::runAction(const QString &action)
+{
+    if (action == QLatin1String("selectItemsAction"))
+        selectItemsAction();
+    else if (action == QLatin1String("enterPriceAction"))
+        enterPriceAction();
+    else if (action == QLatin1String("enterAmountAction"))
+        enterAmountAction();
+}
+
+void OrderPage2ViewController::reloadBoth()
+{
+    if (m_page1VC)
+        m_page1VC->reloadTable();
+    reloadTable();
+    emit copiesChanged();
+}
+
+void OrderPage2ViewController::updateOrderValue()
+{
+    // The credit check adds each change to the cart's value; the cart of a normal
+    // order is this one order, so its value is what the check must start from.
+    if (const model::Order *order = workingOrder())
+        m_context.cart().setNowOrderValue(order->cartValue());
+}
+
+void OrderPage2ViewController::selectItemsAction()
+{
+    if (m_context.navigator().top() != this)
+        return;
+    auto pick = std::make_unique<SelectDataViewController>(
+        m_context.navigator(), localized("選擇物料"), localized("輸入物料編號 or 物料名稱"));
+    pick->setDelegate(this);
+    pick->setShowReload(false);
+    QPointer<OrderPage2ViewController> self(this);
+    m_tappedItem.reset();
+    connect(pick.get(), &SelectDataViewController::rowTapped, this, [this](int row) {
+        if (row >= 0 && row < m_filterItemsArray.size())
+            m_tappedItem = m_filterItemsArray.at(row);
+    });
+    pick->setSuccess([self](int) {
+        if (self)
+            self->itemPicked();
+    });
+    m_pick = pick.get();
+    m_context.navigator().present(std::move(pick), platform::Navigator::Presentation::Modal);
+}
+
+void OrderPage2ViewController::itemPicked()
+{
+    model::Order *order = workingOrder();
+    if (!order || !m_tappedItem)
+        return;
+    model::OrderItem item = *std::exchange(m_tappedItem, std::nullopt);
+    // The price list was copied from the order when it was fetched; the quantity
+    // typed since then is the one the screen shows and must stay.
+    item.orderNumber = order->orderItem.orderNumber;
+    order->orderItem = item;
+    if (m_page1VC)
+        m_page1VC->reloadTable();
+    if (OrderTableStruct *r = mutableRow(itemNo))
+        r->subTitle = item.matnr;
+    if (OrderTableStruct *r = mutableRow(itemName))
+        r->subTitle = item.maktx;
+    if (OrderTableStruct *r = mutableRow(itemPrice)) {
+        r->subTitle = model::floatText(item.kbetr);
+        r->editType = EditType::enter;
+    }
+    recomputeAllPrice();
+    updateOrderValue();
+    reloadTable();
+}
+
+void OrderPage2ViewController::enterPriceAction()
+{
+    const OrderTableStruct *numberRow = row(itemNo);
+    float defaultAmount = 0;
+    for (const model::OrderItem &item : std::as_const(m_itemsArray))
+        if (numberRow && item.matnr == numberRow->subTitle) {
+            defaultAmount = item.kbetr;
+            break;
+        }
+    const OrderTableStruct *priceRow = row(itemPrice);
+    const float nowAmount =
+        model::parseFloat(priceRow ? priceRow->subTitle : QStringLiteral("0.0")).value_or(0.0f);
+    QPointer<OrderPage2ViewController> self(this);
+    auto dialog = std::make_unique<EnterNewAmountViewController>(m_context, defaultAmount,
+                                                                 nowAmount, [self](float v) {
+                                                                     if (self)
+                                                                         self->priceEntered(v);
+                                                                 });
+    m_context.navigator().present(std::move(dialog), platform::Navigator::Presentation::Modal);
+}
+
+void OrderPage2ViewController::priceEntered(float price)
+{
+    model::Order *order = workingOrder();
+    if (!order)
+        return;
+    if (OrderTableStruct *r = mutableRow(itemPrice))
+        r->subTitle = model::floatText(price);
+    order->orderItem.price = price;
+    if (m_page1VC)
+        m_page1VC->reloadTable();
+    recomputeAllPrice();
+    updateOrderValue();
+    reloadTable();
+}
+
+void OrderPage2ViewController::enterAmountAction()
+{
+    const OrderTableStruct *r = row(orderNumber);
+    platform::AlertTextField field;
+    field.text = r ? r->subTitle : QStringLiteral("0");
+    field.numeric = true;
+    field.accept = platform::editFilter(field.text, acceptQuantityEdit);
+    QPointer<OrderPage2ViewController> self(this);
+    m_context.alerts().show({localized("請輸入下單數量"),
+                             QString(),
+                             {{localized("確定"), platform::AlertButton::Style::Default,
+                               [self](const QString &text) {
+                                   if (self)
+                                       self->amountEntered(text);
+                               }}},
+                             field});
+}
+
+void OrderPage2ViewController::amountEntered(const QString &text)
+{
+    const std::optional<float> q = model::parseFloat(text);
+    if (!q) {
+        m_context.alerts().inform(localized("無法辨識數字"), localized("請輸入數字"));
+        return;
+    }
+    model::Order *order = workingOrder();
+    if (!order)
+        return;
+    const float p = order->orderItem.price;
+    const float n = order->orderItem.orderNumber;
+    const float c = float(order->orderPage);
+    if (!m_context.cart().canAddOrderValue(*q * p * c - p * n * c)) {
+        m_context.alerts().inform(localized("已超過信用額度，無法在下單"), QString());
+        return;
+    }
+    if (OrderTableStruct *r = mutableRow(orderNumber))
+        r->subTitle = model::floatText(*q);
+    order->orderItem.orderNumber = *q;
+    if (m_page1VC)
+        m_page1VC->reloadTable();
+    recomputeAllPrice();
+    updateOrderValue();
+    reloadTable();
+}
+
+void OrderPage2ViewController::recomputeAllPrice()
+{
+    const model::Order *order = workingOrder();
+    OrderTableStruct *r = mutableRow(allPrice);
+    if (order && r)
+        r->subTitle = model::floatText(order->orderItem.price * order->orderItem.orderNumber);
+}
+
+void OrderPage2ViewController::copyOrderAction()
+{
+    const model::Order *order = workingOrder();
+    if (!order)
+        return;
+    QStringList rows;
+    for (int i = 1; i <= maxCopies; ++i)
+        rows << QString::number(i);
+    QPointer<OrderPage2ViewController> self(this);
+    m_context.pickers().showWheel({localized("選擇複製份數"),
+                                   rows,
+                                   std::clamp(order->orderPage - 1, 0, maxCopies - 1),
+                                   [self](int picked) {
+                                       if (!self || picked < 0 || picked >= maxCopies)
+                                           return;
+                                       model::Order *order = self->workingOrder();
+                                       if (!order)
+                                           return;
+                                       const int k = picked + 1;
+                                       const float v =
+                                           order->orderItem.price * order->orderItem.orderNumber;
+                                       if (!self->m_context.cart().canAddOrderValue(
+                                               v * float(k) - v * float(order->orderPage))) {
+                                           self->m_context.alerts().inform(
+                                               localized("已超過信用額度，無法在下單"), QString());
+                                           return;
+                                       }
+                                       order->orderPage = k;
+                                       self->updateOrderValue();
+                                       self->reloadBoth();
+                                   },
+                                   {}});
+}
+
+bool OrderPage2ViewController::copyCountShown() const
+{
+    const model::Order *order = workingOrder();
+    return order && order->orderPage > 1;
+}
+
+QString OrderPage2ViewController::copyCountText() const
+{
+    const model::Order *order = workingOrder();
+    return order ? localized("複製訂單總數  × ") + QString::number(order->orderPage) : QString();
+}
+
+void OrderPage2ViewController::noticeAction(bool on)
+{
+    model::Order *order = workingOrder();
+    if (!order)
+        return;
+    order->notice = on;
+    if (m_page1VC)
+        m_page1VC->reloadTable();
+}
+
+void OrderPage2ViewController::orderAction()
+{
+    if (!missingRows(m_tableViewArray).isEmpty()) {
+        m_context.alerts().inform(localized("請輸入完整資訊"), QString());
+        return;
+    }
+    const model::Order *order = workingOrder();
+    if (!order || m_context.navigator().top() != this)
+        return;
+    m_context.cart().setCartOrders({*order});
+
+    auto confirm = std::make_unique<OrderConfirmViewController>(m_context);
+    QPointer<OrderPage2ViewController> self(this);
+    confirm->setSuccessClosure([self](bool, bool, bool closePressed) {
+        if (!self || !closePressed)
+            return;
+        const QList<platform::ViewController *> stack = self->m_context.navigator().visibleStack();
+        if (stack.size() > 1)
+            self->m_context.navigator().popTo(stack.at(1), true);
+    });
+    shell::AppContext &ctx = m_context;
+    confirm->setOrderQueryClosure([&ctx] {
+        ctx.navigator().popToRoot(false);
+        if (auto history = shell::makeOrderHistoryScreen(ctx))
+            ctx.navigator().push(std::move(history));
+    });
+    m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
+}
+
+int OrderPage2ViewController::numberOfRows() const
+{
+    return int(m_filterItemsArray.size());
+}
+
+SelectDataViewDelegate::RowTitles OrderPage2ViewController::rowTitles(int row) const
+{
+    if (row < 0 || row >= m_filterItemsArray.size())
+        return {};
+    const model::OrderItem &item = m_filterItemsArray.at(row);
+    return {item.maktx, localized("物料編號:") + item.matnr};
+}
+
+void OrderPage2ViewController::filterRows(SelectDataViewController &searchField,
+                                          const QString &text)
+{
+    qDebug() << "selectDataView";
+    if (text.isEmpty()) {
+        m_filterItemsArray = m_itemsArray;
+    } else {
+        searchField.setShowsCancelButton(true);
+        QList<model::OrderItem> found;
+        for (const model::OrderItem &item : std::as_const(m_itemsArray))
+            if (item.matnr.contains(text, Qt::CaseSensitive) ||
+                item.maktx.contains(text, Qt::CaseSensitive))
+                found.append(item);
+        m_filterItemsArray = found;
+    }
+    searchField.reloadData();
+}
+
+void OrderPage2ViewController::resetRows()
+{
+    m_filterItemsArray = m_itemsArray;
+    if (m_pick)
+        m_pick->reloadData();
+}
+
+} // namespace kova::order

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kova::order {
+
+enum class EditType { none, choice, enter, enterOptional };
+
+// One row of the order header and items screens.
+struct OrderTableStruct
+{
+    QString key;
+    QString name;     // caption, a localisation key
+    QString subTitle; // the value; empty while the row is not filled
+    EditType editType = EditType::none;
+    std::optional<QString> action; // screen operation run by a tap
+
+    // What the value line shows: the value, or the prompt of an unfilled row.
+    QString valueText() const;
+    // A row the user has to fill before going on.
+    bool isMissing() const
+    {
+        return (editType == EditType::choice || editType == EditType::enter) && subTitle.isEmpty();
+    }
+
+    friend bool operator==(const OrderTableStruct &, const OrderTableStruct &) = default;
+};
+
+// Rows of the list that still need a value.
+QList<OrderTableStruct> missingRows(const QList<OrderTableStruct> &rows);
+
+} // namespace kova::order

@@ -1,0 +1,38 @@
+#include "PushApi.h"
+
+#include "store/UserInfo.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kova::push {
+
+QString PushApi::historyUserId(const store::UserInfo &userInfo)
+{
+    if (const auto id = userInfo.userId())
+        return *id;
+    return userInfo.pushToken().value_or(QString());
+}
+
+void PushApi::userPushHistory(const QString &lastNewsId, const QObject *receiver,
+                              HistoryCompletion done)
+{
+    const QList<QPair<QString, QString>> fields{
+        {QStringLiteral("userId"), historyUserId(m_userInfo)},
+        {QStringLiteral("lastNewsId"), lastNewsId},
+    };
+    m_client.postForm(QLatin1String(userPushHistoryPath), fields, receiver,
+                      [done = std::move(done)](const gateway::ApiStatus &status, const auto &) {
+                          QList<model::UserPushHistory> page;
+                          if (status.isSuccess && status.returnJson) {
+                              const QJsonArray list =
+                                  status.object().value(QLatin1String("pushList")).toArray();
+                              for (const QJsonValue &v : list)
+                                  page.append(model::UserPushHistory::fromJson(v));
+                          }
+                          if (done)
+                              done(status, page);
+                      });
+}
+
+} // namespace kova::push

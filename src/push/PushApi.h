@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gateway/GatewayClient.h"
+#include "model/UserPushHistory.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace kova::store {
+class UserInfo;
+}
+
+namespace kova::push {
+
+inline constexpr char userPushHistoryPath[] = "/kovagw/kovaapi.asmx/userPushHistory";
+
+// The two push endpoints: form posts outside the gateway envelope, with the same
+// reply interpretation. Cheap to make over the context's gateway and user.
+class PushApi
+{
+public:
+    // `page` holds the notices under "pushList" when the status is a success with a
+    // JSON reply; it is empty otherwise.
+    using HistoryCompletion = std::function<void(const gateway::ApiStatus &status,
+                                                 const QList<model::UserPushHistory> &page)>;
+
+    PushApi(gateway::GatewayClient &client, const store::UserInfo &userInfo)
+        : m_client(client), m_userInfo(userInfo)
+    {
+    }
+
+    // The history is kept per user, or per device before anyone has logged in: the
+    // stored user id, else the stored push token, else the empty text.
+    static QString historyUserId(const store::UserInfo &userInfo);
+
+    // "userPushHistory": the notices after `lastNewsId`, the newest when it is empty.
+    void userPushHistory(const QString &lastNewsId, const QObject *receiver,
+                         HistoryCompletion done);
+
+private:
+    gateway::GatewayClient &m_client;
+    const store::UserInfo &m_userInfo;
+};
+
+} // namespace kova::push

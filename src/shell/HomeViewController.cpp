@@ -1,0 +1,120 @@
+#include "HomeViewController.h"
+
+#include "AppContext.h"
+#include "Screens.h"
+#include "order/ChooseOrderTypeViewController.h"
+#include "platform/Clock.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
+#include "push/PushApi.h"
+
+#include <QPointer>
+
+namespace kova::shell {
+
+namespace {
+// Before a transition the destination takes the sender's text as its title.
+void prepare(platform::ViewController &destination, const std::optional<QString> &sender)
+{
+    destination.setTitle(sender.value_or(QString()));
+}
+} // namespace
+
+HomeViewController::HomeViewController(AppContext &context, QObject *parent)
+    : ViewController(parent), m_context(context)
+{
+    m_tableViewArray = {
+        {{QStringLiteral("name"), localized("訂單創建")},
+         {QStringLiteral("function"), QStringLiteral("order")}},
+        {{QStringLiteral("name"), localized("訂單查詢")},
+         {QStringLiteral("function"), QStringLiteral("orderHistory")}},
+        {{QStringLiteral("name"), localized("簽核系統")}, {QStringLiteral("function"), QString()}},
+        {{QStringLiteral("name"), localized("集團資訊")}, {QStringLiteral("function"), QString()}},
+    };
+    QList<QVariantMap> rows;
+    for (const auto &row : m_tableViewArray)
+        rows.append({{QStringLiteral("name"), row.value(QStringLiteral("name"))}});
+    m_functionRows.setRows(rows);
+}
+
+QString HomeViewController::greeting(int hour)
+{
+    if (hour >= 5 && hour <= 11)
+        return localized("早安 ");
+    if (hour >= 12 && hour <= 18)
+        return localized("午安 ");
+    return localized("晚安 ");
+}
+
+void HomeViewController::loaded()
+{
+    setTitle(localized("科瓦"));
+    fillHomeCell();
+}
+
+void HomeViewController::willAppear()
+{
+    fillHomeCell(); // the hour may have moved on since the last visit
+    fetchNotices();
+}
+
+void HomeViewController::fetchNotices()
+{
+    QPointer<HomeViewController> self(this);
+    push::PushApi(m_context.gateway(), m_context.userInfo())
+        .userPushHistory(
+            QString(), this,
+            [self](const gateway::ApiStatus &status, const QList<model::UserPushHistory> &page) {
+                if (!self || !status.isSuccess || !status.returnJson)
+                    return;
+                self->m_pushListArray = page;
+                self->fillHomeCell();
+            });
+}
+
+void HomeViewController::fillHomeCell()
+{
+    HomeCell cell;
+    if (!m_pushListArray.isEmpty() && !m_pushListArray.first().title.isEmpty()) {
+        cell.pushNewsShown = true;
+        cell.pushNewsLabel = m_pushListArray.first().title;
+    }
+    const int hour = m_context.clock().now().toLocalTime().time().hour();
+    cell.welcomeLabel = greeting(hour) + m_context.userInfo().userName().value_or(QString());
+    if (cell.welcomeLabel == m_cell.welcomeLabel && cell.pushNewsLabel == m_cell.pushNewsLabel &&
+        cell.pushNewsShown == m_cell.pushNewsShown)
+        return;
+    m_cell = cell;
+    emit homeCellChanged();
+}
+
+void HomeViewController::selectRow(int section, int row)
+{
+    if (section == 0) {
+        m_context.navigator().switchTab(2);
+        return;
+    }
+    if (section != 1 || row < 0 || row >= m_tableViewArray.size())
+        return;
+    const QString function = m_tableViewArray.at(row).value(QStringLiteral("function"));
+    if (function == QLatin1String("order"))
+        order();
+    else if (function == QLatin1String("orderHistory"))
+        orderHistory();
+}
+
+void HomeViewController::order()
+{
+    // "OrderSegue", sent by the row's text.
+    auto next = std::make_unique<order::ChooseOrderTypeViewController>(m_context);
+    prepare(*next, localized("訂單創建"));
+    m_context.navigator().push(std::move(next));
+}
+
+void HomeViewController::orderHistory()
+{
+    if (auto next = makeOrderHistoryScreen(m_context))
+        m_context.navigator().push(std::move(next));
+}
+
+} // namespace kova::shell

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/UserPushHistory.h"
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QMap>
+
+#include <optional>
+
+namespace kova::shell {
+
+class AppContext;
+
+// The three texts of the greeting row.
+struct HomeCell
+{
+    QString welcomeLabel;
+    QString pushNewsLabel;
+    bool pushNewsShown = false; // the heading and the notice title show together
+};
+
+// First tab: greets the user, shows the newest pushed notice and lists the main
+// functions.
+class HomeViewController : public platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString welcomeText READ welcomeText NOTIFY homeCellChanged)
+    Q_PROPERTY(QString pushNewsText READ pushNewsText NOTIFY homeCellChanged)
+    Q_PROPERTY(bool pushNewsShown READ pushNewsShown NOTIFY homeCellChanged)
+    Q_PROPERTY(QObject *functionRows READ functionRows CONSTANT)
+
+public:
+    explicit HomeViewController(AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("HomeView"); }
+    void loaded() override;
+    void willAppear() override;
+
+    static QString greeting(int hour);
+
+    const QString cellName = QStringLiteral("Cell");
+    const QList<model::UserPushHistory> &pushListArray() const { return m_pushListArray; }
+    const QList<QMap<QString, QString>> &tableViewArray() const { return m_tableViewArray; }
+    const HomeCell &homeCell() const { return m_cell; }
+
+    QString welcomeText() const { return m_cell.welcomeLabel; }
+    QString pushNewsText() const { return m_cell.pushNewsLabel; }
+    bool pushNewsShown() const { return m_cell.pushNewsShown; }
+    QObject *functionRows() { return &m_functionRows; }
+
+    // Section 0 is the greeting row, section 1 the function rows.
+    Q_INVOKABLE void selectRow(int section, int row);
+    Q_INVOKABLE void order();
+    Q_INVOKABLE void orderHistory();
+
+signals:
+    void homeCellChanged();
+
+private:
+    void fillHomeCell();
+    void fetchNotices();
+
+    AppContext &m_context;
+    QList<model::UserPushHistory> m_pushListArray;
+    QList<QMap<QString, QString>> m_tableViewArray;
+    HomeCell m_cell;
+    platform::RowsModel m_functionRows{{QStringLiteral("name")}};
+};
+
+} // namespace kova::shell

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+
+#include <functional>
+
+namespace kova::model {
+struct OrderConfirm;
+struct OrderCustomer;
+} // namespace kova::model
+namespace kova::platform {
+class ViewController;
+}
+
+namespace kova::shell {
+
+class AppContext;
+
+// First screen of the order history query, where order screens lead after a
+// submission. Null while this build has no history screens.
+std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context);
+
+// The contract-order screens for a picked customer: the contract screen and the
+// order cart that slides in beside it. Null while this build has none.
+struct ContractOrderScreens
+{
+    std::unique_ptr<platform::ViewController> main;
+    std::unique_ptr<platform::ViewController> cartPanel;
+};
+ContractOrderScreens makeContractOrderScreens(AppContext &context,
+                                              const model::OrderCustomer &customer);
+
+// The notice-mail screen over the lines of a submission; `sentSuccess` runs once the
+// mail has gone out. Null while this build has none (hasSendMailScreen() is false).
+bool hasSendMailScreen();
+std::unique_ptr<platform::ViewController>
+makeSendMailScreen(AppContext &context, const QList<model::OrderConfirm> &lines,
+                   std::function<void()> sentSuccess);
+
+} // namespace kova::shell

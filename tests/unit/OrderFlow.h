@@ -1,0 +1,208 @@
+#pragma once
+
+// A logged-in user on the home tab with scripted gateway answers per operation,
+// for walking the order screens step by step.
+
+#include "TestPlatform.h"
+#include "order/ChooseOrderTypeViewController.h"
+#include "order/OrderPage1ViewController.h"
+#include "order/OrderPage2ViewController.h"
+
+#include <QThreadPool>
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kova::test {
+
+struct OrderFlow
+{
+    OrderFlow();
+
+    // Answers by "ApiName"; an operation without an entry stays pending until replied.
+    QHash<QString, platform::HttpExchange> answers;
+    void answer(const QString &apiName, const QJsonObject &reply);
+    void refuse(const QString &apiName, const QString &code = QStringLiteral("99"),
+                const QString &message = QStringLiteral("SAP 無回應"));
+    int requests(const QString &apiName) const;
+    const ScriptedTransport::Sent *lastRequest(const QString &apiName) const;
+
+    // Lets replies and background row refreshes finish.
+    void settle();
+
+    order::ChooseOrderTypeViewController *openOrderTypes();
+    // Picks customer `row` for a normal order and lands on the header screen.
+    order::OrderPage1ViewController *openHeader(int row = 0);
+    // Fills the header (transport, place, delivery method) and goes on to the items.
+    order::OrderPage2ViewController *openItems();
+
+    static QJsonObject ok(QJsonObject reply);
+    static QJsonObject customers();
+    static QJsonObject priceList();
+    static QJsonObject orderTypes(int normalKinds);
+
+    TestApp app;
+};
+
+namespace {
+class HomeStandIn : public platform::ViewController
+{
+public:
+    QString viewName() const override { return QStringLiteral("EmptyTabView"); }
+};
+} // namespace
+
+inline QJsonObject OrderFlow::ok(QJsonObject reply)
+{
+    reply.insert("returnCode", "00");
+    reply.insert("returnMsg", "OK");
+    return reply;
+}
+
+inline QJsonObject OrderFlow::customers()
+{
+    const auto customer = [](const char *kunnr, const char *name) {
+        return QJsonObject{{"kunnr", kunnr},
+                           {"name1", name},
+                           {"vkorg", "1100"},
+                           {"bzirk", "B01"},
+                           {"bukrs", "1000"}};
+    };
+    return ok(
+        {{"custList", QJsonArray{customer("C0001", "台北建設"), customer("C0002", "Kova Build"),
+                                 customer("C1002", "新竹營造")}}});
+}
+
+inline QJsonObject OrderFlow::priceList()
+{
+    return ok(
+        {{"matnrPriceList",
+          QJsonArray{QJsonObject{{"matnr", "M-100"}, {"maktx", "水泥50kg"}, {"kbetr", 100}},
+                     QJsonObject{{"matnr", "M-200"}, {"maktx", "水泥袋裝"}, {"kbetr", "352.5"}},
+                     QJsonObject{{"matnr", "X-300"}, {"maktx", "Bulk cement"}, {"kbetr", 80}}}}});
+}
+
+inline QJsonObject OrderFlow::orderTypes(int normalKinds)
+{
+    QJsonArray list{QJsonObject{{"otCode", "ZK01"}, {"otName", "合約訂單"}, {"orderType", "2"}}};
+    const QStringList codes{"ZOR1", "ZOR2", "ZOR3"};
+    const QStringList names{"一般訂單", "急單", "樣品單"};
+    for (int i = 0; i < normalKinds && i < codes.size(); ++i)
+        list.append(QJsonObject{
+            {"otCode", codes[i]}, {"otName", names[i]}, {"orderType", "1"}, {"bukrs", "1000"}});
+    return ok({{"orderTypeList", list}});
+}
+
+inline OrderFlow::OrderFlow()
+{
+    app.secureStore.entries = {{"userId", "E10001"}, {"userName", "王小明"}};
+    app.context->userInfo().bukrsName = QStringLiteral("科瓦水泥");
+    app.context->userInfo().vkorg = QStringLiteral("1100");
+    answer("orderTypeList", orderTypes(2));
+    answer("transportList",
+           ok({{"transportList",
+                QJsonArray{QJsonObject{{"transID", "T1"}, {"transName", "自備車"}},
+                           QJsonObject{{"transID", "T2"}, {"transName", "公司車"}}}}}));
+    answer("inco1List",
+           ok({{"inco1List", QJsonArray{QJsonObject{{"inco1", "01"}, {"bezei", "工廠交貨"}},
+                                        QJsonObject{{"inco1", "02"}, {"bezei", "送到工地"}}}}}));
+    answer(
+        "getTvstzList",
+        ok({{"list",
+             QJsonArray{
+                 QJsonObject{{"vkorg", "1100"}, {"tvstzId", "V100"}, {"tvstzName", "台北廠"}},
+                 QJsonObject{{"vkorg", "1100"}, {"tvstzId", "V200"}, {"tvstzName", "高雄廠"}}}}}));
+    answer(
+        "getNoticeGroupUserList",
+        ok({{"list", QJsonArray{QJsonObject{
+                         {"userID", "N1"}, {"nachn", "林"}, {"vorna", "主管"}, {"type", "1"}}}}}));
+    answer("clientList", customers());
+    answer("ZBAPI_GET_CUSTOMER_CREDIT", ok({{"custCredit", QJsonObject{{"pOblig", 5000}}}}));
+    answer("ZSD_GET_TVSTZ", ok({{"tvstz", QJsonObject{{"vstel", "V100"}, {"route", "R01"}}}}));
+    answer("ZSD_GET_MATNR_PRICE", priceList());
+    app.transport.autoReply =
+        [this](const ScriptedTransport::Sent &sent) -> std::optional<platform::HttpExchange> {
+        const QString name = sent.apiName();
+        if (answers.contains(name))
+            return answers.value(name);
+        return std::nullopt;
+    };
+    app.navigator.setRoot(std::make_unique<HomeStandIn>());
+}
+
+inline void OrderFlow::answer(const QString &apiName, const QJsonObject &reply)
+{
+    answers.insert(apiName, ScriptedTransport::json(reply));
+}
+
+inline void OrderFlow::refuse(const QString &apiName, const QString &code, const QString &message)
+{
+    answers.insert(apiName,
+                   ScriptedTransport::json({{"returnCode", code}, {"returnMsg", message}}));
+}
+
+inline int OrderFlow::requests(const QString &apiName) const
+{
+    int n = 0;
+    for (const auto &s : app.transport.sent)
+        n += s.apiName() == apiName ? 1 : 0;
+    return n;
+}
+
+inline const ScriptedTransport::Sent *OrderFlow::lastRequest(const QString &apiName) const
+{
+    for (auto it = app.transport.sent.rbegin(); it != app.transport.sent.rend(); ++it)
+        if (it->apiName() == apiName)
+            return &*it;
+    return nullptr;
+}
+
+inline void OrderFlow::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QThreadPool::globalInstance()->waitForDone();
+        drainEvents();
+    }
+}
+
+inline order::ChooseOrderTypeViewController *OrderFlow::openOrderTypes()
+{
+    app.navigator.push(std::make_unique<order::ChooseOrderTypeViewController>(*app.context));
+    settle();
+    return qobject_cast<order::ChooseOrderTypeViewController *>(
+        app.navigator.visibleStack().value(1));
+}
+
+inline order::OrderPage1ViewController *OrderFlow::openHeader(int row)
+{
+    order::ChooseOrderTypeViewController *types = openOrderTypes();
+    if (!types)
+        return nullptr;
+    types->normalOrderAction();
+    auto *pick = qobject_cast<order::SelectDataViewController *>(app.navigator.top());
+    if (!pick)
+        return nullptr;
+    pick->selectRow(row);
+    settle();
+    return qobject_cast<order::OrderPage1ViewController *>(app.navigator.top());
+}
+
+inline order::OrderPage2ViewController *OrderFlow::openItems()
+{
+    order::OrderPage1ViewController *header = openHeader();
+    if (!header)
+        return nullptr;
+    header->selectRow(2); // 車船別
+    app.pickers.pick(0);
+    header->selectRow(4); // 预送地点
+    app.alerts.tap("確定", "台北市信義路");
+    header->selectRow(5); // 交貨方式
+    app.pickers.pick(0);
+    settle();
+    header->nextAction();
+    settle();
+    return qobject_cast<order::OrderPage2ViewController *>(app.navigator.top());
+}
+
+} // namespace kova::test
