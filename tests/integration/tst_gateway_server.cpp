@@ -18,6 +18,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { delete m_gateway; }
 
+    void startFailureIsReported();
     void certificateNamesLoopback();
     void malformedHttp_data();
     void malformedHttp();
@@ -65,6 +66,13 @@ void TestGatewayServer::certificateNamesLoopback()
         socket.connectToHostEncrypted(host, quint16(m_gateway->gatewayUrl().port()));
         QVERIFY2(socket.waitForEncrypted(10000), qPrintable(host + ": " + socket.errorString()));
     }
+}
+
+void TestGatewayServer::startFailureIsReported()
+{
+    GatewayProcess gateway({"--seed", "everything"});
+    QVERIFY(!gateway.isRunning());
+    QVERIFY2(gateway.errorString().contains("--seed"), qPrintable(gateway.errorString()));
 }
 
 void TestGatewayServer::malformedHttp_data()

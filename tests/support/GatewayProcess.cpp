@@ -29,6 +29,9 @@ GatewayProcess::GatewayProcess(const QStringList &extraArguments)
         args << QStringLiteral("--db") << QStringLiteral(":memory:");
     args << extraArguments;
 
+    // Warnings go to a file: an unread pipe could fill up and block the gateway.
+    const QString log = m_dataDir.filePath(QStringLiteral("gateway.log"));
+    m_process.setStandardErrorFile(log);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setReadChannel(QProcess::StandardOutput);
     m_process.start(QStringLiteral(KOVA_GATEWAY_BINARY), args);
@@ -42,10 +45,12 @@ GatewayProcess::GatewayProcess(const QStringList &extraArguments)
            !deadline.hasExpired())
         m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     if (!m_process.canReadLine()) {
-        m_error = QStringLiteral("kova-gateway gave no ready line: %1")
-                      .arg(QString::fromLocal8Bit(m_process.readAllStandardError()));
         m_process.kill();
         m_process.waitForFinished();
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        m_error = QStringLiteral("kova-gateway gave no ready line: %1")
+                      .arg(QString::fromLocal8Bit(file.readAll()));
         return;
     }
     const QJsonObject ready = QJsonDocument::fromJson(m_process.readLine()).object();

@@ -45,7 +45,7 @@ public:
     QList<QSslCertificate> caCertificates() const;
     // The default TLS configuration with the gateway's CA added (checks stay on).
     QSslConfiguration sslConfiguration() const;
-    QString dataDir() const { return m_dataDir.path(); }
+    QString dataDir() const { return m_dataDir.path(); } // also holds gateway.log (stderr)
 
     // Control endpoint POST /dev/fault. mode: none|delay|stall|drop|html|http500|
     // closeAfterRead; api: only requests of that ApiName (or "pushRegistration",
