@@ -25,37 +25,35 @@ namespace {
 const QString northCustomer = QStringLiteral("0000100001");
 const QString lowCreditCustomer = QStringLiteral("0000100002"); // 3000 of credit left
 
-// A fresh application context over the real transport and a fresh gateway, logged
-// in as the demo user (identity travels only as parameters).
+// The test application context, its requests carried to a fresh gateway by the
+// real transport with their exact bytes and flags (only the host is the gateway's),
+// logged in as the demo user (identity travels only as parameters).
 struct LiveApp
 {
     GatewayProcess gw;
-    platform::StackNavigator navigator;
-    RecordingAlerts alerts;
-    FakeProgress progress;
-    FakeClock clock;
-    std::unique_ptr<platform::NetworkTransport> transport;
-    RecordingUrlOpener urls;
-    MemorySecureStore secureStore;
-    MemorySettings settings;
-    FixedBuildInfo build;
-    std::unique_ptr<shell::AppContext> context;
+    platform::NetworkTransport live{{.extraCaCertificates = gw.caCertificates()}};
+    TestApp test;
+    shell::AppContext *context = test.context.get();
+    FakeClock &clock = test.clock;
 
     LiveApp()
     {
-        transport = std::make_unique<platform::NetworkTransport>(
-            platform::NetworkTransport::Options{.extraCaCertificates = gw.caCertificates()});
-        context = std::make_unique<shell::AppContext>(
-            shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore,
-                            settings, build},
-            gateway::GatewayConfig{gw.gatewayUrl(), gw.versionServiceUrl()});
+        test.transport.autoReply =
+            [this](const ScriptedTransport::Sent &sent) -> std::optional<platform::HttpExchange> {
+            const int index = int(test.transport.sent.size()) - 1;
+            platform::HttpRequest request = sent.request;
+            request.url = gw.gatewayUrl().resolved(QUrl(request.url.path()));
+            live.post(request, [this, index](const platform::HttpExchange &ex) {
+                test.transport.reply(ex, index);
+            });
+            return std::nullopt;
+        };
         context->userInfo().setUserId(QStringLiteral("E10001"));
         context->userInfo().setUserName(QStringLiteral("王小明"));
         context->userInfo().email = QStringLiteral("demo@kova.example");
         context->userInfo().bukrs = QStringLiteral("1000");
         context->userInfo().vkorg = QStringLiteral("1100");
     }
-    ~LiveApp() { context.reset(); }
 
     OrderApi api() { return OrderApi(context->gateway(), context->userInfo(), clock); }
 
