@@ -1,0 +1,260 @@
+// Reference lists, the customer list and the account operations against a real
+// kova-gateway over HTTPS, with the real transport on its own thread.
+#include "GatewayProcess.h"
+#include "TestPlatform.h"
+#include "gateway/AccountApi.h"
+#include "platform/NetworkTransport.h"
+#include "shell/LoginViewController.h"
+#include "store/Tool.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace kova;
+using namespace kova::test;
+using store::ReferenceListKind;
+
+namespace {
+
+// An application context over the recording fakes, but with the real transport.
+struct LiveApp
+{
+    LiveApp(const GatewayProcess &gw, int totalTimeoutMs = 40'000)
+    {
+        platform::NetworkTransport::Options options;
+        options.extraCaCertificates = gw.caCertificates();
+        options.totalTimeoutMs = totalTimeoutMs;
+        transport = std::make_unique<platform::NetworkTransport>(options);
+        context = std::make_unique<shell::AppContext>(
+            shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore,
+                            settings, build, pickers},
+            gateway::GatewayConfig{gw.gatewayUrl(), gw.versionServiceUrl()});
+    }
+    ~LiveApp()
+    {
+        navigator.setRoot(nullptr);
+        drainEvents();
+    }
+
+    void logInAs(const QString &userId, const QString &vkorg)
+    {
+        secureStore.entries.insert("userId", userId);
+        context->userInfo().vkorg = vkorg;
+    }
+
+    // Runs an asynchronous operation and waits for its status.
+    template <typename Start> std::optional<gateway::ApiStatus> await(Start start)
+    {
+        std::optional<gateway::ApiStatus> result;
+        start([&result](const gateway::ApiStatus &s, const auto &) { result = s; });
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 20'000))
+            qWarning("no completion within 20 s");
+        return result;
+    }
+
+    gateway::AccountApi api()
+    {
+        return gateway::AccountApi(context->gateway(), context->userInfo());
+    }
+    store::Tool &tool() { return context->tool(); }
+
+    platform::StackNavigator navigator;
+    RecordingAlerts alerts;
+    FakeProgress progress;
+    FakeClock clock;
+    RecordingUrlOpener urls;
+    MemorySecureStore secureStore;
+    MemorySettings settings;
+    FixedBuildInfo build;
+    RecordingPickers pickers;
+    std::unique_ptr<platform::NetworkTransport> transport;
+    std::unique_ptr<shell::AppContext> context;
+};
+
+QStringList names(const std::optional<QList<model::Transport>> &list)
+{
+    QStringList out;
+    if (list)
+        for (const auto &t : *list)
+            out << t.transName;
+    return out;
+}
+
+} // namespace
+
+class TestReferenceData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void loginWarmsUpThenScreensFetchWaiting();
+    void waitingFetchOfEveryList();
+    void refusedOrBrokenFetchLeavesNothing_data();
+    void refusedOrBrokenFetchLeavesNothing();
+    void stalledWaitingFetchGivesUp();
+    void customerListAndShippingPoint();
+    void passwordChange();
+
+private:
+    std::unique_ptr<GatewayProcess> m_gateway;
+};
+
+void TestReferenceData::initTestCase()
+{
+    m_gateway = std::make_unique<GatewayProcess>();
+    QVERIFY2(m_gateway->isRunning(), qPrintable(m_gateway->errorString()));
+}
+
+void TestReferenceData::init()
+{
+    QVERIFY(m_gateway->clearFault());
+    QVERIFY(m_gateway->resetStats());
+}
+
+void TestReferenceData::loginWarmsUpThenScreensFetchWaiting()
+{
+    LiveApp app(*m_gateway);
+    app.context->startUp();
+    auto screen = std::make_unique<shell::LoginViewController>(*app.context);
+    shell::LoginViewController *login = screen.get();
+    app.navigator.setRoot(std::move(screen));
+    login->setUserName("demo");
+    login->setPassword("kova2026");
+    login->loginAction();
+    QTRY_COMPARE_WITH_TIMEOUT(app.navigator.layerCount(), 2, 20'000);
+    QCOMPARE(app.context->userInfo().vkorg, std::optional<QString>("1100"));
+
+    // One request per list went out; their replies are not kept.
+    for (const char *api : {"getNoticeGroupUserList", "inco1List", "inco2List", "transportList",
+                            "orderTypeList", "getTvstzList"})
+        QTRY_COMPARE_WITH_TIMEOUT(m_gateway->requestCount(api), 1, 20'000);
+
+    // The first screen blocks the main thread for the list; the transport's own thread
+    // carries the exchange, so this returns.
+    const auto transports = app.tool().loadTransportList(true, false);
+    QVERIFY(transports && !transports->isEmpty());
+    QCOMPARE(m_gateway->requestCount("transportList"), 2);
+    // Chinese names arrive intact.
+    QStringList expected;
+    for (const QJsonValue &t :
+         m_gateway->call("transportList", {{"userID", "E10001"}}).value("transportList").toArray())
+        expected << t.toObject().value("transName").toString();
+    QCOMPARE(names(transports), expected);
+
+    // The next screen takes it from memory.
+    QCOMPARE(names(app.tool().loadTransportList(true, false)), expected);
+    QCOMPARE(m_gateway->requestCount("transportList"), 3); // our own comparison call only
+}
+
+void TestReferenceData::waitingFetchOfEveryList()
+{
+    LiveApp app(*m_gateway);
+    app.logInAs("E10001", "1100");
+    store::Tool &tool = app.tool();
+
+    const auto inco1 = tool.loadInco1List(true, false);
+    QVERIFY(inco1 && !inco1->isEmpty());
+    QVERIFY(!inco1->first().inco1.isEmpty());
+    const auto orderTypes = tool.loadOrderTypeList(true, false);
+    QVERIFY(orderTypes && !orderTypes->isEmpty());
+    QVERIFY(std::any_of(orderTypes->begin(), orderTypes->end(),
+                        [](const auto &t) { return t.orderType == "1"; }));
+    const auto points = tool.loadTvstzList(true, false);
+    QVERIFY(points && !points->isEmpty());
+    for (const auto &p : *points)
+        QCOMPARE(p.vkorg, QString("1100"));
+    const auto group = tool.loadNoticeGroupList(true, false);
+    QVERIFY(group && !group->isEmpty());
+    QVERIFY(!group->first().userName.isEmpty());
+    QVERIFY(tool.fetchReferenceList(ReferenceListKind::Inco2, true));
+    QCOMPARE(m_gateway->totalRequests(), 5);
+}
+
+void TestReferenceData::refusedOrBrokenFetchLeavesNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("HTML error page") << "html";
+    QTest::newRow("HTTP 500 with a refusal") << "http500";
+    QTest::newRow("connection dropped") << "drop";
+}
+
+void TestReferenceData::refusedOrBrokenFetchLeavesNothing()
+{
+    QFETCH(QString, fault);
+    LiveApp app(*m_gateway);
+    app.logInAs("E10001", "1100");
+    QVERIFY(m_gateway->setFault(fault, 0, "inco1List"));
+    QCOMPARE(app.tool().loadInco1List(true, false), std::nullopt);
+    QVERIFY(m_gateway->clearFault());
+    const auto list = app.tool().loadInco1List(true, false);
+    QVERIFY(list && !list->isEmpty());
+}
+
+void TestReferenceData::stalledWaitingFetchGivesUp()
+{
+    LiveApp app(*m_gateway, 1'500);
+    app.logInAs("E10001", "1100");
+    QVERIFY(m_gateway->setFault("stall", 0, "orderTypeList", 1));
+    QCOMPARE(app.tool().loadOrderTypeList(true, false), std::nullopt);
+    const auto list = app.tool().loadOrderTypeList(true, false);
+    QVERIFY(list && !list->isEmpty());
+}
+
+void TestReferenceData::customerListAndShippingPoint()
+{
+    LiveApp app(*m_gateway);
+    app.logInAs("E10001", "1100");
+    order::CustomerStruct &customers = app.context->customers();
+
+    bool loaded = false;
+    int calls = 0;
+    QObject screen;
+    customers.loadCustomerList(&screen, [&](bool ok, const auto &) { loaded = ok, ++calls; });
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 20'000);
+    QVERIFY(loaded);
+    QVERIFY(customers.customerList());
+    QCOMPARE(customers.customerList()->size(), 6);
+    const model::OrderCustomer first = customers.customerList()->first();
+    QVERIFY(!first.kunnr.isEmpty());
+    QVERIFY(!first.name1.isEmpty());
+
+    const auto status = app.await([&](auto done) { app.api().getTvstz(first, nullptr, done); });
+    QVERIFY(status);
+    QVERIFY2(status->isSuccess, qPrintable(status->message));
+    QVERIFY(!gateway::ShippingRoute::fromReply(status->object()).vstel.isEmpty());
+
+    // A failed reload keeps what was loaded.
+    QVERIFY(m_gateway->setFault("html", 0, "clientList"));
+    customers.loadCustomerList(&screen, [&](bool ok, const auto &) { loaded = ok, ++calls; });
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 20'000);
+    QVERIFY(!loaded);
+    QCOMPARE(customers.customerList()->size(), 6);
+}
+
+void TestReferenceData::passwordChange()
+{
+    LiveApp app(*m_gateway);
+    auto change = [&](const QString &from, const QString &to) {
+        return app.await([&](auto done) { app.api().modAppPwd(from, to, nullptr, done); });
+    };
+
+    // Nobody logged in: no "userID" goes out and the gateway refuses.
+    auto status = change("kova2026", "kova2027");
+    QVERIFY(status);
+    QCOMPARE(status->returnCode, QString("01"));
+
+    app.logInAs("E10004", "1200"); // huang
+    status = change("wrong", "kova2027");
+    QCOMPARE(status->returnCode, QString("01"));
+    status = change("kova2026", "kova2027");
+    QVERIFY2(status->isSuccess, qPrintable(status->message));
+
+    const QJsonObject relogin =
+        m_gateway->call("login", gateway::AccountApi::loginParameters("huang", "kova2027"));
+    QCOMPARE(relogin.value("returnCode").toString(), QString("00"));
+}
+
+QTEST_GUILESS_MAIN(TestReferenceData)
+#include "tst_reference_data.moc"
