@@ -5,6 +5,11 @@
 #include "shell/LoginViewController.h"
 
 #include <QQmlContext>
+#include <QQuickStyle>
+
+// Registration of the "Kova" QML module. Referencing it keeps the linker from
+// dropping it out of the static library, which would leave the views' types unknown.
+void qml_register_types_Kova();
 
 namespace kova::app {
 
@@ -32,12 +37,15 @@ AppRuntime::~AppRuntime()
 bool AppRuntime::start()
 {
     m_context->startUp();
+    if (QQuickStyle::name().isEmpty())
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    [[maybe_unused]] volatile auto keepRegistration = &qml_register_types_Kova;
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->rootContext()->setContextProperty(QStringLiteral("navigator"), &m_navigator);
     m_engine->rootContext()->setContextProperty(QStringLiteral("alertHost"), &m_alerts);
     m_engine->rootContext()->setContextProperty(QStringLiteral("progressHost"), &m_progress);
     m_engine->rootContext()->setContextProperty(QStringLiteral("pickerHost"), &m_pickers);
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Kova/qml/Main.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Kova/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return false;
     m_navigator.setRoot(std::make_unique<shell::LoginViewController>(*m_context));

@@ -1,0 +1,157 @@
+#include "UiHarness.h"
+
+#include "TestPlatform.h"
+#include "platform/FileSecureStore.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace kova::test {
+
+void prepareUiEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+UiHarness::UiHarness(const QStringList &gatewayArguments)
+    : m_gateway(std::make_unique<GatewayProcess>(gatewayArguments))
+{
+}
+
+UiHarness::~UiHarness()
+{
+    m_runtime.reset();
+    drainEvents();
+}
+
+bool UiHarness::start()
+{
+    if (!m_gateway->isRunning()) {
+        m_error = m_gateway->errorString();
+        return false;
+    }
+    app::AppRuntime::Options options;
+    options.secureStore = std::make_unique<platform::FileSecureStore>(m_home.filePath("credentials"));
+    options.settings = std::make_unique<MemorySettings>();
+    options.config = gateway::GatewayConfig{m_gateway->gatewayUrl(), m_gateway->versionServiceUrl()};
+    options.extraCa = m_gateway->caCertificates();
+    m_runtime = std::make_unique<app::AppRuntime>(std::move(options));
+    if (!m_runtime->start()) {
+        m_error = QStringLiteral("the QML views did not load");
+        return false;
+    }
+    if (!QTest::qWaitForWindowExposed(window())) {
+        m_error = QStringLiteral("the window was not shown");
+        return false;
+    }
+    settle();
+    return true;
+}
+
+QQuickWindow *UiHarness::window() const
+{
+    const auto roots = m_runtime->engine().rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+}
+
+namespace {
+bool reallyVisible(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (!i->isVisible() || i->opacity() <= 0.01)
+            return false;
+    return item->width() > 0 && item->height() > 0;
+}
+
+QQuickItem *search(QQuickItem *root, const std::function<bool(QQuickItem *)> &match)
+{
+    // Topmost first: later children are drawn above earlier ones.
+    const auto children = root->childItems();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (QQuickItem *found = search(*it, match))
+            return found;
+    return match(root) && reallyVisible(root) ? root : nullptr;
+}
+} // namespace
+
+QQuickItem *UiHarness::find(const QString &objectName, int timeoutMs) const
+{
+    QQuickItem *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        found = window() ? search(window()->contentItem(), [&](QQuickItem *i) { return i->objectName() == objectName; })
+                         : nullptr;
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
+QQuickItem *UiHarness::findText(const QString &text, int timeoutMs) const
+{
+    QQuickItem *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        found = window() ? search(window()->contentItem(), [&](QQuickItem *i) {
+            const QVariant t = i->property("text");
+            return t.isValid() && t.toString() == text;
+        })
+                         : nullptr;
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
+bool UiHarness::tap(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+bool UiHarness::type(const QString &objectName, const QString &text)
+{
+    QQuickItem *field = find(objectName);
+    if (!tap(field))
+        return false;
+    // Key events carrying the text, so any script types as it would from an input method.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QGuiApplication::sendEvent(window(), &press);
+        QGuiApplication::sendEvent(window(), &release);
+    }
+    return true;
+}
+
+void UiHarness::settle(int ms)
+{
+    QTest::qWait(ms);
+}
+
+QString UiHarness::screenshot(const QString &name)
+{
+    settle(200);
+    QDir().mkpath(QStringLiteral(KOVA_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(KOVA_SCREENSHOT_DIR "/%1.png").arg(name);
+    window()->grabWindow().save(path);
+    return path;
+}
+
+bool UiHarness::login(const QString &user, const QString &password)
+{
+    if (!type(QStringLiteral("userNameTextField"), user) || !type(QStringLiteral("passwordTextField"), password))
+        return false;
+    if (!tap(QStringLiteral("loginButton")))
+        return false;
+    const bool ok = QTest::qWaitFor([&] { return m_runtime->navigator().layerCount() == 2; }, 20'000);
+    settle();
+    return ok;
+}
+
+} // namespace kova::test

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "GatewayProcess.h"
+#include "platform/AppRuntime.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kova::test {
+
+// The real app (QML views, real transport) against a fresh kova-gateway, with a
+// private credential folder and in-memory settings. Taps and typing go through the
+// window as a user's would.
+class UiHarness
+{
+public:
+    explicit UiHarness(const QStringList &gatewayArguments = {});
+    ~UiHarness();
+
+    bool start();
+    QString error() const { return m_error; }
+
+    GatewayProcess &gateway() { return *m_gateway; }
+    app::AppRuntime &runtime() { return *m_runtime; }
+    QQuickWindow *window() const;
+
+    // The visible item with this objectName, waiting up to `timeoutMs` for it.
+    QQuickItem *find(const QString &objectName, int timeoutMs = 5000) const;
+    // The visible item showing exactly this text (Label, Button, ...).
+    QQuickItem *findText(const QString &text, int timeoutMs = 5000) const;
+    bool tap(QQuickItem *item);
+    bool tap(const QString &objectName) { return tap(find(objectName)); }
+    bool tapText(const QString &text) { return tap(findText(text)); }
+    bool type(const QString &objectName, const QString &text);
+    // Lets animations finish and the scene settle.
+    void settle(int ms = 400);
+    // Saves the window under build/screenshots/<name>.png; returns the path.
+    QString screenshot(const QString &name);
+
+    // Login as a demo user through the login screen.
+    bool login(const QString &user = QStringLiteral("demo"), const QString &password = QStringLiteral("kova2026"));
+
+private:
+    std::unique_ptr<GatewayProcess> m_gateway;
+    std::unique_ptr<app::AppRuntime> m_runtime;
+    QTemporaryDir m_home;
+    QString m_error;
+};
+
+// Without an X display the views still load, drawn off screen.
+void prepareUiEnvironment();
+
+} // namespace kova::test
