@@ -42,6 +42,22 @@ std::unique_ptr<KeychainSecureStore> KeychainSecureStore::open(const QString &ac
             return nullptr;
         }
     }
+    // A keyring may answer reads but refuse writes (no unlocked default collection and
+    // no way to ask the user): identity written there would be lost, so such a
+    // keyring does not count.
+    QKeychain::WritePasswordJob probe(QStringLiteral("kova.probe"));
+    probe.setAutoDelete(false);
+    probe.setKey(account);
+    probe.setTextData(QStringLiteral("probe"));
+    runToEnd(&probe);
+    if (probe.error() != QKeychain::NoError) {
+        qCInfo(lcStore).noquote() << "keyring refuses writes:" << probe.errorString();
+        return nullptr;
+    }
+    QKeychain::DeletePasswordJob cleanup(QStringLiteral("kova.probe"));
+    cleanup.setAutoDelete(false);
+    cleanup.setKey(account);
+    runToEnd(&cleanup);
     return store;
 }
 
