@@ -114,7 +114,11 @@ std::unique_ptr<SecureStore> openCredentialStore(const QString &account)
     const QStringList services{QStringLiteral("userId"), QStringLiteral("userName"),
                                QStringLiteral("userAccount"), QStringLiteral("pushToken")};
     std::unique_ptr<SecureStore> store;
-    if (qEnvironmentVariableIsEmpty("KOVA_NO_KEYRING"))
+    // Without a session bus there is no Secret Service to talk to; asking would only
+    // try to auto-launch a bus with no keyring in it, which costs start-up time.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qCInfo(lcStore) << "no D-Bus session: keyring not tried";
+    else if (qEnvironmentVariableIsEmpty("KOVA_NO_KEYRING"))
         store = KeychainSecureStore::open(account, services);
     if (!store)
         store = std::make_unique<FileSecureStore>(FileSecureStore::defaultFolder());
