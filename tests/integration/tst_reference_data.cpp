@@ -1,7 +1,6 @@
 // Reference lists, the customer list and the account operations against a real
 // kova-gateway over HTTPS, with the real transport on its own thread.
-#include "GatewayProcess.h"
-#include "TestPlatform.h"
+#include "LiveContext.h"
 #include "gateway/AccountApi.h"
 #include "platform/NetworkTransport.h"
 #include "shell/LoginViewController.h"
@@ -16,25 +15,9 @@ using store::ReferenceListKind;
 
 namespace {
 
-// An application context over the recording fakes, but with the real transport.
-struct LiveApp
+struct LiveApp : LiveContext
 {
-    LiveApp(const GatewayProcess &gw, int totalTimeoutMs = 40'000)
-    {
-        platform::NetworkTransport::Options options;
-        options.extraCaCertificates = gw.caCertificates();
-        options.totalTimeoutMs = totalTimeoutMs;
-        transport = std::make_unique<platform::NetworkTransport>(options);
-        context = std::make_unique<shell::AppContext>(
-            shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore,
-                            settings, build, pickers},
-            gateway::GatewayConfig{gw.gatewayUrl(), gw.versionServiceUrl()});
-    }
-    ~LiveApp()
-    {
-        navigator.setRoot(nullptr);
-        drainEvents();
-    }
+    explicit LiveApp(const GatewayProcess &gw, int totalTimeoutMs = 40'000) : LiveContext(gw, totalTimeoutMs) {}
 
     void logInAs(const QString &userId, const QString &vkorg)
     {
@@ -57,18 +40,6 @@ struct LiveApp
         return gateway::AccountApi(context->gateway(), context->userInfo());
     }
     store::Tool &tool() { return context->tool(); }
-
-    platform::StackNavigator navigator;
-    RecordingAlerts alerts;
-    FakeProgress progress;
-    FakeClock clock;
-    RecordingUrlOpener urls;
-    MemorySecureStore secureStore;
-    MemorySettings settings;
-    FixedBuildInfo build;
-    RecordingPickers pickers;
-    std::unique_ptr<platform::NetworkTransport> transport;
-    std::unique_ptr<shell::AppContext> context;
 };
 
 QStringList names(const std::optional<QList<model::Transport>> &list)

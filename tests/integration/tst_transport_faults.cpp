@@ -1,7 +1,6 @@
 // The client core against a real kova-gateway over HTTPS: every way an exchange
 // can go wrong ends in the right status, once, on the main thread.
-#include "GatewayProcess.h"
-#include "TestPlatform.h"
+#include "LiveContext.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/ReplyInterpreter.h"
 #include "platform/NetworkTransport.h"
@@ -17,24 +16,11 @@ using namespace kova;
 using namespace kova::test;
 
 namespace {
-// An application context over the recording fakes, but with the real transport.
-struct LiveApp
+struct LiveApp : LiveContext
 {
-    explicit LiveApp(const GatewayProcess &gw, QList<QSslCertificate> ca, int totalTimeoutMs = 40'000,
-                     QUrl gatewayHost = {})
+    LiveApp(const GatewayProcess &gw, QList<QSslCertificate> ca, int totalTimeoutMs = 40'000, QUrl gatewayHost = {})
+        : LiveContext(gw, totalTimeoutMs, gatewayHost, std::move(ca))
     {
-        platform::NetworkTransport::Options options;
-        options.extraCaCertificates = std::move(ca);
-        options.totalTimeoutMs = totalTimeoutMs;
-        transport = std::make_unique<platform::NetworkTransport>(options);
-        context = std::make_unique<shell::AppContext>(
-            shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore, settings, build},
-            gateway::GatewayConfig{gatewayHost.isEmpty() ? gw.gatewayUrl() : gatewayHost, gw.versionServiceUrl()});
-    }
-    ~LiveApp()
-    {
-        navigator.setRoot(nullptr);
-        drainEvents();
     }
 
     // Runs one operation and waits for its status.
@@ -56,16 +42,6 @@ struct LiveApp
         return *result;
     }
 
-    platform::StackNavigator navigator;
-    RecordingAlerts alerts;
-    FakeProgress progress;
-    FakeClock clock;
-    RecordingUrlOpener urls;
-    MemorySecureStore secureStore;
-    MemorySettings settings;
-    FixedBuildInfo build;
-    std::unique_ptr<platform::NetworkTransport> transport;
-    std::unique_ptr<shell::AppContext> context;
 };
 
 const QJsonObject demoLogin{{"user_name", "demo"},

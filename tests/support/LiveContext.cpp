@@ -1,0 +1,24 @@
+#include "LiveContext.h"
+
+namespace kova::test {
+
+LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gatewayHost,
+                         std::optional<QList<QSslCertificate>> ca)
+{
+    platform::NetworkTransport::Options options;
+    options.extraCaCertificates = ca ? *ca : gw.caCertificates();
+    options.totalTimeoutMs = totalTimeoutMs;
+    transport = std::make_unique<platform::NetworkTransport>(options);
+    context = std::make_unique<shell::AppContext>(
+        shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore, settings, build,
+                        pickers},
+        gateway::GatewayConfig{gatewayHost.isEmpty() ? gw.gatewayUrl() : gatewayHost, gw.versionServiceUrl()});
+}
+
+LiveContext::~LiveContext()
+{
+    navigator.setRoot(nullptr);
+    drainEvents();
+}
+
+} // namespace kova::test

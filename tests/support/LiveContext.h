@@ -1,0 +1,32 @@
+#pragma once
+
+#include "GatewayProcess.h"
+#include "TestPlatform.h"
+#include "platform/NetworkTransport.h"
+
+#include <memory>
+
+namespace kova::test {
+
+// An application context over the recording fakes, but with the real transport
+// talking HTTPS to a running kova-gateway (or another host, for failure cases).
+struct LiveContext
+{
+    explicit LiveContext(const GatewayProcess &gw, int totalTimeoutMs = 40'000, QUrl gatewayHost = {},
+                         std::optional<QList<QSslCertificate>> ca = std::nullopt);
+    ~LiveContext();
+
+    platform::StackNavigator navigator;
+    RecordingAlerts alerts;
+    FakeProgress progress;
+    FakeClock clock;
+    RecordingUrlOpener urls;
+    MemorySecureStore secureStore;
+    MemorySettings settings;
+    FixedBuildInfo build;
+    RecordingPickers pickers;
+    std::unique_ptr<platform::NetworkTransport> transport;
+    std::unique_ptr<shell::AppContext> context;
+};
+
+} // namespace kova::test
