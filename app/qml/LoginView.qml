@@ -10,6 +10,8 @@ Rectangle {
     color: Theme.primary
 
     ColumnLayout {
+        // Light fields and underlines on the dark background.
+        Material.theme: Material.Dark
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
         anchors.margins: 32
         spacing: 14
