@@ -9,12 +9,18 @@ Item {
     property string stackKey
     readonly property var topController: stack.currentItem ? stack.currentItem.controller : null
     readonly property bool barHidden: stack.currentItem ? !!stack.currentItem.hidesNavigationBar : true
+    readonly property bool dialogTop: stack.currentItem ? !!stack.currentItem.presentsAsDialog : false
+    // A view may put its own items into the bar: leftBarText/leftBarAction() replace
+    // the back button, rightBarText/rightBarAction() add one on the right.
+    readonly property string leftBarText: stack.currentItem && stack.currentItem.leftBarText ? stack.currentItem.leftBarText : ""
+    readonly property string rightBarText: stack.currentItem && stack.currentItem.rightBarText ? stack.currentItem.rightBarText : ""
 
     Component.onCompleted: window.registerStack(stackKey, root)
     Component.onDestruction: window.unregisterStack(stackKey, root)
 
     function pushController(controller, animated) {
-        const component = Qt.createComponent("qrc:/qt/qml/Kova/qml/" + controller.viewName + ".qml")
+        if (!controller) return
+        const component = Qt.createComponent("qrc:/qt/qml/Kova/" + controller.viewName + ".qml")
         if (component.status !== Component.Ready) {
             console.warn("cannot load view", controller.viewName, component.errorString())
             return
@@ -37,15 +43,32 @@ Item {
 
         ToolButton {
             id: back
-            visible: stack.depth > 1
+            objectName: "backButton"
+            visible: stack.depth > 1 && root.leftBarText.length === 0
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: "‹"
             font.pixelSize: 30
             onClicked: navigator.pop(true)
         }
+        ToolButton {
+            objectName: "leftBarButton"
+            visible: root.leftBarText.length > 0
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            text: root.leftBarText
+            font.pixelSize: 16
+            onClicked: stack.currentItem.leftBarAction()
+        }
+        ToolButton {
+            objectName: "rightBarButton"
+            visible: root.rightBarText.length > 0
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            text: root.rightBarText
+            font.pixelSize: 16
+            onClicked: stack.currentItem.rightBarAction()
+        }
         Label {
             anchors.centerIn: parent
-            width: parent.width - 2 * 64
+            width: parent.width - 2 * 88
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.topController ? root.topController.title : ""
