@@ -34,13 +34,23 @@ ApplicationWindow {
             if (stack) stack.popTo(remaining, animated)
         }
         function onLayerPresented(layer, root, crossFade) {
-            const item = layerComponent.createObject(layerArea, { layerIndex: layer, rootController: root })
+            const item = layerComponent.createObject(layerArea, { layerIndex: layer, rootController: root, crossFade: crossFade })
             window.layers[layer] = item
         }
         function onLayerDismissed(layer) {
             const item = window.layers[layer]
             delete window.layers[layer]
             if (item) item.leave()
+        }
+        function onRightPanelOpening(panel, width) {
+            sidePanel.width = Math.min(width, window.width)
+            sidePanel.controller = panel
+            sidePanel.closingByNavigator = false
+            sidePanel.open()
+        }
+        function onRightPanelClosing() {
+            sidePanel.closingByNavigator = true
+            sidePanel.close()
         }
         function onTabsSet(layer, roots, titles, icons, selectedIcons) {
             const item = window.layers[layer]
@@ -61,6 +71,31 @@ ApplicationWindow {
     Component {
         id: layerComponent
         PresentedLayer { }
+    }
+
+    // The right-hand side panel of the screen on top (the order cart of contract orders).
+    Drawer {
+        id: sidePanel
+        property var controller: null
+        property bool closingByNavigator: false
+        edge: Qt.RightEdge
+        height: window.height
+        interactive: false
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        onOpened: navigator.rightPanelTransitionFinished()
+        onAboutToHide: if (!closingByNavigator) navigator.closeRightPanel()
+        onClosed: { navigator.rightPanelTransitionFinished(); controller = null }
+        Loader {
+            anchors.fill: parent
+            active: sidePanel.controller !== null
+            source: sidePanel.controller ? "qrc:/qt/qml/Kova/" + sidePanel.controller.viewName + ".qml" : ""
+            onLoaded: item.controller = sidePanel.controller
+        }
+    }
+
+    PickerOverlay {
+        anchors.fill: parent
+        z: 950
     }
 
     // Swallows every touch while a request runs, without dimming.

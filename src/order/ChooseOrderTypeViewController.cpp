@@ -15,7 +15,7 @@ namespace kova::order {
 
 ChooseOrderTypeViewController::ChooseOrderTypeViewController(shell::AppContext &context,
                                                              QObject *parent)
-    : ViewController(parent), m_context(context)
+    : ViewController(parent), m_context(context), m_busy(context.progress())
 {
 }
 
@@ -28,7 +28,7 @@ void ChooseOrderTypeViewController::loaded()
 void ChooseOrderTypeViewController::willAppear()
 {
     if (!m_context.customers().customerList()) {
-        m_context.progress().show();
+        m_busy.show();
         loadCustomers();
     }
     // Coming back here discards whatever was being ordered.
@@ -47,7 +47,7 @@ void ChooseOrderTypeViewController::loadCustomers()
                 self->m_filterCustomerListArray = *list;
             if (self->m_selectDataViewController)
                 self->m_selectDataViewController->reset();
-            ctx.progress().dismiss();
+            self->m_busy.dismiss();
             const auto &shared = ctx.customers().customerList();
             if (shared && shared->isEmpty() && ctx.navigator().top() == self) {
                 ctx.alerts().show({localized("無法取得客戶資料"),
@@ -164,7 +164,7 @@ void ChooseOrderTypeViewController::resetRows()
 
 void ChooseOrderTypeViewController::reloadRows()
 {
-    m_context.progress().show();
+    m_busy.show();
     loadCustomers();
 }
 

@@ -2,6 +2,7 @@
 
 #include "SelectDataViewController.h"
 #include "model/OrderCustomer.h"
+#include "platform/ProgressHold.h"
 #include "platform/ViewController.h"
 
 #include <QList>
@@ -52,6 +53,7 @@ private:
     void reloadPickRows();
 
     shell::AppContext &m_context;
+    platform::ProgressHold m_busy;
     QList<model::OrderCustomer> m_filterCustomerListArray;
     // The pick list on show, if any; the navigator owns it.
     QPointer<SelectDataViewController> m_selectDataViewController;

@@ -37,7 +37,7 @@ QString statusName(model::SapOrderStatus status)
 } // namespace
 
 OrderConfirmViewController::OrderConfirmViewController(shell::AppContext &context, QObject *parent)
-    : ViewController(parent), m_context(context)
+    : ViewController(parent), m_context(context), m_busy(context.progress())
 {
 }
 
@@ -93,7 +93,7 @@ void OrderConfirmViewController::orderAction()
     if (m_submitting || !m_buttons.contains(QLatin1String(confirmButton)))
         return;
     m_submitting = true;
-    m_context.progress().show();
+    m_busy.show();
     m_amountShown = false;
     emit stateChanged();
     QPointer<OrderConfirmViewController> self(this);
@@ -124,7 +124,7 @@ void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
         m_context.alerts().show({localized("下單失敗"), status.message, buttons, {}});
     }
 
-    m_context.progress().dismiss();
+    m_busy.dismiss();
     reloadLines();
 
     bool anySuccess = false;

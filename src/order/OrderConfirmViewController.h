@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/OrderConfirm.h"
+#include "platform/ProgressHold.h"
 #include "platform/RowsModel.h"
 #include "platform/ViewController.h"
 
@@ -23,7 +24,7 @@ namespace kova::order {
 class OrderConfirmViewController : public platform::ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString amountText READ amountText CONSTANT)
+    Q_PROPERTY(QString amountText READ amountText NOTIFY stateChanged)
     Q_PROPERTY(bool amountShown READ amountShown NOTIFY stateChanged)
     Q_PROPERTY(QStringList buttons READ buttons NOTIFY stateChanged)
     Q_PROPERTY(QString orderQueryColor READ orderQueryColor NOTIFY stateChanged)
@@ -83,6 +84,7 @@ private:
     void reloadLines();
 
     shell::AppContext &m_context;
+    platform::ProgressHold m_busy;
     QList<model::OrderConfirm> m_tableArray;
     SuccessClosure m_successClosure;
     OrderQueryClosure m_orderQueryClosure;

@@ -73,7 +73,7 @@ QHash<QString, QString> computeRowValues(const RefreshInput &in)
 } // namespace
 
 OrderPage1ViewController::OrderPage1ViewController(shell::AppContext &context, QObject *parent)
-    : ViewController(parent), m_context(context)
+    : ViewController(parent), m_context(context), m_busy(context.progress())
 {
     connect(&m_context.cart(), &OrderCartStore::creditValueChanged, this,
             &OrderPage1ViewController::creditsTextChanged);
@@ -143,14 +143,14 @@ void OrderPage1ViewController::willAppear()
 
 void OrderPage1ViewController::queryCredit()
 {
-    m_context.progress().show();
+    m_busy.show();
     QPointer<OrderPage1ViewController> self(this);
     shell::AppContext &ctx = m_context;
     ctx.customers().queryCustomerCredit(
         m_order.orderCustomer, ctx.cart(), this, [self](const gateway::ApiStatus &status) {
             if (!self)
                 return;
-            self->m_context.progress().dismiss();
+            self->m_busy.dismiss();
             if (status.isSuccess)
                 return;
             self->m_context.alerts().show(

@@ -3,6 +3,7 @@
 #include "OrderTableStruct.h"
 #include "model/Order.h"
 #include "model/OrderType.h"
+#include "platform/ProgressHold.h"
 #include "platform/RowsModel.h"
 #include "platform/ViewController.h"
 
@@ -71,6 +72,7 @@ protected:
     void leave();
 
     shell::AppContext &m_context;
+    platform::ProgressHold m_busy;
     QList<OrderTableStruct> m_tableViewArray;
 
 private:

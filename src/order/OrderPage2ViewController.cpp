@@ -68,7 +68,7 @@ void OrderPage2ViewController::willAppear()
 
 void OrderPage2ViewController::fetchPriceList()
 {
-    m_context.progress().show();
+    m_busy.show();
     QPointer<OrderPage2ViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
         .getMatnrPrice(
@@ -88,16 +88,17 @@ void OrderPage2ViewController::fetchPriceList()
                     self->m_filterItemsArray = items;
                     if (self->m_pick)
                         self->m_pick->reloadData();
-                    ctx.progress().dismiss();
+                    self->m_busy.dismiss();
                     return;
                 }
                 ctx.alerts().show({localized("無法取得物料資料"),
                                    status.message,
                                    {{localized("確定"), platform::AlertButton::Style::Cancel,
-                                     [self, &ctx](const QString &) {
-                                         if (self)
-                                             self->leave();
-                                         ctx.progress().dismiss();
+                                     [self](const QString &) {
+                                         if (!self)
+                                             return; // its indicator went with it
+                                         self->m_busy.dismiss();
+                                         self->leave();
                                      }}},
                                    {}});
             });

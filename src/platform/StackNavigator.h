@@ -38,8 +38,8 @@ public:
     ViewController *top() const override;
     void setRightPanel(ViewController *host, std::unique_ptr<ViewController> panel,
                        int width) override;
-    void openRightPanel() override;
-    void closeRightPanel() override;
+    Q_INVOKABLE void openRightPanel() override;
+    Q_INVOKABLE void closeRightPanel() override;
     bool isRightPanelOpen() const override;
 
     int layerCount() const { return int(m_layers.size()); }

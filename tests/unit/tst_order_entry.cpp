@@ -832,6 +832,8 @@ void TestOrderEntry::confirmationClosuresNavigate()
         items->orderAction();
         auto *confirm = qobject_cast<order::OrderConfirmViewController *>(flow.app.navigator.top());
         QVERIFY(confirm);
+        // The items screen shows for a moment and asks for prices; it leaves before the answer.
+        flow.answers.remove("ZSD_GET_MATNR_PRICE");
         if (close) {
             confirm->closeAction(order::OrderConfirmViewController::closeButton);
             flow.settle();
@@ -844,6 +846,7 @@ void TestOrderEntry::confirmationClosuresNavigate()
             QCOMPARE(flow.app.navigator.visibleStack().size(), 1);
         }
         QCOMPARE(flow.app.navigator.layerCount(), 1);
+        QVERIFY(!flow.app.progress.isShown()); // nothing is left swallowing touches
     }
 }
 

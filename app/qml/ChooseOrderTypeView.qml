@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// Normal or contract order; either panel opens the customer pick.
+Rectangle {
+    id: view
+    property var controller
+    color: Theme.background
+
+    component Panel: Rectangle {
+        id: panel
+        property string heading
+        property string detail
+        property color tint
+        signal tapped()
+        Layout.fillWidth: true
+        Layout.preferredHeight: 150
+        radius: 14
+        color: area.pressed ? Qt.darker(tint, 1.1) : tint
+        ColumnLayout {
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 22; rightMargin: 48 }
+            spacing: 8
+            Label {
+                text: panel.heading
+                color: "white"
+                font.pixelSize: 26
+                font.bold: true
+            }
+            Label {
+                Layout.fillWidth: true
+                text: panel.detail
+                color: "#eef2f6"
+                font.pixelSize: 15
+                wrapMode: Text.Wrap
+            }
+        }
+        Label {
+            anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+            text: "›"
+            color: "white"
+            font.pixelSize: 40
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            onClicked: panel.tapped()
+        }
+    }
+
+    ColumnLayout {
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+        spacing: 16
+
+        Label {
+            Layout.topMargin: 8
+            text: qsTr("請選擇訂單種類")
+            color: Theme.secondaryText
+            font.pixelSize: 15
+        }
+        Panel {
+            objectName: "normalView"
+            heading: qsTr("一般訂單")
+            detail: qsTr("選擇客戶後填寫訂單類型、車船別與交貨方式")
+            tint: Theme.primary
+            onTapped: view.controller.normalOrderAction()
+        }
+        Panel {
+            objectName: "contractView"
+            heading: qsTr("合約訂單")
+            detail: qsTr("依客戶合約選擇物料，加入購物車後一次下單")
+            tint: Theme.accent
+            onTapped: view.controller.contractOrderAction()
+        }
+    }
+}

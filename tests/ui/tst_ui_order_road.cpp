@@ -1,0 +1,312 @@
+// The main road in a real window against kova-gateway, by taps: home, order type,
+// customer pick, header, items with price, quantity and copies, confirmation and
+// submission. Every screen is saved under screenshots/ for a person to look at.
+#include "UiHarness.h"
+#include "order/ChooseOrderTypeViewController.h"
+#include "order/OrderConfirmViewController.h"
+#include "order/OrderPage1ViewController.h"
+#include "order/OrderPage2ViewController.h"
+#include "shell/ViewController.h"
+
+#include <QTest>
+
+using namespace kova;
+using namespace kova::test;
+
+class TestUiOrderRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalOrderFromHomeToSap();
+    void refusedLineGoesBackToTheCart();
+    void gridAndOverviewScreens();
+
+private:
+    template <typename T> static T *top(UiHarness &ui, int timeoutMs = 10'000)
+    {
+        T *found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (found = qobject_cast<T *>(ui.runtime().navigator().top())) != nullptr; },
+            timeoutMs);
+        return found;
+    }
+    static bool waitIdle(UiHarness &ui)
+    {
+        const bool ok = QTest::qWaitFor([&] { return !ui.runtime().progress().isShown(); }, 20'000);
+        ui.settle();
+        return ok;
+    }
+    static bool clearField(UiHarness &ui, const QString &name)
+    {
+        if (!ui.tap(name))
+            return false;
+        QTest::keyClick(ui.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui.window(), Qt::Key_Backspace);
+        return ui.find(name)->property("text").toString().isEmpty();
+    }
+    // Fills the header of the picked customer and goes on to the items screen.
+    static order::OrderPage2ViewController *fillHeader(UiHarness &ui);
+};
+
+order::OrderPage2ViewController *TestUiOrderRoad::fillHeader(UiHarness &ui)
+{
+    if (!ui.tap("orderRow_transType"))
+        return nullptr;
+    ui.settle();
+    ui.screenshot("07-wheel-picker");
+    if (!ui.tap("pickerDoneButton"))
+        return nullptr;
+    ui.settle();
+    if (!ui.tap("orderRow_ysdd") || !ui.find("alertField"))
+        return nullptr;
+    ui.settle();
+    (void)ui.type("alertField", "新北市板橋區工地");
+    ui.screenshot("08-text-alert");
+    if (!ui.tap("alertButton_確定"))
+        return nullptr;
+    ui.settle();
+    if (!ui.tap("orderRow_inco1"))
+        return nullptr;
+    ui.settle();
+    if (!ui.tap("pickerDoneButton"))
+        return nullptr;
+    ui.settle(800); // the row values are recomputed in the background
+    ui.screenshot("09-header-filled");
+    if (!ui.tap("nextButton"))
+        return nullptr;
+    auto *items = top<order::OrderPage2ViewController>(ui);
+    waitIdle(ui);
+    return items;
+}
+
+void TestUiOrderRoad::normalOrderFromHomeToSap()
+{
+    UiHarness ui;
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    QVERIFY(ui.login());
+    QVERIFY(ui.find("welcomeLabel"));
+    QTRY_VERIFY_WITH_TIMEOUT(ui.find("pushNewsLabel", 100), 10'000); // the newest notice arrived
+    QVERIFY(ui.find("welcomeLabel")->property("text").toString().endsWith("王小明"));
+    ui.screenshot("01-home");
+
+    // Home → order type
+    QVERIFY(ui.tapText("訂單創建"));
+    auto *types = top<order::ChooseOrderTypeViewController>(ui);
+    QVERIFY(types);
+    QVERIFY(waitIdle(ui));
+    QCOMPARE(types->title(), QString("訂單創建"));
+    ui.screenshot("02-order-type");
+
+    // Customer pick, narrowed by part of the customer number
+    QVERIFY(ui.tap("normalView"));
+    QTRY_COMPARE_WITH_TIMEOUT(ui.runtime().navigator().layerCount(), 3, 5000);
+    ui.settle();
+    ui.screenshot("03-customer-pick");
+    QVERIFY(ui.find("selectRow_0"));
+    ui.settle();
+    ui.screenshot("03-customer-pick");
+    QVERIFY(ui.type("searchField", "00004"));
+    ui.settle();
+    QCOMPARE(types->filterCustomerListArray().size(), 1);
+    ui.screenshot("04-customer-filtered");
+    QVERIFY(ui.tap("selectRow_0"));
+
+    // Header
+    auto *header = top<order::OrderPage1ViewController>(ui);
+    QVERIFY(header);
+    QVERIFY(waitIdle(ui));
+    QTRY_VERIFY_WITH_TIMEOUT(header->row("tvstz") != nullptr, 10'000);
+    QCOMPARE(header->order().orderCustomer.kunnr, QString("0000100004"));
+    QVERIFY(header->creditsText() != "¥0.00");
+    ui.screenshot("05-header");
+    QVERIFY(ui.tap("nextButton"));
+    QVERIFY(ui.findText("請輸入完整資訊"));
+    ui.screenshot("06-header-incomplete");
+    QVERIFY(ui.tap("alertButton_確定"));
+    ui.settle();
+
+    auto *items = fillHeader(ui);
+    QVERIFY(items);
+    QVERIFY(!items->itemsArray().isEmpty());
+    ui.screenshot("10-items");
+
+    // Material pick by part of its number
+    QVERIFY(ui.tap("orderRow_itemNo"));
+    QVERIFY(ui.find("selectRow_0"));
+    ui.settle();
+    ui.screenshot("11-material-pick");
+    QVERIFY(ui.type("searchField", "1002"));
+    ui.settle();
+    QVERIFY(ui.tap("selectRow_0"));
+    QTRY_COMPARE_WITH_TIMEOUT(items->page1VC()->order().orderItem.matnr, QString("101002"), 10'000);
+    QVERIFY(waitIdle(ui));
+    const float listPrice = items->page1VC()->order().orderItem.kbetr;
+
+    // Price dialog: below the list price is refused, above is taken
+    QVERIFY(ui.tap("orderRow_itemPrice"));
+    QVERIFY(ui.find("newAmountTextField"));
+    ui.settle();
+    ui.screenshot("12-price-dialog");
+    QVERIFY(clearField(ui, "newAmountTextField"));
+    QVERIFY(ui.type("newAmountTextField", "1"));
+    QVERIFY(ui.tap("enterNewAmountButton"));
+    QVERIFY(ui.findText("輸入金額不得小於原始金額"));
+    ui.screenshot("13-price-too-low");
+    QVERIFY(ui.tap("alertButton_確定"));
+    ui.settle();
+    QVERIFY(clearField(ui, "newAmountTextField"));
+    const QString raised = QString::number(int(listPrice) + 5);
+    QVERIFY(ui.type("newAmountTextField", raised + ".12345")); // the fourth decimal does not get in
+    QCOMPARE(ui.find("newAmountTextField")->property("text").toString(), raised + ".123");
+    QVERIFY(ui.tap("enterNewAmountButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(items->page1VC()->order().orderItem.price,
+                              float(int(listPrice) + 5) + 0.123f, 10'000);
+    QVERIFY(waitIdle(ui));
+
+    // Quantity through the alert's filter
+    QVERIFY(ui.tap("orderRow_orderNumber"));
+    QVERIFY(ui.find("alertField"));
+    QVERIFY(ui.type("alertField", "3x."));
+    QCOMPARE(ui.find("alertField")->property("text").toString(), QString("3."));
+    QVERIFY(ui.type("alertField", "5"));
+    ui.screenshot("14-quantity");
+    QVERIFY(ui.tap("alertButton_確定"));
+    ui.settle();
+    QCOMPARE(items->page1VC()->order().orderItem.orderNumber, 3.5f);
+
+    // Two copies
+    QVERIFY(ui.tap("copyOrderRow"));
+    QVERIFY(ui.find("pickerWheel"));
+    ui.settle();
+    auto *wheel = ui.find("pickerWheel");
+    wheel->setProperty("currentIndex", 1);
+    ui.settle();
+    QVERIFY(ui.tap("pickerDoneButton"));
+    ui.settle();
+    QCOMPARE(items->page1VC()->order().orderPage, 2);
+    QVERIFY(ui.find("copyCountRow"));
+    QVERIFY(ui.tap("noticeSwitch"));
+    ui.settle();
+    ui.screenshot("15-items-filled");
+
+    // Confirmation and submission
+    QVERIFY(ui.tap("orderButton"));
+    auto *confirm = top<order::OrderConfirmViewController>(ui);
+    QVERIFY(confirm);
+    ui.settle();
+    QCOMPARE(confirm->tableArray().size(), 2);
+    ui.screenshot("16-confirm");
+    ui.gateway().resetStats();
+    QVERIFY(ui.tap("confirmButton"));
+    QVERIFY(waitIdle(ui));
+    QCOMPARE(ui.gateway().requestCount("ZSD_CREATE_EIP_ORDER2"), 1);
+    for (const auto &line : confirm->tableArray())
+        QCOMPARE(line.orderStatus, model::SapOrderStatus::success);
+    QVERIFY(ui.find("statusRow_0"));
+    QVERIFY(ui.find("closeButton"));
+    ui.screenshot("17-confirm-placed");
+    QVERIFY(ui.runtime().context().cart().cartOrders().isEmpty());
+
+    QVERIFY(ui.tap("closeButton"));
+    QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
+    ui.settle();
+    QCOMPARE(ui.runtime().navigator().layerCount(), 2);
+    ui.screenshot("18-back-at-order-type");
+}
+
+void TestUiOrderRoad::refusedLineGoesBackToTheCart()
+{
+    UiHarness ui;
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    QVERIFY(ui.login());
+    QVERIFY(ui.tapText("訂單創建"));
+    QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
+    QVERIFY(waitIdle(ui));
+    // 大興預拌混凝土 has little credit left: the gateway refuses what the client let through.
+    QVERIFY(ui.tap("normalView"));
+    QVERIFY(ui.type("searchField", "0000100002"));
+    ui.settle();
+    QVERIFY(ui.tap("selectRow_0"));
+    auto *header = top<order::OrderPage1ViewController>(ui);
+    QVERIFY(header);
+    QVERIFY(waitIdle(ui));
+    auto *items = fillHeader(ui);
+    QVERIFY(items);
+    QVERIFY(ui.tap("orderRow_itemNo"));
+    QVERIFY(ui.tap("selectRow_0"));
+    QTRY_VERIFY_WITH_TIMEOUT(!items->page1VC()->order().orderItem.matnr.isEmpty(), 10'000);
+    QVERIFY(waitIdle(ui));
+    // More than the credit: the client refuses at once.
+    QVERIFY(ui.tap("orderRow_orderNumber"));
+    QVERIFY(ui.type("alertField", "99999"));
+    QVERIFY(ui.tap("alertButton_確定"));
+    QVERIFY(ui.findText("已超過信用額度，無法在下單"));
+    ui.screenshot("20-credit-refused");
+    QVERIFY(ui.tap("alertButton_確定"));
+    ui.settle();
+    QVERIFY(ui.tap("orderRow_orderNumber"));
+    QVERIFY(ui.type("alertField", "1"));
+    QVERIFY(ui.tap("alertButton_確定"));
+    ui.settle();
+    // The server turns the submission down as a whole; all lines stay unplaced.
+    QVERIFY(ui.tap("orderButton"));
+    auto *confirm = top<order::OrderConfirmViewController>(ui);
+    QVERIFY(confirm);
+    ui.settle();
+    QVERIFY(ui.gateway().setFault("http500", 0, "ZSD_CREATE_EIP_ORDER2", 1));
+    QVERIFY(ui.tap("confirmButton"));
+    QVERIFY(ui.findText("下單失敗", 20'000));
+    QVERIFY(waitIdle(ui));
+    ui.screenshot("21-submission-failed");
+    QVERIFY(ui.tap("alertButton_確定"));
+    ui.settle();
+    QVERIFY(ui.find("editOrderButton"));
+    QCOMPARE(ui.runtime().context().cart().cartOrders().size(), 1);
+    ui.screenshot("22-confirm-after-failure");
+    // Within a minute of the failure the guard refuses without asking SAP.
+    QVERIFY(ui.tap("leftBarButton"));
+    QVERIFY(top<order::OrderPage2ViewController>(ui));
+    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.tap("orderButton"));
+    confirm = top<order::OrderConfirmViewController>(ui);
+    QVERIFY(confirm);
+    ui.settle();
+    ui.gateway().resetStats();
+    QVERIFY(ui.tap("confirmButton"));
+    QVERIFY(ui.findText("訂單查詢", 10'000));
+    QVERIFY(ui.find("alertButton_訂單查詢"));
+    QCOMPARE(ui.gateway().requestCount("ZSD_CREATE_EIP_ORDER2"), 0);
+    ui.screenshot("23-time-limit");
+    QVERIFY(ui.tap("alertButton_訂單查詢"));
+    ui.settle(800);
+    // Until the order history exists, the way to it ends on the home screen.
+    QCOMPARE(ui.runtime().navigator().visibleStack().size(), 1);
+    ui.screenshot("24-after-order-query");
+}
+
+void TestUiOrderRoad::gridAndOverviewScreens()
+{
+    UiHarness ui;
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    QVERIFY(ui.login());
+    ui.runtime().navigator().push(std::make_unique<shell::ViewController>(ui.runtime().context()));
+    ui.settle();
+    ui.screenshot("30-grid-menu");
+    QVERIFY(ui.tap("gridItem_訂單查詢"));
+    ui.settle();
+    ui.screenshot("31-order-overview");
+    QVERIFY(ui.tap("orderTypeView_1"));
+    ui.settle();
+    ui.screenshot("32-order-overview-shipping");
+}
+
+int main(int argc, char *argv[])
+{
+    prepareUiEnvironment();
+    QGuiApplication app(argc, argv);
+    TestUiOrderRoad test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ui_order_road.moc"
