@@ -80,7 +80,9 @@ ApplicationWindow {
         property bool closingByNavigator: false
         edge: Qt.RightEdge
         height: window.height
-        interactive: false
+        // Only an open panel reacts to swipes and taps beside it: the edge never opens
+        // one behind the navigator's back.
+        interactive: controller !== null
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         onOpened: navigator.rightPanelTransitionFinished()
         onAboutToHide: if (!closingByNavigator) navigator.closeRightPanel()

@@ -6,6 +6,7 @@
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderPage1ViewController.h"
 #include "order/OrderPage2ViewController.h"
+#include "shell/TabbarViewController.h"
 #include "shell/ViewController.h"
 
 #include <QTest>
@@ -21,6 +22,7 @@ private slots:
     void normalOrderFromHomeToSap();
     void refusedLineGoesBackToTheCart();
     void gridAndOverviewScreens();
+    void sidePanelOpensAndCloses();
 
 private:
     template <typename T> static T *top(UiHarness &ui, int timeoutMs = 10'000)
@@ -299,6 +301,49 @@ void TestUiOrderRoad::gridAndOverviewScreens()
     QVERIFY(ui.tap("orderTypeView_1"));
     ui.settle();
     ui.screenshot("32-order-overview-shipping");
+}
+
+namespace {
+class PanelScreen : public platform::ViewController, public platform::RightPanelDelegate
+{
+public:
+    explicit PanelScreen(QStringList &log) : m_log(log) { setTitle(QStringLiteral("購物車")); }
+    QString viewName() const override { return QStringLiteral("EmptyTabView"); }
+    void rightWillOpen() override { m_log << "willOpen"; }
+    void rightDidOpen() override { m_log << "didOpen"; }
+    void rightWillClose() override { m_log << "willClose"; }
+    void rightDidClose() override { m_log << "didClose"; }
+
+private:
+    QStringList &m_log;
+};
+} // namespace
+
+void TestUiOrderRoad::sidePanelOpensAndCloses()
+{
+    UiHarness ui;
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    QVERIFY(ui.login());
+    platform::StackNavigator &nav = ui.runtime().navigator();
+    auto host = std::make_unique<shell::EmptyTabViewController>(QStringLiteral("合約訂單"));
+    platform::ViewController *hostPtr = host.get();
+    nav.push(std::move(host));
+    QStringList log;
+    nav.setRightPanel(hostPtr, std::make_unique<PanelScreen>(log), 300);
+    ui.settle();
+    nav.openRightPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(log, (QStringList{"willOpen", "didOpen"}), 5000);
+    ui.settle();
+    ui.screenshot("40-side-panel");
+    // A tap beside the panel closes it, and the navigator hears of it.
+    QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 400));
+    QTRY_COMPARE_WITH_TIMEOUT(log, (QStringList{"willOpen", "didOpen", "willClose", "didClose"}), 5000);
+    QVERIFY(!nav.isRightPanelOpen());
+    nav.openRightPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(log.size(), 6, 5000);
+    nav.closeRightPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(log.size(), 8, 5000);
+    QCOMPARE(log.last(), QString("didClose"));
 }
 
 int main(int argc, char *argv[])
