@@ -87,6 +87,7 @@ void OrderPage1ViewController::setCustomer(const model::OrderCustomer &customer)
 
 void OrderPage1ViewController::loaded()
 {
+    setTitle(localized("一般訂單"));
     prepareHeader();
     buildRows();
 }

@@ -47,6 +47,7 @@ const model::Order *OrderPage2ViewController::workingOrder() const
 
 void OrderPage2ViewController::loaded()
 {
+    setTitle(localized("訂購品項"));
     m_tableViewArray = {
         {itemNo, QStringLiteral("物料編號"), QString(), EditType::choice,
          QStringLiteral("selectItemsAction")},
