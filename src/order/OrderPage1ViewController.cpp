@@ -32,6 +32,30 @@ int preselected(const QStringList &rows, const QString &current)
     return at < 0 ? 0 : int(at);
 }
 
+// A wheel over the names of `records`, preselected at the row showing `current`; the
+// pick is written into the screen's order, then the rows are shown and refreshed.
+template <typename Record, typename NameOf, typename Apply>
+void showRecordPicker(OrderPage1ViewController *screen, shell::AppContext &context,
+                      const QString &title, const QList<Record> &records, const QString &current,
+                      NameOf nameOf, Apply apply)
+{
+    QStringList names;
+    for (const Record &r : records)
+        names << nameOf(r);
+    QPointer<OrderPage1ViewController> self(screen);
+    context.pickers().showWheel({title,
+                                 names,
+                                 preselected(names, current),
+                                 [self, records, apply](int picked) {
+                                     if (!self || picked < 0 || picked >= records.size())
+                                         return;
+                                     apply(self->order(), records.at(picked));
+                                     self->reloadTable();
+                                     self->refresh();
+                                 },
+                                 {}});
+}
+
 struct RefreshInput
 {
     model::Order order;
@@ -316,106 +340,63 @@ void OrderPage1ViewController::runAction(const QString &action)
 
 void OrderPage1ViewController::orderTypeAction()
 {
-    QStringList names;
-    for (const model::OrderType &t : std::as_const(m_orderTypeArray))
-        names << t.otName;
-    if (names.isEmpty())
+    if (m_orderTypeArray.isEmpty())
         return;
-    const OrderTableStruct *r = row(rowKey("orderType"));
-    const QList<model::OrderType> types = m_orderTypeArray;
-    QPointer<OrderPage1ViewController> self(this);
-    m_context.pickers().showWheel({localized("選擇訂單類型"),
-                                   names,
-                                   preselected(names, r ? r->subTitle : QString()),
-                                   [self, types](int picked) {
-                                       if (!self || picked < 0 || picked >= types.size())
-                                           return;
-                                       model::Contract2 &c = self->m_order.contract2;
-                                       c.auart = types.at(picked).otCode;
-                                       c.auarth = types.at(picked).otCode;
-                                       c.otName = types.at(picked).otName;
-                                       self->reloadTable();
-                                       self->refresh();
-                                   },
-                                   {}});
+    showRecordPicker(
+        this, m_context, localized("選擇訂單類型"), m_orderTypeArray,
+        subTitleOf(rowKey("orderType")), [](const model::OrderType &t) { return t.otName; },
+        [](model::Order &order, const model::OrderType &t) {
+            order.contract2.auart = t.otCode;
+            order.contract2.auarth = t.otCode;
+            order.contract2.otName = t.otName;
+        });
+}
+
+bool OrderPage1ViewController::informWhenEmpty(bool empty)
+{
+    // A cached list that could not be fetched offers nothing to pick.
+    if (empty)
+        m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
+    return empty;
+}
+
+QString OrderPage1ViewController::subTitleOf(const QString &key) const
+{
+    const OrderTableStruct *r = row(key);
+    return r ? r->subTitle : QString();
 }
 
 void OrderPage1ViewController::transTypeAction()
 {
     const auto list = m_context.tool().loadTransportList(true, false);
-    if (!list || list->isEmpty()) {
-        m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
+    if (informWhenEmpty(!list || list->isEmpty()))
         return;
-    }
-    QStringList names;
-    for (const model::Transport &t : *list)
-        names << t.transName;
-    const OrderTableStruct *r = row(rowKey("transType"));
-    const QList<model::Transport> transports = *list;
-    QPointer<OrderPage1ViewController> self(this);
-    m_context.pickers().showWheel({localized("選擇車船別"),
-                                   names,
-                                   preselected(names, r ? r->subTitle : QString()),
-                                   [self, transports](int picked) {
-                                       if (!self || picked < 0 || picked >= transports.size())
-                                           return;
-                                       self->m_order.transport = transports.at(picked);
-                                       self->reloadTable();
-                                       self->refresh();
-                                   },
-                                   {}});
+    showRecordPicker(
+        this, m_context, localized("選擇車船別"), *list, subTitleOf(rowKey("transType")),
+        [](const model::Transport &t) { return t.transName; },
+        [](model::Order &order, const model::Transport &t) { order.transport = t; });
 }
 
 void OrderPage1ViewController::inco1Action()
 {
     const auto list = m_context.tool().loadInco1List(true, false);
-    if (!list || list->isEmpty()) {
-        m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
+    if (informWhenEmpty(!list || list->isEmpty()))
         return;
-    }
-    QStringList names;
-    for (const model::Inco1 &i : *list)
-        names << i.bezei;
-    const OrderTableStruct *r = row(rowKey("inco1"));
-    const QList<model::Inco1> methods = *list;
-    QPointer<OrderPage1ViewController> self(this);
-    m_context.pickers().showWheel({localized("選擇交貨方式"),
-                                   names,
-                                   preselected(names, r ? r->subTitle : QString()),
-                                   [self, methods](int picked) {
-                                       if (!self || picked < 0 || picked >= methods.size())
-                                           return;
-                                       self->m_order.inco1 = methods.at(picked);
-                                       self->reloadTable();
-                                       self->refresh();
-                                   },
-                                   {}});
+    showRecordPicker(
+        this, m_context, localized("選擇交貨方式"), *list, subTitleOf(rowKey("inco1")),
+        [](const model::Inco1 &i) { return i.bezei; },
+        [](model::Order &order, const model::Inco1 &i) { order.inco1 = i; });
 }
 
 void OrderPage1ViewController::tvstzAction()
 {
     const auto list = m_context.tool().loadTvstzList(true, false);
-    if (!list || list->isEmpty()) {
-        m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
+    if (informWhenEmpty(!list || list->isEmpty()))
         return;
-    }
-    QStringList names;
-    for (const model::Tvstz &t : *list)
-        names << t.tvstzName;
-    const OrderTableStruct *r = row(rowKey("tvstz"));
-    const QList<model::Tvstz> points = *list;
-    QPointer<OrderPage1ViewController> self(this);
-    m_context.pickers().showWheel({localized("選擇裝運點"),
-                                   names,
-                                   preselected(names, r ? r->subTitle : QString()),
-                                   [self, points](int picked) {
-                                       if (!self || picked < 0 || picked >= points.size())
-                                           return;
-                                       self->m_order.orderItem.vstel = points.at(picked).tvstzId;
-                                       self->reloadTable();
-                                       self->refresh();
-                                   },
-                                   {}});
+    showRecordPicker(
+        this, m_context, localized("選擇裝運點"), *list, subTitleOf(rowKey("tvstz")),
+        [](const model::Tvstz &t) { return t.tvstzName; },
+        [](model::Order &order, const model::Tvstz &t) { order.orderItem.vstel = t.tvstzId; });
 }
 
 void OrderPage1ViewController::showTextAlert(

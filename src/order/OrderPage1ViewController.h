@@ -83,6 +83,8 @@ private:
     void showTextAlert(const QString &title, const QString &text,
                        std::function<void(model::Order &, const QString &)> store);
 
+    bool informWhenEmpty(bool empty);
+    QString subTitleOf(const QString &key) const;
     void orderTypeAction();
     void transTypeAction();
     void transTypeRemarkAction();

@@ -70,6 +70,7 @@ private slots:
     void defaultOrderType();
     void orderTypePickerPreselectsCurrent();
     void headerTextAlerts();
+    void pickerWithoutCachedListAlerts();
     void nextValidation_data();
     void nextValidation();
     void appearanceQueryFailures_data();
@@ -394,6 +395,18 @@ void TestOrderEntry::headerTextAlerts()
     flow.settle();
     QCOMPARE(header->order().ysdd, QString());
     QCOMPARE(header->row("ysdd")->valueText(), QString("請輸入"));
+}
+
+void TestOrderEntry::pickerWithoutCachedListAlerts()
+{
+    OrderFlow flow;
+    flow.refuse("transportList");
+    auto *header = flow.openHeader();
+    header->selectRow(2);
+    QVERIFY(flow.app.pickers.wheels.isEmpty());
+    QCOMPARE(flow.app.alerts.shown.last().title, QString("資料錯誤請稍候再試"));
+    header->selectRow(2); // the list is asked for again, not remembered as missing
+    QCOMPARE(flow.requests("transportList"), 2);
 }
 
 void TestOrderEntry::nextValidation_data()
