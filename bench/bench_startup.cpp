@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     const QString self = QCoreApplication::applicationFilePath();
-    constexpr int runs = 7;
+    constexpr int runs = 15;
     std::vector<double> ref, kova;
     startOnce(self, "--reference"); // warm the disk cache for both
     startOnce(self, "--app");
@@ -104,12 +104,18 @@ int main(int argc, char **argv)
         kova.push_back(startOnce(self, "--app"));
     }
     const double r = median(ref), k = median(kova);
-    if (r <= 0 || k <= 0) {
+    if (r <= 0 || k <= 0 || *std::min_element(ref.begin(), ref.end()) <= 0
+        || *std::min_element(kova.begin(), kova.end()) <= 0) {
         std::fprintf(stderr, "a start did not reach its first frame\n");
         return 1;
     }
-    std::printf("cold start to first frame (median of %d): reference Qt Quick %.1f ms, "
-                "login screen %.1f ms, ratio %.2fx (target <= 1.5x)\n",
-                runs, r, k, k / r);
+    // Start-up times scatter with the scheduler; the fastest start of each shows
+    // the cost of the work itself, the median what a user typically sees.
+    const double rMin = *std::min_element(ref.begin(), ref.end());
+    const double kMin = *std::min_element(kova.begin(), kova.end());
+    std::printf("cold start to first frame, %d starts each: reference Qt Quick median %.1f ms "
+                "(fastest %.1f), login screen median %.1f ms (fastest %.1f); ratio %.2fx median, "
+                "%.2fx fastest (target <= 1.5x)\n",
+                runs, r, rMin, k, kMin, k / r, kMin / rMin);
     return 0;
 }
