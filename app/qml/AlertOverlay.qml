@@ -59,6 +59,11 @@ Item {
                 echoMode: root.alert.secure ? TextInput.Password : TextInput.Normal
                 inputMethodHints: root.alert.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
                 property string accepted: ""
+                function takeCurrent() {
+                    accepted = alertHost.current.fieldText || ""
+                    text = accepted
+                    if (alertHost.current.hasField) forceActiveFocus()
+                }
                 onTextEdited: {
                     if (alertHost.acceptEdit(text)) accepted = text
                     else { const pos = cursorPosition; text = accepted; cursorPosition = Math.min(pos, text.length) }
@@ -66,12 +71,10 @@ Item {
             }
             Connections {
                 target: alertHost
-                function onCurrentChanged() {
-                    field.accepted = alertHost.current.fieldText || ""
-                    field.text = field.accepted
-                    if (alertHost.current.hasField) field.forceActiveFocus()
-                }
+                function onCurrentChanged() { field.takeCurrent() }
             }
+            // Made on the first alert: take that alert's field too.
+            Component.onCompleted: field.takeCurrent()
             Rectangle { Layout.fillWidth: true; height: 1; color: Theme.separator }
             GridLayout {
                 Layout.fillWidth: true

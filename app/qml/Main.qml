@@ -95,9 +95,12 @@ ApplicationWindow {
         }
     }
 
-    PickerOverlay {
+    // Overlays are made when first needed and kept: the first frame needs none of them.
+    Loader {
         anchors.fill: parent
         z: 950
+        active: pickerHost.visible || status === Loader.Ready
+        sourceComponent: PickerOverlay { }
     }
 
     // Swallows every touch while a request runs, without dimming.
@@ -107,15 +110,28 @@ ApplicationWindow {
         z: 900
         hoverEnabled: true
         preventStealing: true
-        BusyIndicator {
+        Loader {
             anchors.centerIn: parent
-            running: progressHost.shown
-            Material.accent: Theme.primary
+            active: progressHost.shown || status === Loader.Ready
+            // On a small card so it shows on dark and light screens alike.
+            sourceComponent: Rectangle {
+                width: 72
+                height: 72
+                radius: 14
+                color: "#f2ffffff"
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: progressHost.shown
+                    Material.accent: Theme.primary
+                }
+            }
         }
     }
 
-    AlertOverlay {
+    Loader {
         anchors.fill: parent
         z: 1000
+        active: alertHost.visible || status === Loader.Ready
+        sourceComponent: AlertOverlay { }
     }
 }

@@ -137,6 +137,8 @@ Item {
         target: pickerHost
         function onCurrentChanged() { Qt.callLater(root.preselect) }
     }
+    // Made on the first pick: preselect that picker's row too.
+    Component.onCompleted: Qt.callLater(root.preselect)
     function preselect() {
             if (!pickerHost.visible)
                 return
