@@ -179,7 +179,15 @@ HttpExchange NetworkTransport::postAndWait(const HttpRequest &request)
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, promise] {
         worker->start(request, [promise](const HttpExchange &ex) { promise->set_value(ex); });
     }, Qt::QueuedConnection);
-    return result.get();
+    try {
+        return result.get();
+    } catch (const std::future_error &) {
+        // The network thread is gone (shutting down): the exchange never ran.
+        HttpExchange ex;
+        ex.transportError = true;
+        ex.errorText = QStringLiteral("network thread stopped");
+        return ex;
+    }
 }
 
 QList<QSslCertificate> NetworkTransport::caFromEnvironment()
