@@ -1,6 +1,7 @@
 #include "OrderCartStore.h"
 
 #include "model/Numbers.h"
+#include "model/Uuid.h"
 #include "store/UserInfo.h"
 
 #include <QDebug>
@@ -22,8 +23,12 @@ void OrderCartStore::rebuildCartConfirmLines()
 {
     const QString userName = m_userInfo.userName().value_or(QString());
     QList<model::OrderConfirm> lines;
-    for (const model::Order &order : std::as_const(m_cartOrders))
-        lines.append(order.createOrderConfirmArray(userName));
+    for (const model::Order &order : std::as_const(m_cartOrders)) {
+        QList<model::OrderConfirm> orderLines = order.createOrderConfirmArray(userName);
+        if (!orderLines.isEmpty() && m_placedSeqs.contains(orderLines.first().orderSeq))
+            orderLines.first().orderSeq = model::newUuidText();
+        lines.append(orderLines);
+    }
     m_cartConfirmLines = lines;
 
     float amount = 0;
@@ -31,6 +36,12 @@ void OrderCartStore::rebuildCartConfirmLines()
         amount += line.lineValue();
     m_cartConfirmAmount = amount;
     emit cartChanged();
+}
+
+void OrderCartStore::markPlaced(const QString &orderSeq)
+{
+    if (!orderSeq.isEmpty())
+        m_placedSeqs.insert(orderSeq);
 }
 
 QString OrderCartStore::formattedCartConfirmAmount() const

@@ -4,6 +4,7 @@
 #include "model/OrderConfirm.h"
 
 #include <QList>
+#include <QSet>
 #include <QObject>
 
 namespace kova::store {
@@ -32,6 +33,13 @@ public:
     // Sum of kbetr × kwmeng over the lines; a line whose texts are not numbers adds 0.
     float cartConfirmAmount() const { return m_cartConfirmAmount; }
     void rebuildCartConfirmLines();
+
+    // A line SAP placed spends its orderSeq: the gateway answers a spent id with the
+    // first placement's result, so a later line that reused it (an order whose first
+    // copy was placed and which goes back to the cart for its failed copies) would be
+    // reported placed without being placed. Such an order's first line gets a new id;
+    // an id whose outcome is unknown (lost reply) stays, so resending it is harmless.
+    void markPlaced(const QString &orderSeq);
     // cartConfirmAmount as "zh_Hans_CN" money, "0.0" when it cannot be formatted.
     QString formattedCartConfirmAmount() const;
 
@@ -59,6 +67,7 @@ private:
     const store::UserInfo &m_userInfo;
     QList<model::Order> m_cartOrders;
     QList<model::OrderConfirm> m_cartConfirmLines;
+    QSet<QString> m_placedSeqs;
     float m_cartConfirmAmount = 0;
     float m_nowOrderValue = 0;
     float m_creditValue = 0;

@@ -163,6 +163,8 @@ void OrderConfirmViewController::applyOrderList(const QJsonValue &orderList)
             line.orderStatus = code.isString() && code.toString() == QLatin1String("S")
                                    ? model::SapOrderStatus::success
                                    : model::SapOrderStatus::fail;
+            if (line.orderStatus == model::SapOrderStatus::success)
+                m_context.cart().markPlaced(line.orderSeq);
             line.sapOrderNo = entry.value(QLatin1String("otVbeln")).toString();
             line.sapOrderError = entry.value(QLatin1String("returnMsg")).toString();
             break;

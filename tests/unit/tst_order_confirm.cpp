@@ -129,6 +129,7 @@ private slots:
     void closingReportsFlags();
     void timeLimitOffersOrderQuery();
     void screenGoneIgnoresReply();
+    void resubmissionNeverReusesPlacedIds();
 };
 
 void TestOrderConfirm::loadShowsLinesUnsubmitted()
@@ -437,6 +438,31 @@ void TestOrderConfirm::screenGoneIgnoresReply()
     drainEvents();
     QVERIFY(f.app.alerts.shown.isEmpty());
     QCOMPARE(f.cart(), (QStringList{"A×3", "B×1"}));
+}
+
+// The gateway answers an id it already placed with that first result. A copy that
+// failed must therefore go out again under an id that was never placed; a line whose
+// outcome is unknown (no answer) keeps its id, so sending it again is harmless.
+void TestOrderConfirm::resubmissionNeverReusesPlacedIds()
+{
+    Fixture f;
+    f.noticeGroup({});
+    const QList<model::OrderConfirm> sent = f.app.context->cart().cartConfirmLines();
+    f.screen->orderAction();
+    // A: first copy placed, second failed, third not answered; B: not answered.
+    QJsonObject body{{"returnCode", "00"}, {"returnMsg", "OK"},
+                     {"orderList", answersFor(sent, {"S", "E", "-", "-"})}};
+    f.app.transport.reply(ScriptedTransport::json(body), 0);
+    drainEvents();
+
+    QCOMPARE(f.cart(), (QStringList{"A×2", "B×1"}));
+    QSet<QString> placed{sent[0].orderSeq};
+    const QList<model::OrderConfirm> again = f.app.context->cart().cartConfirmLines();
+    QCOMPARE(again.size(), 3);
+    for (const auto &line : again)
+        QVERIFY2(!placed.contains(line.orderSeq), qPrintable(line.orderSeq));
+    QCOMPARE(again[0].rootSeq, f.seqA); // still grouped under its order
+    QCOMPARE(again[2].orderSeq, f.seqB); // unknown outcome: same id
 }
 
 QTEST_GUILESS_MAIN(TestOrderConfirm)
