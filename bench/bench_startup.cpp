@@ -18,11 +18,14 @@ namespace {
 
 void reportFirstFrame(QQuickWindow *window)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        std::puts("first frame");
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            std::puts("first frame");
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
 }
 
 int runReference(int argc, char **argv)
@@ -104,8 +107,8 @@ int main(int argc, char **argv)
         kova.push_back(startOnce(self, "--app"));
     }
     const double r = median(ref), k = median(kova);
-    if (r <= 0 || k <= 0 || *std::min_element(ref.begin(), ref.end()) <= 0
-        || *std::min_element(kova.begin(), kova.end()) <= 0) {
+    if (r <= 0 || k <= 0 || *std::min_element(ref.begin(), ref.end()) <= 0 ||
+        *std::min_element(kova.begin(), kova.end()) <= 0) {
         std::fprintf(stderr, "a start did not reach its first frame\n");
         return 1;
     }

@@ -25,10 +25,10 @@ QVariantMap AlertHost::current() const
     const Entry &e = m_queue.head();
     QVariantList buttons;
     for (const auto &b : e.alert.buttons)
-        buttons << QVariantMap{{QStringLiteral("title"), b.title},
-                               {QStringLiteral("cancel"), b.style == platform::AlertButton::Style::Cancel},
-                               {QStringLiteral("destructive"),
-                                b.style == platform::AlertButton::Style::Destructive}};
+        buttons << QVariantMap{
+            {QStringLiteral("title"), b.title},
+            {QStringLiteral("cancel"), b.style == platform::AlertButton::Style::Cancel},
+            {QStringLiteral("destructive"), b.style == platform::AlertButton::Style::Destructive}};
     QVariantMap m{{QStringLiteral("title"), e.alert.title},
                   {QStringLiteral("message"), e.alert.message},
                   {QStringLiteral("buttons"), buttons},

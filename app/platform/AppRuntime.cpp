@@ -18,13 +18,15 @@ AppRuntime::AppRuntime(Options options)
     platform::NetworkTransport::Options net;
     net.extraCaCertificates = options.extraCa;
     m_transport = std::make_unique<platform::NetworkTransport>(net);
-    m_secureStore = options.secureStore ? std::move(options.secureStore)
-                                        : platform::openCredentialStore(QStringLiteral("com.kova.order"));
-    m_settings = options.settings ? std::move(options.settings) : std::make_unique<platform::QSettingsStore>();
+    m_secureStore = options.secureStore
+                        ? std::move(options.secureStore)
+                        : platform::openCredentialStore(QStringLiteral("com.kova.order"));
+    m_settings = options.settings ? std::move(options.settings)
+                                  : std::make_unique<platform::QSettingsStore>();
     m_navigator.setViewsAttached(true);
     m_context = std::make_unique<shell::AppContext>(
-        shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls, *m_secureStore,
-                        *m_settings, m_build, m_pickers},
+        shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
+                        *m_secureStore, *m_settings, m_build, m_pickers},
         options.config);
 }
 

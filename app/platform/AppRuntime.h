@@ -24,8 +24,8 @@ class AppRuntime
 public:
     struct Options
     {
-        std::unique_ptr<platform::SecureStore> secureStore;   // default: keyring or private file
-        std::unique_ptr<platform::SettingsStore> settings;    // default: QSettings
+        std::unique_ptr<platform::SecureStore> secureStore; // default: keyring or private file
+        std::unique_ptr<platform::SettingsStore> settings;  // default: QSettings
         gateway::GatewayConfig config = gateway::GatewayConfig::fromBuildAndEnvironment();
         QList<QSslCertificate> extraCa = platform::NetworkTransport::caFromEnvironment();
     };

@@ -14,7 +14,8 @@ namespace kova::gateway {
 
 GatewayConfig GatewayConfig::fromBuildAndEnvironment()
 {
-    GatewayConfig c{QUrl(QStringLiteral(KOVA_GATEWAY_HOST)), QUrl(QStringLiteral(KOVA_VERSION_HOST))};
+    GatewayConfig c{QUrl(QStringLiteral(KOVA_GATEWAY_HOST)),
+                    QUrl(QStringLiteral(KOVA_VERSION_HOST))};
     const QByteArray gw = qgetenv("KOVA_GATEWAY_URL");
     const QByteArray vs = qgetenv("KOVA_VERSION_URL");
     if (!gw.isEmpty())
@@ -76,7 +77,8 @@ void GatewayClient::log(const QString &what, const QString &apiName,
     if (!lcGateway().isDebugEnabled())
         return;
     const QByteArray shown =
-        params ? QJsonDocument(maskedForLog(*params)).toJson(QJsonDocument::Compact) : QByteArray("none");
+        params ? QJsonDocument(maskedForLog(*params)).toJson(QJsonDocument::Compact)
+               : QByteArray("none");
     qCDebug(lcGateway).noquote() << what << apiName << "parameters" << QString::fromUtf8(shown);
 }
 
@@ -93,7 +95,8 @@ platform::HttpRequest GatewayClient::gatewayRequest(const QString &apiName,
 }
 
 namespace {
-void logReply(const QString &apiName, const platform::HttpExchange &exchange, const ApiStatus &status)
+void logReply(const QString &apiName, const platform::HttpExchange &exchange,
+              const ApiStatus &status)
 {
     if (!lcGateway().isDebugEnabled())
         return;
@@ -144,7 +147,8 @@ void GatewayClient::postForm(const QString &path, const QList<QPair<QString, QSt
         qCDebug(lcGateway).noquote() << "form" << path << QString::fromUtf8(request.body);
     QPointer<const QObject> guard(receiver);
     const bool hasReceiver = receiver != nullptr;
-    m_transport.post(request, [guard, hasReceiver, path, done = std::move(done)](const platform::HttpExchange &ex) {
+    m_transport.post(request, [guard, hasReceiver, path,
+                               done = std::move(done)](const platform::HttpExchange &ex) {
         const ApiStatus status = interpretReply(ex);
         logReply(path, ex, status);
         if (hasReceiver && !guard)
@@ -163,12 +167,13 @@ void GatewayClient::postJson(const QUrl &url, const QJsonObject &body, const QOb
     request.headers = {{"Content-Type", "application/json"}};
     QPointer<const QObject> guard(receiver);
     const bool hasReceiver = receiver != nullptr;
-    m_transport.post(request, [guard, hasReceiver, done = std::move(done)](const platform::HttpExchange &ex) {
-        if (hasReceiver && !guard)
-            return;
-        if (done)
-            done(ex);
-    });
+    m_transport.post(
+        request, [guard, hasReceiver, done = std::move(done)](const platform::HttpExchange &ex) {
+            if (hasReceiver && !guard)
+                return;
+            if (done)
+                done(ex);
+        });
 }
 
 platform::HttpExchange GatewayClient::callAndWait(const QString &apiName,

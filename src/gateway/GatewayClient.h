@@ -65,7 +65,8 @@ public:
     void postJson(const QUrl &url, const QJsonObject &body, const QObject *receiver,
                   ExchangeCompletion done);
     // Blocks the caller until the gateway answers or the transport gives up.
-    platform::HttpExchange callAndWait(const QString &apiName, const std::optional<QJsonObject> &params);
+    platform::HttpExchange callAndWait(const QString &apiName,
+                                       const std::optional<QJsonObject> &params);
 
     // Every order submission through call() passes it.
     SubmissionGuard &submissionGuard() { return m_submissionGuard; }
@@ -73,7 +74,8 @@ public:
 private:
     platform::HttpRequest gatewayRequest(const QString &apiName,
                                          const std::optional<QJsonObject> &params) const;
-    void log(const QString &what, const QString &apiName, const std::optional<QJsonObject> &params) const;
+    void log(const QString &what, const QString &apiName,
+             const std::optional<QJsonObject> &params) const;
 
     platform::HttpTransport &m_transport;
     platform::Clock &m_clock;

@@ -62,11 +62,13 @@ ApiStatus interpretReply(const platform::HttpExchange &exchange)
 {
     const bool emptyCountsAsFailure = exchange.httpStatus != 204 && exchange.httpStatus != 205;
     if (exchange.transportError || (exchange.body.isEmpty() && emptyCountsAsFailure))
-        return {false, QString::fromUtf16(codes::clientFailure), transportFailureText(), std::nullopt};
+        return {false, QString::fromUtf16(codes::clientFailure), transportFailureText(),
+                std::nullopt};
 
     std::optional<QJsonValue> json = parseJson(exchange.body);
     if (!json)
-        return {false, QString::fromUtf16(codes::clientFailure), unparseableReplyText(), std::nullopt};
+        return {false, QString::fromUtf16(codes::clientFailure), unparseableReplyText(),
+                std::nullopt};
 
     const QJsonObject reply = json->toObject(); // empty for anything but an object
     const QJsonValue code = reply.value(QLatin1String("returnCode"));

@@ -29,8 +29,10 @@ QString versionString(const platform::BuildInfo &build)
 }
 
 VersionCheck::VersionCheck(GatewayClient &client, platform::Clock &clock, platform::Alerts &alerts,
-                           platform::UrlOpener &urls, const platform::BuildInfo &build, QObject *parent)
-    : QObject(parent), m_client(client), m_clock(clock), m_alerts(alerts), m_urls(urls), m_build(build)
+                           platform::UrlOpener &urls, const platform::BuildInfo &build,
+                           QObject *parent)
+    : QObject(parent), m_client(client), m_clock(clock), m_alerts(alerts), m_urls(urls),
+      m_build(build)
 {
 }
 
@@ -44,8 +46,9 @@ void VersionCheck::run()
             {QStringLiteral("versionNo"), versionString(m_build).remove(QStringLiteral("UAT "))},
             {QStringLiteral("sourceId"), QStringLiteral("IBOG_PLV")},
         };
-        m_client.postJson(m_client.config().versionHost.resolved(QUrl(QLatin1String(checkPath))), body,
-                          this, [this](const platform::HttpExchange &ex) { handleReply(ex); });
+        m_client.postJson(m_client.config().versionHost.resolved(QUrl(QLatin1String(checkPath))),
+                          body, this,
+                          [this](const platform::HttpExchange &ex) { handleReply(ex); });
     }
 
     if (m_state == NoUpdate) {
@@ -78,9 +81,11 @@ ApiStatus VersionCheck::statusOf(const platform::HttpExchange &ex)
     const QJsonObject reply = json->toObject();
     const QJsonValue code = reply.value(QLatin1String("returnCode"));
     if (code.isString() && code.toString() == QLatin1String("00"))
-        return {true, code.toString(), reply.value(QLatin1String("returnMessage")).toString(), json};
+        return {true, code.toString(), reply.value(QLatin1String("returnMessage")).toString(),
+                json};
     const QJsonValue message = reply.value(QLatin1String("returnMessage"));
-    return {false, code.toString(), message.isString() ? message.toString() : unknownErrorText(), json};
+    return {false, code.toString(), message.isString() ? message.toString() : unknownErrorText(),
+            json};
 }
 
 void VersionCheck::handleReply(const platform::HttpExchange &exchange)
@@ -98,7 +103,8 @@ void VersionCheck::handleReply(const platform::HttpExchange &exchange)
     m_note = versions.value(QLatin1String("updateNote")).toString();
     const QUrl url(versions.value(QLatin1String("updateUrl")).toString(), QUrl::StrictMode);
     // Only a web page: the button must not be able to start anything else.
-    const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+    const bool web =
+        url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
     if (url.isValid() && web && !url.host().isEmpty())
         m_url = url;
     m_alertShown = false;

@@ -31,7 +31,8 @@ public:
     enum UpdateState { NoUpdate = 0, OptionalUpdate = 1, ForcedUpdate = 2 };
 
     VersionCheck(GatewayClient &client, platform::Clock &clock, platform::Alerts &alerts,
-                 platform::UrlOpener &urls, const platform::BuildInfo &build, QObject *parent = nullptr);
+                 platform::UrlOpener &urls, const platform::BuildInfo &build,
+                 QObject *parent = nullptr);
 
     void run();
 

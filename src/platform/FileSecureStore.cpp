@@ -18,12 +18,16 @@ namespace kova::platform {
 namespace {
 constexpr mode_t privateBits = S_IRWXG | S_IRWXO;
 
-QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 } // namespace
 
 QString FileSecureStore::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/credentials");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/credentials");
 }
 
 FileSecureStore::FileSecureStore(QString folder)
@@ -44,7 +48,9 @@ bool FileSecureStore::checkFolder()
         m_problem = QStringLiteral("cannot create %1: %2").arg(m_folder, errnoText());
         return false;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         m_problem = QStringLiteral("%1 is not a folder").arg(m_folder);
         return false;
@@ -69,9 +75,11 @@ void FileSecureStore::load()
         }
         return;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-        || (st.st_mode & privateBits) != 0) {
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & privateBits) != 0) {
         ::close(fd);
         m_usable = false;
         m_problem = QStringLiteral("%1 is readable by others or not ours").arg(m_file);
@@ -90,7 +98,8 @@ bool FileSecureStore::save()
     const QString tmp = m_file + QStringLiteral(".new");
     const QByteArray tmpPath = QFile::encodeName(tmp);
     ::unlink(tmpPath.constData());
-    const int fd = ::open(tmpPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(tmpPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         qCWarning(lcStore).noquote() << "cannot write credentials:" << errnoText();
         return false;

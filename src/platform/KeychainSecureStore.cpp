@@ -85,7 +85,8 @@ void KeychainSecureStore::setValue(const QString &service, const std::optional<Q
     QObject::connect(job, &QKeychain::Job::finished, job, [this, service](QKeychain::Job *j) {
         --m_pendingWrites;
         if (j->error() != QKeychain::NoError && j->error() != QKeychain::EntryNotFound)
-            qCWarning(lcStore).noquote() << "keyring write of" << service << "failed:" << j->errorString();
+            qCWarning(lcStore).noquote()
+                << "keyring write of" << service << "failed:" << j->errorString();
     });
     job->start();
 }

@@ -16,7 +16,8 @@ class KeychainSecureStore final : public SecureStore
 {
 public:
     // Nothing when no keyring service answers.
-    static std::unique_ptr<KeychainSecureStore> open(const QString &account, const QStringList &services);
+    static std::unique_ptr<KeychainSecureStore> open(const QString &account,
+                                                     const QStringList &services);
 
     std::optional<QString> value(const QString &service) const override;
     void setValue(const QString &service, const std::optional<QString> &value) override;

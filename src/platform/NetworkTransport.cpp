@@ -84,7 +84,8 @@ bool isNetworkLevelError(QNetworkReply::NetworkError e)
 }
 } // namespace
 
-void NetworkWorker::start(const HttpRequest &request, std::function<void(const HttpExchange &)> finished)
+void NetworkWorker::start(const HttpRequest &request,
+                          std::function<void(const HttpExchange &)> finished)
 {
     QNetworkRequest req(request.url);
     for (const auto &[name, value] : request.headers)
@@ -95,7 +96,8 @@ void NetworkWorker::start(const HttpRequest &request, std::function<void(const H
     req.setTransferTimeout(m_options.idleTimeoutMs);
     manager();
     req.setSslConfiguration(m_ssl);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = nullptr;
     QNetworkAccessManager *once = nullptr;
     if (request.sendAtMostOnce) {
@@ -117,30 +119,36 @@ void NetworkWorker::start(const HttpRequest &request, std::function<void(const H
     total->start(m_options.totalTimeoutMs);
 
     const qint64 limit = m_options.maxReplyBytes;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
-        if (received > limit)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, this, [reply, once, finished = std::move(finished), limit] {
-        HttpExchange ex;
-        ex.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        ex.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        const auto error = reply->error();
-        if (reply->isOpen())
-            ex.body = reply->readAll();
-        ex.transportError = isNetworkLevelError(error) || ex.httpStatus == 0 || ex.body.size() > limit;
-        if (ex.transportError) {
-            ex.errorText = error == QNetworkReply::ContentReSendError
-                               ? QStringLiteral("connection lost after the request was sent; not sent again")
-                               : reply->errorString();
-            ex.body.clear();
-        }
-        if (once)
-            once->deleteLater(); // takes the reply and the upload with it
-        else
-            reply->deleteLater();
-        finished(ex);
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, limit](qint64 received, qint64) {
+                         if (received > limit)
+                             reply->abort();
+                     });
+    QObject::connect(
+        reply, &QNetworkReply::finished, this,
+        [reply, once, finished = std::move(finished), limit] {
+            HttpExchange ex;
+            ex.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            ex.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            const auto error = reply->error();
+            if (reply->isOpen())
+                ex.body = reply->readAll();
+            ex.transportError =
+                isNetworkLevelError(error) || ex.httpStatus == 0 || ex.body.size() > limit;
+            if (ex.transportError) {
+                ex.errorText =
+                    error == QNetworkReply::ContentReSendError
+                        ? QStringLiteral(
+                              "connection lost after the request was sent; not sent again")
+                        : reply->errorString();
+                ex.body.clear();
+            }
+            if (once)
+                once->deleteLater(); // takes the reply and the upload with it
+            else
+                reply->deleteLater();
+            finished(ex);
+        });
 }
 
 NetworkTransport::NetworkTransport(Options options, QObject *parent) : QObject(parent)
@@ -161,24 +169,30 @@ NetworkTransport::~NetworkTransport()
 void NetworkTransport::post(const HttpRequest &request, Completion done)
 {
     QPointer<NetworkTransport> self(this);
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, self, done = std::move(done)]() mutable {
-        worker->start(request, [self, done = std::move(done)](const HttpExchange &ex) mutable {
-            if (!self)
-                return;
-            // Completions run on the thread that owns the transport: the main thread.
-            QMetaObject::invokeMethod(self.data(), [done = std::move(done), ex] { done(ex); },
-                                      Qt::QueuedConnection);
-        });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, request, self, done = std::move(done)]() mutable {
+            worker->start(request, [self, done = std::move(done)](const HttpExchange &ex) mutable {
+                if (!self)
+                    return;
+                // Completions run on the thread that owns the transport: the main thread.
+                QMetaObject::invokeMethod(
+                    self.data(), [done = std::move(done), ex] { done(ex); }, Qt::QueuedConnection);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 HttpExchange NetworkTransport::postAndWait(const HttpRequest &request)
 {
     auto promise = std::make_shared<std::promise<HttpExchange>>();
     std::future<HttpExchange> result = promise->get_future();
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, promise] {
-        worker->start(request, [promise](const HttpExchange &ex) { promise->set_value(ex); });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, request, promise] {
+            worker->start(request, [promise](const HttpExchange &ex) { promise->set_value(ex); });
+        },
+        Qt::QueuedConnection);
     try {
         return result.get();
     } catch (const std::future_error &) {

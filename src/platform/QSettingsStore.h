@@ -14,7 +14,10 @@ public:
         const QVariant v = m_settings.value(key);
         return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
     }
-    void setValue(const QString &key, const QString &value) override { m_settings.setValue(key, value); }
+    void setValue(const QString &key, const QString &value) override
+    {
+        m_settings.setValue(key, value);
+    }
 
 private:
     QSettings m_settings;

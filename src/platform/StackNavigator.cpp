@@ -39,7 +39,8 @@ const StackNavigator::Stack *StackNavigator::visibleStackPtr() const
 QString StackNavigator::visibleKey() const
 {
     const int layer = int(m_layers.size()) - 1;
-    return QStringLiteral("%1/%2").arg(layer).arg(m_layers.empty() ? -1 : m_layers.back().currentTab);
+    return QStringLiteral("%1/%2").arg(layer).arg(m_layers.empty() ? -1
+                                                                   : m_layers.back().currentTab);
 }
 
 void StackNavigator::appear(ViewController *vc)
@@ -207,9 +208,9 @@ void StackNavigator::setTabs(ViewController *container,
 {
     for (size_t i = 0; i < m_layers.size(); ++i) {
         Layer &layer = m_layers[i];
-        if (layer.container.get() != container
-            && (layer.stacks.size() != 1 || layer.stacks.front().screens.size() != 1
-                || layer.stacks.front().screens.front().get() != container))
+        if (layer.container.get() != container &&
+            (layer.stacks.size() != 1 || layer.stacks.front().screens.size() != 1 ||
+             layer.stacks.front().screens.front().get() != container))
             continue;
         if (!layer.container) {
             layer.container = std::move(layer.stacks.front().screens.front());
@@ -286,8 +287,9 @@ ViewController *StackNavigator::layerRoot(int layer) const
     const Layer &l = m_layers[size_t(layer)];
     if (l.container)
         return l.container.get();
-    return l.stacks.empty() || l.stacks.front().screens.empty() ? nullptr
-                                                                : l.stacks.front().screens.front().get();
+    return l.stacks.empty() || l.stacks.front().screens.empty()
+               ? nullptr
+               : l.stacks.front().screens.front().get();
 }
 
 void StackNavigator::transitionFinished(int layer)

@@ -55,8 +55,7 @@ public:
 
 signals:
     // stackKey is "layer/tab" (tab -1 for a plain stack).
-    void pushed(const QString &stackKey, kova::platform::ViewController *controller,
-                bool animated);
+    void pushed(const QString &stackKey, kova::platform::ViewController *controller, bool animated);
     void popped(const QString &stackKey, int remaining, bool animated);
     void layerPresented(int layer, kova::platform::ViewController *root, bool crossFade);
     void layerDismissed(int layer);

@@ -8,14 +8,11 @@
 namespace kova::shell {
 
 AppContext::AppContext(Platform platform, gateway::GatewayConfig config, QObject *parent)
-    : QObject(parent),
-      m_platform(platform),
+    : QObject(parent), m_platform(platform),
       m_gateway(platform.transport, platform.clock, std::move(config)),
       m_userInfo(platform.secureStore),
       m_versionCheck(m_gateway, platform.clock, platform.alerts, platform.urls, platform.build),
-      m_tool(m_gateway, m_userInfo),
-      m_customers(m_gateway, m_userInfo),
-      m_cart(m_userInfo)
+      m_tool(m_gateway, m_userInfo), m_customers(m_gateway, m_userInfo), m_cart(m_userInfo)
 {
 }
 

@@ -27,7 +27,8 @@ class EmptyTabViewController : public platform::ViewController
     Q_OBJECT
 
 public:
-    explicit EmptyTabViewController(const QString &title, QObject *parent = nullptr) : ViewController(parent)
+    explicit EmptyTabViewController(const QString &title, QObject *parent = nullptr)
+        : ViewController(parent)
     {
         setTitle(title);
     }

@@ -4,17 +4,38 @@
 
 namespace kova::store {
 
-std::optional<QString> UserInfo::userId() const { return m_store.value(credential::userId); }
-std::optional<QString> UserInfo::userName() const { return m_store.value(credential::userName); }
-std::optional<QString> UserInfo::userAccount() const { return m_store.value(credential::userAccount); }
-std::optional<QString> UserInfo::pushToken() const { return m_store.value(credential::pushToken); }
+std::optional<QString> UserInfo::userId() const
+{
+    return m_store.value(credential::userId);
+}
+std::optional<QString> UserInfo::userName() const
+{
+    return m_store.value(credential::userName);
+}
+std::optional<QString> UserInfo::userAccount() const
+{
+    return m_store.value(credential::userAccount);
+}
+std::optional<QString> UserInfo::pushToken() const
+{
+    return m_store.value(credential::pushToken);
+}
 
-void UserInfo::setUserId(const std::optional<QString> &value) { m_store.setValue(credential::userId, value); }
-void UserInfo::setUserName(const std::optional<QString> &value) { m_store.setValue(credential::userName, value); }
+void UserInfo::setUserId(const std::optional<QString> &value)
+{
+    m_store.setValue(credential::userId, value);
+}
+void UserInfo::setUserName(const std::optional<QString> &value)
+{
+    m_store.setValue(credential::userName, value);
+}
 void UserInfo::setUserAccount(const std::optional<QString> &value)
 {
     m_store.setValue(credential::userAccount, value);
 }
-void UserInfo::setPushToken(const std::optional<QString> &value) { m_store.setValue(credential::pushToken, value); }
+void UserInfo::setPushToken(const std::optional<QString> &value)
+{
+    m_store.setValue(credential::pushToken, value);
+}
 
 } // namespace kova::store

@@ -17,7 +17,10 @@ namespace {
 
 struct LiveApp : LiveContext
 {
-    explicit LiveApp(const GatewayProcess &gw, int totalTimeoutMs = 40'000) : LiveContext(gw, totalTimeoutMs) {}
+    explicit LiveApp(const GatewayProcess &gw, int totalTimeoutMs = 40'000)
+        : LiveContext(gw, totalTimeoutMs)
+    {
+    }
 
     void logInAs(const QString &userId, const QString &vkorg)
     {

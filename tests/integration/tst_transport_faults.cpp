@@ -18,7 +18,8 @@ using namespace kova::test;
 namespace {
 struct LiveApp : LiveContext
 {
-    LiveApp(const GatewayProcess &gw, QList<QSslCertificate> ca, int totalTimeoutMs = 40'000, QUrl gatewayHost = {})
+    LiveApp(const GatewayProcess &gw, QList<QSslCertificate> ca, int totalTimeoutMs = 40'000,
+            QUrl gatewayHost = {})
         : LiveContext(gw, totalTimeoutMs, gatewayHost, std::move(ca))
     {
     }
@@ -29,11 +30,12 @@ struct LiveApp : LiveContext
         std::optional<gateway::ApiStatus> result;
         int completions = 0;
         Qt::HANDLE thread = nullptr;
-        context->gateway().call(api, params, nullptr, [&](const gateway::ApiStatus &s, const auto &) {
-            result = s;
-            ++completions;
-            thread = QThread::currentThreadId();
-        });
+        context->gateway().call(api, params, nullptr,
+                                [&](const gateway::ApiStatus &s, const auto &) {
+                                    result = s;
+                                    ++completions;
+                                    thread = QThread::currentThreadId();
+                                });
         if (!QTest::qWaitFor([&] { return result.has_value(); }, waitMs))
             return {false, "timeout", "no completion", std::nullopt};
         QTest::qWait(50); // a second completion would show up here
@@ -41,7 +43,6 @@ struct LiveApp : LiveContext
             return {false, "bad completion", QString::number(completions), std::nullopt};
         return *result;
     }
-
 };
 
 const QJsonObject demoLogin{{"user_name", "demo"},
@@ -84,7 +85,8 @@ void TestTransportFaults::loginOverHttps()
     QVERIFY(!ok.object().value("appUserInfo").toObject().value("userID").toString().isEmpty());
 
     const gateway::ApiStatus refused =
-        app.call("login", {{"user_name", "demo"}, {"password", gateway::GatewayClient::passwordDigest("wrong")}});
+        app.call("login", {{"user_name", "demo"},
+                           {"password", gateway::GatewayClient::passwordDigest("wrong")}});
     QVERIFY(!refused.isSuccess);
     QVERIFY(refused.returnCode != "00" && refused.returnCode != "9999");
     QVERIFY(!refused.message.isEmpty());
@@ -95,11 +97,16 @@ void TestTransportFaults::faults_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("html error page") << "html" << "9999" << gateway::unparseableReplyText();
-    QTest::newRow("dropped connection") << "drop" << "9999" << gateway::transportFailureText();
-    QTest::newRow("closed after reading") << "closeAfterRead" << "9999" << gateway::transportFailureText();
-    QTest::newRow("HTTP 500 with JSON") << "http500" << "99" << QString();
-    QTest::newRow("delayed but fine") << "delay" << "00" << QString();
+    QTest::newRow("html error page") << "html"
+                                     << "9999" << gateway::unparseableReplyText();
+    QTest::newRow("dropped connection") << "drop"
+                                        << "9999" << gateway::transportFailureText();
+    QTest::newRow("closed after reading") << "closeAfterRead"
+                                          << "9999" << gateway::transportFailureText();
+    QTest::newRow("HTTP 500 with JSON") << "http500"
+                                        << "99" << QString();
+    QTest::newRow("delayed but fine") << "delay"
+                                      << "00" << QString();
 }
 
 void TestTransportFaults::faults()
@@ -136,7 +143,8 @@ void TestTransportFaults::refusedConnection()
     QVERIFY(probe.listen(QHostAddress::LocalHost));
     const quint16 port = probe.serverPort();
     probe.close();
-    LiveApp app(*m_gw, m_gw->caCertificates(), 40'000, QUrl(QString("https://127.0.0.1:%1").arg(port)));
+    LiveApp app(*m_gw, m_gw->caCertificates(), 40'000,
+                QUrl(QString("https://127.0.0.1:%1").arg(port)));
     const gateway::ApiStatus s = app.call("login", demoLogin);
     QCOMPARE(s.returnCode, QString("9999"));
     QCOMPARE(s.message, gateway::transportFailureText());
@@ -166,7 +174,8 @@ void TestTransportFaults::badInputGetsClearReply_data()
     QTest::newRow("unknown ApiName") << QByteArray(R"({"ApiName":"NO_SUCH_API","Body":""})");
     QTest::newRow("envelope not JSON") << QByteArray("ApiName=login");
     QTest::newRow("Body not JSON") << QByteArray(R"({"ApiName":"login","Body":"{user"})");
-    QTest::newRow("missing parameter") << QByteArray(R"({"ApiName":"login","Body":"{\"user_name\":\"demo\"}"})");
+    QTest::newRow("missing parameter")
+        << QByteArray(R"({"ApiName":"login","Body":"{\"user_name\":\"demo\"}"})");
     QTest::newRow("envelope is an array") << QByteArray(R"([1,2])");
 }
 

@@ -10,9 +10,10 @@ LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gate
     options.totalTimeoutMs = totalTimeoutMs;
     transport = std::make_unique<platform::NetworkTransport>(options);
     context = std::make_unique<shell::AppContext>(
-        shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore, settings, build,
-                        pickers},
-        gateway::GatewayConfig{gatewayHost.isEmpty() ? gw.gatewayUrl() : gatewayHost, gw.versionServiceUrl()});
+        shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore, settings,
+                        build, pickers},
+        gateway::GatewayConfig{gatewayHost.isEmpty() ? gw.gatewayUrl() : gatewayHost,
+                               gw.versionServiceUrl()});
 }
 
 LiveContext::~LiveContext()

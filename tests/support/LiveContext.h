@@ -12,7 +12,8 @@ namespace kova::test {
 // talking HTTPS to a running kova-gateway (or another host, for failure cases).
 struct LiveContext
 {
-    explicit LiveContext(const GatewayProcess &gw, int totalTimeoutMs = 40'000, QUrl gatewayHost = {},
+    explicit LiveContext(const GatewayProcess &gw, int totalTimeoutMs = 40'000,
+                         QUrl gatewayHost = {},
                          std::optional<QList<QSslCertificate>> ca = std::nullopt);
     ~LiveContext();
 

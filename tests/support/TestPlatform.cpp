@@ -79,12 +79,19 @@ bool RecordingPickers::pickDate(const QDate &date)
 
 QString ScriptedTransport::Sent::apiName() const
 {
-    return QJsonDocument::fromJson(request.body).object().value(QLatin1String("ApiName")).toString();
+    return QJsonDocument::fromJson(request.body)
+        .object()
+        .value(QLatin1String("ApiName"))
+        .toString();
 }
 
 QByteArray ScriptedTransport::Sent::rawBody() const
 {
-    return QJsonDocument::fromJson(request.body).object().value(QLatin1String("Body")).toString().toUtf8();
+    return QJsonDocument::fromJson(request.body)
+        .object()
+        .value(QLatin1String("Body"))
+        .toString()
+        .toUtf8();
 }
 
 QJsonObject ScriptedTransport::Sent::body() const
@@ -166,9 +173,10 @@ platform::HttpExchange ScriptedTransport::failure(const QString &why)
 TestApp::TestApp()
 {
     context = std::make_unique<shell::AppContext>(
-        shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings, build,
-                        pickers},
-        gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")), QUrl(QStringLiteral("https://ver.test"))});
+        shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings,
+                        build, pickers},
+        gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
+                               QUrl(QStringLiteral("https://ver.test"))});
 }
 
 TestApp::~TestApp()

@@ -123,9 +123,9 @@ public:
         platform::HttpRequest request;
         Completion done;
         bool answered = false;
-        QString apiName() const;     // "ApiName" of a gateway envelope
-        QJsonObject body() const;    // its "Body" parsed
-        QByteArray rawBody() const;  // its "Body" text
+        QString apiName() const;    // "ApiName" of a gateway envelope
+        QJsonObject body() const;   // its "Body" parsed
+        QByteArray rawBody() const; // its "Body" text
     };
 
     void post(const platform::HttpRequest &request, Completion done) override;

@@ -4,9 +4,9 @@
 #include "platform/FileSecureStore.h"
 
 #include <QDir>
-#include <QQuickItem>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QQuickItem>
 #include <QTest>
 
 namespace kova::test {
@@ -37,9 +37,11 @@ bool UiHarness::start()
         return false;
     }
     app::AppRuntime::Options options;
-    options.secureStore = std::make_unique<platform::FileSecureStore>(m_home.filePath("credentials"));
+    options.secureStore =
+        std::make_unique<platform::FileSecureStore>(m_home.filePath("credentials"));
     options.settings = std::make_unique<MemorySettings>();
-    options.config = gateway::GatewayConfig{m_gateway->gatewayUrl(), m_gateway->versionServiceUrl()};
+    options.config =
+        gateway::GatewayConfig{m_gateway->gatewayUrl(), m_gateway->versionServiceUrl()};
     options.extraCa = m_gateway->caCertificates();
     m_runtime = std::make_unique<app::AppRuntime>(std::move(options));
     if (!m_runtime->start()) {
@@ -83,25 +85,31 @@ QQuickItem *search(QQuickItem *root, const std::function<bool(QQuickItem *)> &ma
 QQuickItem *UiHarness::find(const QString &objectName, int timeoutMs) const
 {
     QQuickItem *found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        found = window() ? search(window()->contentItem(), [&](QQuickItem *i) { return i->objectName() == objectName; })
-                         : nullptr;
-        return found != nullptr;
-    }, timeoutMs);
+    (void)QTest::qWaitFor(
+        [&] {
+            found = window() ? search(window()->contentItem(),
+                                      [&](QQuickItem *i) { return i->objectName() == objectName; })
+                             : nullptr;
+            return found != nullptr;
+        },
+        timeoutMs);
     return found;
 }
 
 QQuickItem *UiHarness::findText(const QString &text, int timeoutMs) const
 {
     QQuickItem *found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        found = window() ? search(window()->contentItem(), [&](QQuickItem *i) {
-            const QVariant t = i->property("text");
-            return t.isValid() && t.toString() == text;
-        })
-                         : nullptr;
-        return found != nullptr;
-    }, timeoutMs);
+    (void)QTest::qWaitFor(
+        [&] {
+            found = window() ? search(window()->contentItem(),
+                                      [&](QQuickItem *i) {
+                                          const QVariant t = i->property("text");
+                                          return t.isValid() && t.toString() == text;
+                                      })
+                             : nullptr;
+            return found != nullptr;
+        },
+        timeoutMs);
     return found;
 }
 
@@ -145,11 +153,13 @@ QString UiHarness::screenshot(const QString &name)
 
 bool UiHarness::login(const QString &user, const QString &password)
 {
-    if (!type(QStringLiteral("userNameTextField"), user) || !type(QStringLiteral("passwordTextField"), password))
+    if (!type(QStringLiteral("userNameTextField"), user) ||
+        !type(QStringLiteral("passwordTextField"), password))
         return false;
     if (!tap(QStringLiteral("loginButton")))
         return false;
-    const bool ok = QTest::qWaitFor([&] { return m_runtime->navigator().layerCount() == 2; }, 20'000);
+    const bool ok =
+        QTest::qWaitFor([&] { return m_runtime->navigator().layerCount() == 2; }, 20'000);
     settle();
     return ok;
 }

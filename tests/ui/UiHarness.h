@@ -41,7 +41,8 @@ public:
     QString screenshot(const QString &name);
 
     // Login as a demo user through the login screen.
-    bool login(const QString &user = QStringLiteral("demo"), const QString &password = QStringLiteral("kova2026"));
+    bool login(const QString &user = QStringLiteral("demo"),
+               const QString &password = QStringLiteral("kova2026"));
 
 private:
     std::unique_ptr<GatewayProcess> m_gateway;

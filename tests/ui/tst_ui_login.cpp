@@ -62,7 +62,8 @@ void TestUiLogin::loginOpensTabBar()
         QVERIFY2(ui.findText(tab), tab);
     ui.screenshot("tabbar");
     // The login fields were cleared once the tab bar had appeared.
-    auto *login = qobject_cast<kova::shell::LoginViewController *>(ui.runtime().navigator().layerRoot(0));
+    auto *login =
+        qobject_cast<kova::shell::LoginViewController *>(ui.runtime().navigator().layerRoot(0));
     QVERIFY(login);
     QCOMPARE(login->userName(), QString());
     QCOMPARE(login->password(), QString());

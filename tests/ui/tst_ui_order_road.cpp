@@ -337,7 +337,8 @@ void TestUiOrderRoad::sidePanelOpensAndCloses()
     ui.screenshot("40-side-panel");
     // A tap beside the panel closes it, and the navigator hears of it.
     QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 400));
-    QTRY_COMPARE_WITH_TIMEOUT(log, (QStringList{"willOpen", "didOpen", "willClose", "didClose"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(log, (QStringList{"willOpen", "didOpen", "willClose", "didClose"}),
+                              5000);
     QVERIFY(!nav.isRightPanelOpen());
     nav.openRightPanel();
     QTRY_COMPARE_WITH_TIMEOUT(log.size(), 6, 5000);

@@ -1,5 +1,5 @@
-#include "gateway/GatewayClient.h"
 #include "TestPlatform.h"
+#include "gateway/GatewayClient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,8 +34,11 @@ void TestGatewayClient::envelopeBody_data()
     QTest::addColumn<QByteArray>("expectedBody");
 
     QTest::newRow("no parameters") << "inco1List" << false << false << QByteArray();
-    QTest::newRow("pretty") << "login" << true << false << QByteArray("{\n    \"password\": \"x\",\n    \"user_name\": \"王小明\"\n}\n");
-    QTest::newRow("compact") << "ZSD_CREATE_EIP_ORDER2" << true << true << QByteArray("{\"password\":\"x\",\"user_name\":\"王小明\"}");
+    QTest::newRow("pretty")
+        << "login" << true << false
+        << QByteArray("{\n    \"password\": \"x\",\n    \"user_name\": \"王小明\"\n}\n");
+    QTest::newRow("compact") << "ZSD_CREATE_EIP_ORDER2" << true << true
+                             << QByteArray("{\"password\":\"x\",\"user_name\":\"王小明\"}");
 }
 
 void TestGatewayClient::envelopeBody()
@@ -48,7 +51,8 @@ void TestGatewayClient::envelopeBody()
     std::optional<QJsonObject> params;
     if (hasParams)
         params = QJsonObject{{"user_name", "王小明"}, {"password", "x"}};
-    const QJsonObject env = QJsonDocument::fromJson(GatewayClient::envelope(api, params, compact)).object();
+    const QJsonObject env =
+        QJsonDocument::fromJson(GatewayClient::envelope(api, params, compact)).object();
     QCOMPARE(env.keys(), (QStringList{"ApiName", "Body"}));
     QCOMPARE(env.value("ApiName").toString(), api);
     QVERIFY(env.value("Body").isString());
@@ -59,14 +63,15 @@ void TestGatewayClient::requestOnTheWire()
 {
     TestApp app;
     GatewayClient &client = app.context->gateway();
-    client.call("ZSD_CREATE_EIP_ORDER2", QJsonObject{{"eipOrder2List", QJsonArray{QJsonObject{{"a", "1"}}}}},
-                nullptr, {});
+    client.call("ZSD_CREATE_EIP_ORDER2",
+                QJsonObject{{"eipOrder2List", QJsonArray{QJsonObject{{"a", "1"}}}}}, nullptr, {});
     client.call("login", QJsonObject{{"user_name", "demo"}}, nullptr, {});
     QCOMPARE(app.transport.sent.size(), size_t(2));
 
     const auto &order = app.transport.sent[0];
     QCOMPARE(order.request.url, QUrl("https://gw.test/kovagateway/api/kovaGWService"));
-    QCOMPARE(order.request.headers, (QList<QPair<QByteArray, QByteArray>>{{"Content-Type", "application/json"}}));
+    QCOMPARE(order.request.headers,
+             (QList<QPair<QByteArray, QByteArray>>{{"Content-Type", "application/json"}}));
     QVERIFY(order.request.sendAtMostOnce);
     QCOMPARE(order.rawBody(), QByteArray(R"({"eipOrder2List":[{"a":"1"}]})"));
 
@@ -82,11 +87,17 @@ void TestGatewayClient::formEncoding_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("encoded");
 
-    QTest::newRow("plain") << "userId" << "U001" << QByteArray("userId=U001");
-    QTest::newRow("empty value") << "lastNewsId" << "" << QByteArray("lastNewsId=");
-    QTest::newRow("reserved characters") << "token" << "a&b=c+d e/f?g#h%" << QByteArray("token=a%26b%3Dc%2Bd%20e%2Ff%3Fg%23h%25");
-    QTest::newRow("non-ASCII") << "userId" << "王小明" << QByteArray("userId=%E7%8E%8B%E5%B0%8F%E6%98%8E");
-    QTest::newRow("reserved in key") << "a=b" << "1" << QByteArray("a%3Db=1");
+    QTest::newRow("plain") << "userId"
+                           << "U001" << QByteArray("userId=U001");
+    QTest::newRow("empty value") << "lastNewsId"
+                                 << "" << QByteArray("lastNewsId=");
+    QTest::newRow("reserved characters")
+        << "token"
+        << "a&b=c+d e/f?g#h%" << QByteArray("token=a%26b%3Dc%2Bd%20e%2Ff%3Fg%23h%25");
+    QTest::newRow("non-ASCII") << "userId"
+                               << "王小明" << QByteArray("userId=%E7%8E%8B%E5%B0%8F%E6%98%8E");
+    QTest::newRow("reserved in key") << "a=b"
+                                     << "1" << QByteArray("a%3Db=1");
 }
 
 void TestGatewayClient::formEncoding()
@@ -103,14 +114,21 @@ void TestGatewayClient::passwordDigest_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("digest");
     // RFC 1321 test suite, plus UTF-8 text.
-    QTest::newRow("empty") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-    QTest::newRow("a") << "a" << "0cc175b9c0f1b6a831c399e269772661";
-    QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
-    QTest::newRow("message digest") << "message digest" << "f96b697d7cb7938d525a2f31aaf161d0";
-    QTest::newRow("alphabet") << "abcdefghijklmnopqrstuvwxyz" << "c3fcd3d76192e4007dfb496cca67e13b";
-    QTest::newRow("digits") << "12345678901234567890123456789012345678901234567890123456789012345678901234567890"
-                            << "57edf4a22be3c955ac49da2e2107b67a";
-    QTest::newRow("utf-8") << "水泥" << "55f7c29ae11c9909c65cb81d816f1121";
+    QTest::newRow("empty") << ""
+                           << "d41d8cd98f00b204e9800998ecf8427e";
+    QTest::newRow("a") << "a"
+                       << "0cc175b9c0f1b6a831c399e269772661";
+    QTest::newRow("abc") << "abc"
+                         << "900150983cd24fb0d6963f7d28e17f72";
+    QTest::newRow("message digest") << "message digest"
+                                    << "f96b697d7cb7938d525a2f31aaf161d0";
+    QTest::newRow("alphabet") << "abcdefghijklmnopqrstuvwxyz"
+                              << "c3fcd3d76192e4007dfb496cca67e13b";
+    QTest::newRow("digits")
+        << "12345678901234567890123456789012345678901234567890123456789012345678901234567890"
+        << "57edf4a22be3c955ac49da2e2107b67a";
+    QTest::newRow("utf-8") << "水泥"
+                           << "55f7c29ae11c9909c65cb81d816f1121";
 }
 
 void TestGatewayClient::passwordDigest()
@@ -122,8 +140,10 @@ void TestGatewayClient::passwordDigest()
 
 void TestGatewayClient::logMasksPasswords()
 {
-    const QJsonObject masked = kova::gateway::maskedForLog(
-        {{"user_name", "demo"}, {"password", "d41d8cd98f00b204e9800998ecf8427e"}, {"newPassword", "abc"}});
+    const QJsonObject masked =
+        kova::gateway::maskedForLog({{"user_name", "demo"},
+                                     {"password", "d41d8cd98f00b204e9800998ecf8427e"},
+                                     {"newPassword", "abc"}});
     QCOMPARE(masked.value("user_name").toString(), QString("demo"));
     const QByteArray text = QJsonDocument(masked).toJson();
     QVERIFY(!text.contains("d41d8cd98f00b204e9800998ecf8427e"));
@@ -135,7 +155,8 @@ void TestGatewayClient::completionSkippedWhenScreenIsGone()
     TestApp app;
     int calls = 0;
     auto *screen = new QObject;
-    app.context->gateway().call("login", QJsonObject{}, screen, [&](const ApiStatus &, const auto &) { ++calls; });
+    app.context->gateway().call("login", QJsonObject{}, screen,
+                                [&](const ApiStatus &, const auto &) { ++calls; });
     delete screen;
     app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}});
     drainEvents();
@@ -146,8 +167,8 @@ void TestGatewayClient::completionRunsOnceOnLaterTurn()
 {
     TestApp app;
     QList<ApiStatus> got;
-    app.context->gateway().postForm("/kovagw/kovaapi.asmx/userPushHistory", {{"userId", "U1"}}, this,
-                                     [&](const ApiStatus &s, const auto &) { got << s; });
+    app.context->gateway().postForm("/kovagw/kovaapi.asmx/userPushHistory", {{"userId", "U1"}},
+                                    this, [&](const ApiStatus &s, const auto &) { got << s; });
     QCOMPARE(app.transport.sent.front().request.body, QByteArray("userId=U1"));
     QVERIFY(app.transport.sent.front().request.headers.isEmpty());
     app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}});

@@ -1,6 +1,6 @@
+#include "TestPlatform.h"
 #include "shell/LoginViewController.h"
 #include "shell/TabbarViewController.h"
-#include "TestPlatform.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -11,13 +11,15 @@ using namespace kova::test;
 namespace {
 QJsonObject demoReply()
 {
-    return {{"returnCode", "00"},
-            {"returnMsg", "登入成功"},
-            {"appUserInfo", QJsonObject{{"userID", "U0001"}, {"userName", "王小明"}, {"email", "wang@kova.example"}}},
-            {"bukrs", "1000"},
-            {"vkorg", "1100"},
-            {"bukrsName", "科瓦水泥股份有限公司"},
-            {"vkorgName", "北區業務"}};
+    return {
+        {"returnCode", "00"},
+        {"returnMsg", "登入成功"},
+        {"appUserInfo",
+         QJsonObject{{"userID", "U0001"}, {"userName", "王小明"}, {"email", "wang@kova.example"}}},
+        {"bukrs", "1000"},
+        {"vkorg", "1100"},
+        {"bukrsName", "科瓦水泥股份有限公司"},
+        {"vkorgName", "北區業務"}};
 }
 } // namespace
 
@@ -62,7 +64,8 @@ void TestLogin::successStoresIdentityAndOpensTabs()
     QCOMPARE(s.app.transport.sent.size(), size_t(1));
     QCOMPARE(s.app.transport.sent[0].apiName(), QString("login"));
     QCOMPARE(s.app.transport.sent[0].body(),
-             (QJsonObject{{"user_name", " Demo "}, {"password", kova::gateway::GatewayClient::passwordDigest("kova2026")}}));
+             (QJsonObject{{"user_name", " Demo "},
+                          {"password", kova::gateway::GatewayClient::passwordDigest("kova2026")}}));
 
     s.app.transport.replyJson(demoReply());
     drainEvents();
@@ -92,11 +95,15 @@ void TestLogin::failureAlertsAndLeavesStoreUntouched_data()
 {
     QTest::addColumn<kova::platform::HttpExchange>("answer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("refused by server") << ScriptedTransport::json({{"returnCode", "01"}, {"returnMsg", "帳號或密碼錯誤"}})
-                                       << "帳號或密碼錯誤";
-    QTest::newRow("no connection") << ScriptedTransport::failure() << "無法連結伺服器，麻煩稍後再試";
-    QTest::newRow("html page") << ScriptedTransport::raw("<html>oops</html>", 502) << "無法解析回覆，請稍候再試";
-    QTest::newRow("no return code") << ScriptedTransport::json({{"returnMsg", "x"}}) << "未知的錯誤，請稍候再試";
+    QTest::newRow("refused by server")
+        << ScriptedTransport::json({{"returnCode", "01"}, {"returnMsg", "帳號或密碼錯誤"}})
+        << "帳號或密碼錯誤";
+    QTest::newRow("no connection")
+        << ScriptedTransport::failure() << "無法連結伺服器，麻煩稍後再試";
+    QTest::newRow("html page") << ScriptedTransport::raw("<html>oops</html>", 502)
+                               << "無法解析回覆，請稍候再試";
+    QTest::newRow("no return code")
+        << ScriptedTransport::json({{"returnMsg", "x"}}) << "未知的錯誤，請稍候再試";
 }
 
 void TestLogin::failureAlertsAndLeavesStoreUntouched()
@@ -175,14 +182,16 @@ void TestLogin::loginAsAnotherUserOverwritesEverything()
 
     s.login->setUserName("chen");
     s.login->loginAction();
-    s.app.transport.replyJson({{"returnCode", "00"},
-                               {"returnMsg", "OK"},
-                               {"appUserInfo", QJsonObject{{"userID", "U0002"}, {"userName", "陳大文"}, {"email", "chen@kova.example"}}},
-                               {"bukrs", "2000"},
-                               {"vkorg", "2100"},
-                               {"bukrsName", "南區"},
-                               {"vkorgName", "南區業務"}},
-                              int(s.app.transport.sent.size()) - 1); // the first login's warm-up is still pending
+    s.app.transport.replyJson(
+        {{"returnCode", "00"},
+         {"returnMsg", "OK"},
+         {"appUserInfo",
+          QJsonObject{{"userID", "U0002"}, {"userName", "陳大文"}, {"email", "chen@kova.example"}}},
+         {"bukrs", "2000"},
+         {"vkorg", "2100"},
+         {"bukrsName", "南區"},
+         {"vkorgName", "南區業務"}},
+        int(s.app.transport.sent.size()) - 1); // the first login's warm-up is still pending
     drainEvents();
     QCOMPARE(s.app.secureStore.entries.value("userId"), QString("U0002"));
     QCOMPARE(s.app.secureStore.entries.value("userName"), QString("陳大文"));
@@ -213,13 +222,15 @@ void TestLogin::versionCheckRunsWhenScreenLoads()
     TestApp app;
     app.navigator.setRoot(std::make_unique<shell::LoginViewController>(*app.context));
     QCOMPARE(app.transport.sent.size(), size_t(1));
-    QCOMPARE(app.transport.sent[0].request.url, QUrl("https://ver.test/zuvozEdidGW/api/checkVersion/json"));
+    QCOMPARE(app.transport.sent[0].request.url,
+             QUrl("https://ver.test/zuvozEdidGW/api/checkVersion/json"));
 }
 
 void TestLogin::firstLaunchClearsIdentityButKeepsPushToken()
 {
     TestApp app;
-    app.secureStore.entries = {{"userId", "U1"}, {"userName", "n"}, {"userAccount", "a"}, {"pushToken", "T"}};
+    app.secureStore.entries = {
+        {"userId", "U1"}, {"userName", "n"}, {"userAccount", "a"}, {"pushToken", "T"}};
     app.context->userInfo().orderHistoryArray = QJsonArray{1};
     app.context->startUp();
     QCOMPARE(app.settings.values.value("open"), QString("open"));

@@ -450,7 +450,8 @@ void TestOrderConfirm::resubmissionNeverReusesPlacedIds()
     const QList<model::OrderConfirm> sent = f.app.context->cart().cartConfirmLines();
     f.screen->orderAction();
     // A: first copy placed, second failed, third not answered; B: not answered.
-    QJsonObject body{{"returnCode", "00"}, {"returnMsg", "OK"},
+    QJsonObject body{{"returnCode", "00"},
+                     {"returnMsg", "OK"},
                      {"orderList", answersFor(sent, {"S", "E", "-", "-"})}};
     f.app.transport.reply(ScriptedTransport::json(body), 0);
     drainEvents();
@@ -461,7 +462,7 @@ void TestOrderConfirm::resubmissionNeverReusesPlacedIds()
     QCOMPARE(again.size(), 3);
     for (const auto &line : again)
         QVERIFY2(!placed.contains(line.orderSeq), qPrintable(line.orderSeq));
-    QCOMPARE(again[0].rootSeq, f.seqA); // still grouped under its order
+    QCOMPARE(again[0].rootSeq, f.seqA);  // still grouped under its order
     QCOMPARE(again[2].orderSeq, f.seqB); // unknown outcome: same id
 }
 

@@ -1,5 +1,5 @@
-#include "gateway/ReplyInterpreter.h"
 #include "TestPlatform.h"
+#include "gateway/ReplyInterpreter.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -40,37 +40,74 @@ void TestReplyInterpreter::interprets_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("keepsJson");
 
-    const auto raw = [](const char *body, int status = 200) { return ScriptedTransport::raw(body, status); };
+    const auto raw = [](const char *body, int status = 200) {
+        return ScriptedTransport::raw(body, status);
+    };
 
-    QTest::newRow("success with returnMsg") << raw(R"({"returnCode":"00","returnMsg":"OK"})") << true << "00" << "OK" << true;
-    QTest::newRow("success with returnMessage") << raw(R"({"returnCode":"00","returnMessage":"OK"})") << true << "00" << "OK" << true;
-    QTest::newRow("returnMsg wins over returnMessage") << raw(R"({"returnCode":"00","returnMsg":"A","returnMessage":"B"})") << true << "00" << "A" << true;
-    QTest::newRow("returnMsg null hides returnMessage") << raw(R"({"returnCode":"00","returnMsg":null,"returnMessage":"OK"})") << false << failure << unknown << true;
-    QTest::newRow("numeric return code") << raw(R"({"returnCode":0,"returnMsg":"OK"})") << false << failure << unknown << true;
-    QTest::newRow("other code keeps server text") << raw(R"({"returnCode":"01","returnMsg":"帳號或密碼錯誤"})") << false << "01" << "帳號或密碼錯誤" << true;
-    QTest::newRow("code 0 is not success") << raw(R"({"returnCode":"0","returnMsg":"x"})") << false << "0" << "x" << true;
-    QTest::newRow("code 000 is not success") << raw(R"({"returnCode":"000","returnMsg":"x"})") << false << "000" << "x" << true;
-    QTest::newRow("code with space is not success") << raw(R"({"returnCode":"00 ","returnMsg":"x"})") << false << "00 " << "x" << true;
-    QTest::newRow("missing code") << raw(R"({"returnMsg":"OK"})") << false << failure << unknown << true;
-    QTest::newRow("missing message") << raw(R"({"returnCode":"00"})") << false << failure << unknown << true;
-    QTest::newRow("message is a number") << raw(R"({"returnCode":"00","returnMessage":5})") << false << failure << unknown << true;
-    QTest::newRow("array instead of object") << raw(R"([{"returnCode":"00","returnMsg":"OK"}])") << false << failure << unknown << true;
+    QTest::newRow("success with returnMsg")
+        << raw(R"({"returnCode":"00","returnMsg":"OK"})") << true << "00"
+        << "OK" << true;
+    QTest::newRow("success with returnMessage")
+        << raw(R"({"returnCode":"00","returnMessage":"OK"})") << true << "00"
+        << "OK" << true;
+    QTest::newRow("returnMsg wins over returnMessage")
+        << raw(R"({"returnCode":"00","returnMsg":"A","returnMessage":"B"})") << true << "00"
+        << "A" << true;
+    QTest::newRow("returnMsg null hides returnMessage")
+        << raw(R"({"returnCode":"00","returnMsg":null,"returnMessage":"OK"})") << false << failure
+        << unknown << true;
+    QTest::newRow("numeric return code")
+        << raw(R"({"returnCode":0,"returnMsg":"OK"})") << false << failure << unknown << true;
+    QTest::newRow("other code keeps server text")
+        << raw(R"({"returnCode":"01","returnMsg":"帳號或密碼錯誤"})") << false << "01"
+        << "帳號或密碼錯誤" << true;
+    QTest::newRow("code 0 is not success")
+        << raw(R"({"returnCode":"0","returnMsg":"x"})") << false << "0"
+        << "x" << true;
+    QTest::newRow("code 000 is not success")
+        << raw(R"({"returnCode":"000","returnMsg":"x"})") << false << "000"
+        << "x" << true;
+    QTest::newRow("code with space is not success")
+        << raw(R"({"returnCode":"00 ","returnMsg":"x"})") << false << "00 "
+        << "x" << true;
+    QTest::newRow("missing code") << raw(R"({"returnMsg":"OK"})") << false << failure << unknown
+                                  << true;
+    QTest::newRow("missing message")
+        << raw(R"({"returnCode":"00"})") << false << failure << unknown << true;
+    QTest::newRow("message is a number")
+        << raw(R"({"returnCode":"00","returnMessage":5})") << false << failure << unknown << true;
+    QTest::newRow("array instead of object")
+        << raw(R"([{"returnCode":"00","returnMsg":"OK"}])") << false << failure << unknown << true;
     QTest::newRow("number instead of object") << raw("42") << false << failure << unknown << true;
-    QTest::newRow("string instead of object") << raw(R"("00")") << false << failure << unknown << true;
+    QTest::newRow("string instead of object")
+        << raw(R"("00")") << false << failure << unknown << true;
     QTest::newRow("null") << raw("null") << false << failure << unknown << true;
-    QTest::newRow("HTTP 500 with JSON is read like any reply") << raw(R"({"returnCode":"99","returnMsg":"SAP down"})", 500) << false << "99" << "SAP down" << true;
-    QTest::newRow("HTTP 500 with success JSON") << raw(R"({"returnCode":"00","returnMsg":"OK"})", 500) << true << "00" << "OK" << true;
-    QTest::newRow("HTML error page") << raw("<html><body>502 Bad Gateway</body></html>", 502) << false << failure << unparseable << false;
-    QTest::newRow("truncated JSON") << raw(R"({"returnCode":"00","retur)") << false << failure << unparseable << false;
-    QTest::newRow("trailing garbage") << raw(R"({"returnCode":"00","returnMsg":"OK"} x)") << false << failure << unparseable << false;
-    QTest::newRow("number without fraction digits") << raw(R"({"returnCode":"00","returnMsg":"OK","n":2.})") << false << failure << unparseable << false;
-    QTest::newRow("raw control character in string") << raw("{\"returnCode\":\"00\",\"returnMsg\":\"a\tb\"}") << false << failure << unparseable << false;
-    QTest::newRow("invalid UTF-8") << raw("{\"returnCode\":\"00\",\"returnMsg\":\"\xff\"}") << false << failure << unparseable << false;
+    QTest::newRow("HTTP 500 with JSON is read like any reply")
+        << raw(R"({"returnCode":"99","returnMsg":"SAP down"})", 500) << false << "99"
+        << "SAP down" << true;
+    QTest::newRow("HTTP 500 with success JSON")
+        << raw(R"({"returnCode":"00","returnMsg":"OK"})", 500) << true << "00"
+        << "OK" << true;
+    QTest::newRow("HTML error page") << raw("<html><body>502 Bad Gateway</body></html>", 502)
+                                     << false << failure << unparseable << false;
+    QTest::newRow("truncated JSON")
+        << raw(R"({"returnCode":"00","retur)") << false << failure << unparseable << false;
+    QTest::newRow("trailing garbage") << raw(R"({"returnCode":"00","returnMsg":"OK"} x)") << false
+                                      << failure << unparseable << false;
+    QTest::newRow("number without fraction digits")
+        << raw(R"({"returnCode":"00","returnMsg":"OK","n":2.})") << false << failure << unparseable
+        << false;
+    QTest::newRow("raw control character in string")
+        << raw("{\"returnCode\":\"00\",\"returnMsg\":\"a\tb\"}") << false << failure << unparseable
+        << false;
+    QTest::newRow("invalid UTF-8") << raw("{\"returnCode\":\"00\",\"returnMsg\":\"\xff\"}") << false
+                                   << failure << unparseable << false;
     QTest::newRow("empty body") << raw("") << false << failure << noConnection << false;
     QTest::newRow("empty body on 500") << raw("", 500) << false << failure << noConnection << false;
     QTest::newRow("empty body on 204") << raw("", 204) << false << failure << unparseable << false;
     QTest::newRow("whitespace only") << raw("  \n") << false << failure << unparseable << false;
-    QTest::newRow("transport error") << ScriptedTransport::failure() << false << failure << noConnection << false;
+    QTest::newRow("transport error")
+        << ScriptedTransport::failure() << false << failure << noConnection << false;
 }
 
 void TestReplyInterpreter::interprets()
@@ -93,9 +130,11 @@ void TestReplyInterpreter::interprets()
 void TestReplyInterpreter::jsonSuite_data()
 {
     QTest::addColumn<QString>("path");
-    // The suite lives beside the repository (../shared/testdata); KOVA_JSON_SUITE may point elsewhere.
+    // The suite lives beside the repository (../shared/testdata); KOVA_JSON_SUITE may point
+    // elsewhere.
     const QByteArray override = qgetenv("KOVA_JSON_SUITE");
-    const QDir dir(override.isEmpty() ? QStringLiteral(KOVA_JSON_SUITE) : QString::fromLocal8Bit(override));
+    const QDir dir(override.isEmpty() ? QStringLiteral(KOVA_JSON_SUITE)
+                                      : QString::fromLocal8Bit(override));
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     if (files.isEmpty())
         QSKIP(qPrintable(QStringLiteral("JSON test suite not found at ") + dir.path()));

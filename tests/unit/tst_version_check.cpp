@@ -1,5 +1,5 @@
-#include "gateway/VersionCheck.h"
 #include "TestPlatform.h"
+#include "gateway/VersionCheck.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -50,9 +50,12 @@ void TestVersionCheck::versionString_data()
     QTest::addColumn<std::optional<QString>>("version");
     QTest::addColumn<std::optional<QString>>("build");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("both") << std::optional<QString>("1.2.0") << std::optional<QString>("7") << "UAT 1.2.0(7)";
-    QTest::newRow("no build") << std::optional<QString>("1.2.0") << std::optional<QString>() << "UAT 1.2.0";
-    QTest::newRow("no version") << std::optional<QString>() << std::optional<QString>("7") << "UAT (7)";
+    QTest::newRow("both") << std::optional<QString>("1.2.0") << std::optional<QString>("7")
+                          << "UAT 1.2.0(7)";
+    QTest::newRow("no build") << std::optional<QString>("1.2.0") << std::optional<QString>()
+                              << "UAT 1.2.0";
+    QTest::newRow("no version") << std::optional<QString>() << std::optional<QString>("7")
+                                << "UAT (7)";
 }
 
 void TestVersionCheck::versionString()
@@ -78,19 +81,23 @@ void TestVersionCheck::timeline_data()
     const QStringList optional{"取消", "立刻更新"};
     const QStringList forced{"立刻更新"};
 
-    QTest::newRow("00 changes nothing") << QList<double>{0, 10} << QStringList{"00", "-"} << QList<int>{1, 1}
-                                        << QList<QStringList>{};
-    QTest::newRow("throttle: one request per 1800 s") << QList<double>{0, 1800, 0.5} << QStringList{"", "-", ""}
-                                                      << QList<int>{1, 1, 2} << QList<QStringList>{};
+    QTest::newRow("00 changes nothing") << QList<double>{0, 10} << QStringList{"00", "-"}
+                                        << QList<int>{1, 1} << QList<QStringList>{};
+    QTest::newRow("throttle: one request per 1800 s")
+        << QList<double>{0, 1800, 0.5} << QStringList{"", "-", ""} << QList<int>{1, 1, 2}
+        << QList<QStringList>{};
     QTest::newRow("0022 shown once until the next reply")
-        << QList<double>{0, 100, 1700, 1} << QStringList{"0022", "-", "-", "0022"} << QList<int>{1, 1, 1, 2}
-        << QList<QStringList>{optional, optional};
-    QTest::newRow("0023 shown on every run") << QList<double>{0, 100, 100} << QStringList{"0023", "-", "-"}
-                                             << QList<int>{1, 1, 1} << QList<QStringList>{forced, forced, forced};
-    QTest::newRow("unknown code keeps state") << QList<double>{0, 1801} << QStringList{"0023", "0099"}
-                                              << QList<int>{1, 2} << QList<QStringList>{forced, forced};
-    QTest::newRow("00 never lifts a forced update") << QList<double>{0, 1801} << QStringList{"0023", "00"}
-                                                    << QList<int>{1, 2} << QList<QStringList>{forced, forced};
+        << QList<double>{0, 100, 1700, 1} << QStringList{"0022", "-", "-", "0022"}
+        << QList<int>{1, 1, 1, 2} << QList<QStringList>{optional, optional};
+    QTest::newRow("0023 shown on every run")
+        << QList<double>{0, 100, 100} << QStringList{"0023", "-", "-"} << QList<int>{1, 1, 1}
+        << QList<QStringList>{forced, forced, forced};
+    QTest::newRow("unknown code keeps state")
+        << QList<double>{0, 1801} << QStringList{"0023", "0099"} << QList<int>{1, 2}
+        << QList<QStringList>{forced, forced};
+    QTest::newRow("00 never lifts a forced update")
+        << QList<double>{0, 1801} << QStringList{"0023", "00"} << QList<int>{1, 2}
+        << QList<QStringList>{forced, forced};
 }
 
 void TestVersionCheck::timeline()
@@ -156,8 +163,11 @@ void TestVersionCheck::replyStatus_data()
     QTest::newRow("transport") << ScriptedTransport::failure() << "無法連結伺服器" << false;
     QTest::newRow("no body") << ScriptedTransport::raw("") << "無回應伺服器" << false;
     QTest::newRow("not JSON") << ScriptedTransport::raw("<html/>") << "解析回傳錯誤" << false;
-    QTest::newRow("code without message") << ScriptedTransport::json({{"returnCode", "0022"}}) << "未知的錯誤，請稍候再試" << true;
-    QTest::newRow("code with message") << ScriptedTransport::json({{"returnCode", "0022"}, {"returnMessage", "有更新"}}) << "有更新" << true;
+    QTest::newRow("code without message")
+        << ScriptedTransport::json({{"returnCode", "0022"}}) << "未知的錯誤，請稍候再試" << true;
+    QTest::newRow("code with message")
+        << ScriptedTransport::json({{"returnCode", "0022"}, {"returnMessage", "有更新"}})
+        << "有更新" << true;
 }
 
 void TestVersionCheck::replyStatus()
