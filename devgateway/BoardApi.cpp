@@ -93,6 +93,25 @@ QString GatewayService::storePhoto(const QString &base64, QString *error)
     return name;
 }
 
+GatewayService::StoredPost GatewayService::takePost(const Params &p,
+                                                    const QString &emptyContentText)
+{
+    StoredPost post;
+    post.userId = p.required(QStringLiteral("userID"));
+    post.content = p.required(QStringLiteral("postContent"));
+    const QString photo = p.required(QStringLiteral("postPhoto"));
+    userRow(post.userId);
+    if (post.content.trimmed().isEmpty())
+        throw ApiFailure{code::refused, emptyContentText};
+    QString error;
+    post.photo = storePhoto(photo, &error);
+    if (!error.isEmpty())
+        throw ApiFailure{code::badParameter, error};
+    if (!post.photo.isEmpty())
+        post.photoSize = *jpegSize(QByteArray::fromBase64(photo.toLatin1()));
+    return post;
+}
+
 QJsonObject GatewayService::postObject(const QSqlQuery &row, const QJsonArray &replies,
                                        int replyTotal) const
 {
@@ -184,27 +203,16 @@ QJsonObject GatewayService::boardMsgList(const Params &p)
 QJsonObject GatewayService::addBoardMsg(const Params &p)
 {
     const QString boardId = p.required(QStringLiteral("boardID"));
-    const QString userId = p.required(QStringLiteral("userID"));
-    const QString content = p.required(QStringLiteral("postContent"));
-    const QString photo = p.required(QStringLiteral("postPhoto"));
     if (!run(QStringLiteral("SELECT 1 FROM boards WHERE board_id = ?"), {boardId}).next())
         throw ApiFailure{code::refused, QStringLiteral("留言板不存在: %1").arg(boardId)};
-    userRow(userId);
-    if (content.trimmed().isEmpty())
-        throw ApiFailure{code::refused, QStringLiteral("請輸入留言內容")};
-    QString error;
-    const QString file = storePhoto(photo, &error);
-    if (!error.isEmpty())
-        throw ApiFailure{code::badParameter, error};
-    const QSize size =
-        file.isEmpty() ? QSize(0, 0) : *jpegSize(QByteArray::fromBase64(photo.toLatin1()));
+    const StoredPost post = takePost(p, QStringLiteral("請輸入留言內容"));
     const QString id = QStringLiteral("M%1").arg(nextNumber(QStringLiteral("board")).toLongLong(),
                                                  4, 10, QLatin1Char('0'));
     run(QStringLiteral(
             "INSERT INTO board_messages (msg_id, board_id, user_id, content, photo, photo_w, "
             "photo_h, created_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, boardId, userId, content, file, size.width(), size.height(),
-         QDateTime::currentMSecsSinceEpoch()});
+        {id, boardId, post.userId, post.content, post.photo, post.photoSize.width(),
+         post.photoSize.height(), QDateTime::currentMSecsSinceEpoch()});
     return okReply(QStringLiteral("留言已新增"), {{QStringLiteral("msgID"), id}});
 }
 
@@ -242,29 +250,18 @@ QJsonObject GatewayService::boardReplyMsgList(const Params &p)
 QJsonObject GatewayService::addBoardReplyMsg(const Params &p)
 {
     const QString msgId = p.required(QStringLiteral("msgID"));
-    const QString userId = p.required(QStringLiteral("userID"));
-    const QString content = p.required(QStringLiteral("postContent"));
-    const QString photo = p.required(QStringLiteral("postPhoto"));
     if (!run(QStringLiteral("SELECT 1 FROM board_messages WHERE msg_id = ? AND deleted = 0"),
              {msgId})
              .next())
         throw ApiFailure{code::refused, QStringLiteral("留言不存在: %1").arg(msgId)};
-    userRow(userId);
-    if (content.trimmed().isEmpty())
-        throw ApiFailure{code::refused, QStringLiteral("請輸入回覆內容")};
-    QString error;
-    const QString file = storePhoto(photo, &error);
-    if (!error.isEmpty())
-        throw ApiFailure{code::badParameter, error};
-    const QSize size =
-        file.isEmpty() ? QSize(0, 0) : *jpegSize(QByteArray::fromBase64(photo.toLatin1()));
+    const StoredPost post = takePost(p, QStringLiteral("請輸入回覆內容"));
     const QString id = QStringLiteral("R%1").arg(nextNumber(QStringLiteral("reply")).toLongLong(),
                                                  4, 10, QLatin1Char('0'));
     run(QStringLiteral(
             "INSERT INTO board_replies (remsg_id, msg_id, user_id, content, photo, photo_w, "
             "photo_h, created_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, msgId, userId, content, file, size.width(), size.height(),
-         QDateTime::currentMSecsSinceEpoch()});
+        {id, msgId, post.userId, post.content, post.photo, post.photoSize.width(),
+         post.photoSize.height(), QDateTime::currentMSecsSinceEpoch()});
     return okReply(QStringLiteral("回覆已新增"), {{QStringLiteral("remsgID"), id}});
 }
 

@@ -138,6 +138,15 @@ private:
     void pushNotice(const QString &userId, const QString &title, const QString &content);
     // The file name under DATA/photos, empty for no photo; *error set when unusable.
     QString storePhoto(const QString &base64, QString *error);
+    // A message or reply as posted: author checked, text required, photo stored.
+    struct StoredPost
+    {
+        QString userId;
+        QString content;
+        QString photo; // file name, empty for none
+        QSize photoSize{0, 0};
+    };
+    StoredPost takePost(const Params &p, const QString &emptyContentText);
     QJsonObject postObject(const QSqlQuery &row, const QJsonArray &replies, int replyTotal) const;
     QJsonArray replies(const QString &msgId, bool newestFirst);
 
