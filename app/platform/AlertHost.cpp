@@ -8,14 +8,26 @@ void AlertHost::show(const platform::Alert &alert)
 {
     m_queue.enqueue({alert, false});
     if (m_queue.size() == 1)
-        emit currentChanged();
+        showHead();
 }
 
 void AlertHost::showActionSheet(const QString &title, const QList<platform::AlertButton> &rows)
 {
     m_queue.enqueue({platform::Alert{title, QString(), rows, std::nullopt}, true});
     if (m_queue.size() == 1)
-        emit currentChanged();
+        showHead();
+}
+
+void AlertHost::showHead()
+{
+    const QString text = m_queue.isEmpty() || !m_queue.head().alert.field
+                             ? QString()
+                             : m_queue.head().alert.field->text;
+    if (m_fieldText != text) {
+        m_fieldText = text;
+        emit fieldTextChanged();
+    }
+    emit currentChanged();
 }
 
 QVariantMap AlertHost::current() const
@@ -43,21 +55,41 @@ QVariantMap AlertHost::current() const
     return m;
 }
 
-void AlertHost::tap(int index, const QString &fieldText)
+void AlertHost::tap(int index)
 {
-    if (m_queue.isEmpty())
+    if (m_queue.isEmpty() || index < 0 || index >= m_queue.head().alert.buttons.size())
         return;
     const Entry e = m_queue.dequeue();
-    emit currentChanged();
-    if (index >= 0 && index < e.alert.buttons.size() && e.alert.buttons[index].action)
-        e.alert.buttons[index].action(fieldText);
+    const QString text = m_fieldText;
+    showHead();
+    if (e.alert.buttons[index].action)
+        e.alert.buttons[index].action(text);
 }
 
-bool AlertHost::acceptEdit(const QString &proposed) const
+void AlertHost::confirm()
 {
-    if (m_queue.isEmpty() || !m_queue.head().alert.field || !m_queue.head().alert.field->accept)
-        return true;
-    return m_queue.head().alert.field->accept(proposed);
+    if (!m_queue.isEmpty() && !m_queue.head().sheet)
+        tap(m_queue.head().alert.preferredButton());
+}
+
+void AlertHost::escape()
+{
+    if (!m_queue.isEmpty())
+        tap(m_queue.head().alert.cancelButton());
+}
+
+bool AlertHost::editField(const QString &proposed)
+{
+    if (m_queue.isEmpty() || !m_queue.head().alert.field)
+        return false;
+    const auto &accept = m_queue.head().alert.field->accept;
+    if (accept && !accept(proposed))
+        return false;
+    if (m_fieldText != proposed) {
+        m_fieldText = proposed;
+        emit fieldTextChanged();
+    }
+    return true;
 }
 
 } // namespace kova::app

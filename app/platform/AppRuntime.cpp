@@ -4,7 +4,7 @@
 #include "platform/QSettingsStore.h"
 #include "shell/LoginViewController.h"
 
-#include <QQmlContext>
+#include <QLoggingCategory>
 #include <QQuickStyle>
 
 // Registration of the "Kova" QML module. Referencing it keeps the linker from
@@ -12,6 +12,8 @@
 void qml_register_types_Kova();
 
 namespace kova::app {
+
+Q_LOGGING_CATEGORY(lcQml, "kova.qml")
 
 AppRuntime::AppRuntime(Options options)
 {
@@ -23,6 +25,7 @@ AppRuntime::AppRuntime(Options options)
                         : platform::openCredentialStore(QStringLiteral("com.kova.order"));
     m_settings = options.settings ? std::move(options.settings)
                                   : std::make_unique<platform::QSettingsStore>();
+    m_qmlFault = std::move(options.qmlFault);
     m_navigator.setViewsAttached(true);
     m_context = std::make_unique<shell::AppContext>(
         shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
@@ -42,11 +45,16 @@ bool AppRuntime::start()
     if (QQuickStyle::name().isEmpty())
         QQuickStyle::setStyle(QStringLiteral("Material"));
     [[maybe_unused]] volatile auto keepRegistration = &qml_register_types_Kova;
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->rootContext()->setContextProperty(QStringLiteral("navigator"), &m_navigator);
-    m_engine->rootContext()->setContextProperty(QStringLiteral("alertHost"), &m_alerts);
-    m_engine->rootContext()->setContextProperty(QStringLiteral("progressHost"), &m_progress);
-    m_engine->rootContext()->setContextProperty(QStringLiteral("pickerHost"), &m_pickers);
+    m_engine = std::make_unique<AppEngine>(*this);
+    m_engine->setOutputWarningsToStandardError(false);
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(),
+                     [this](const QList<QQmlError> &errors) {
+                         for (const QQmlError &e : errors) {
+                             qCCritical(lcQml).noquote() << e.toString();
+                             if (m_qmlFault)
+                                 m_qmlFault(e);
+                         }
+                     });
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Kova/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return false;

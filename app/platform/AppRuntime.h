@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlertHost.h"
+#include "AppEngine.h"
 #include "PickerHost.h"
 #include "ProgressHost.h"
 #include "platform/BuildInfo.h"
@@ -11,7 +12,9 @@
 #include "platform/StackNavigator.h"
 #include "shell/AppContext.h"
 
-#include <QQmlApplicationEngine>
+#include <QQmlError>
+
+#include <functional>
 
 #include <memory>
 
@@ -28,6 +31,9 @@ public:
         std::unique_ptr<platform::SettingsStore> settings;  // default: QSettings
         gateway::GatewayConfig config = gateway::GatewayConfig::fromBuildAndEnvironment();
         QList<QSslCertificate> extraCa = platform::NetworkTransport::caFromEnvironment();
+        // Hears every QML warning or error (TypeError, binding loop, failed load...).
+        // Each is also logged as an error: in this app a QML warning is a fault.
+        std::function<void(const QQmlError &)> qmlFault;
     };
 
     explicit AppRuntime(Options options);
@@ -36,7 +42,7 @@ public:
     // Runs the start-up steps, loads the window and shows the login screen.
     bool start();
 
-    QQmlApplicationEngine &engine() { return *m_engine; }
+    AppEngine &engine() { return *m_engine; }
     shell::AppContext &context() { return *m_context; }
     platform::StackNavigator &navigator() { return m_navigator; }
     AlertHost &alerts() { return m_alerts; }
@@ -50,12 +56,13 @@ private:
     std::unique_ptr<platform::SecureStore> m_secureStore;
     std::unique_ptr<platform::SettingsStore> m_settings;
     platform::StackNavigator m_navigator;
-    AlertHost m_alerts;
-    ProgressHost m_progress;
-    PickerHost m_pickers;
+    AlertHost m_alerts{nullptr};
+    ProgressHost m_progress{nullptr};
+    PickerHost m_pickers{nullptr};
     DesktopUrlOpener m_urls;
     std::unique_ptr<shell::AppContext> m_context;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::function<void(const QQmlError &)> m_qmlFault;
+    std::unique_ptr<AppEngine> m_engine;
 };
 
 } // namespace kova::app

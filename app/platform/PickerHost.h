@@ -5,9 +5,13 @@
 #include <QDate>
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <variant>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace kova::app {
 
@@ -15,6 +19,8 @@ namespace kova::app {
 class PickerHost : public QObject, public platform::Pickers
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PickerHost)
+    QML_SINGLETON
     Q_PROPERTY(bool visible READ visible NOTIFY currentChanged)
     Q_PROPERTY(bool isDate READ isDate NOTIFY currentChanged)
     Q_PROPERTY(QString title READ title NOTIFY currentChanged)
@@ -25,7 +31,11 @@ class PickerHost : public QObject, public platform::Pickers
     Q_PROPERTY(QDate maximumDate READ maximumDate NOTIFY currentChanged)
 
 public:
-    using QObject::QObject;
+    // The host of the running app (see AppEngine).
+    static PickerHost *create(QQmlEngine *engine, QJSEngine *);
+    // Not default-constructible on purpose: QML would make its own instead of
+    // asking create() for the app's.
+    explicit PickerHost(QObject *parent) : QObject(parent) {}
 
     void showWheel(const platform::WheelPicker &picker) override;
     void showDate(const platform::DatePicker &picker) override;

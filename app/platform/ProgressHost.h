@@ -4,22 +4,42 @@
 #include "platform/UrlOpener.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace kova::app {
 
 class ProgressHost : public QObject, public platform::Progress
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ProgressHost)
+    QML_SINGLETON
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 
 public:
-    using QObject::QObject;
-    void show() override { set(true); }
+    // The host of the running app (see AppEngine).
+    static ProgressHost *create(QQmlEngine *engine, QJSEngine *);
+    // Not default-constructible on purpose: QML would make its own instead of
+    // asking create() for the app's.
+    explicit ProgressHost(QObject *parent) : QObject(parent) {}
+    void show(const QString &message) override
+    {
+        if (m_message != message) {
+            m_message = message;
+            emit messageChanged();
+        }
+        set(true);
+    }
     void dismiss() override { set(false); }
     bool isShown() const override { return m_shown; }
+    QString message() const { return m_message; }
 
 signals:
     void shownChanged();
+    void messageChanged();
 
 private:
     void set(bool shown)
@@ -30,6 +50,7 @@ private:
         }
     }
     bool m_shown = false;
+    QString m_message;
 };
 
 class DesktopUrlOpener final : public platform::UrlOpener

@@ -2,18 +2,62 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
-// Shows the alert at the head of the alert queue; a tap closes it, then runs the
-// button's action with the field's text.
-Item {
+// Shows the alert at the head of the alert queue. While it shows it owns the keyboard:
+// Enter answers with its preferred button, Escape with its cancel button, and no key
+// reaches the screen beneath. A tap closes it, then runs the button's action with the
+// field's text.
+FocusScope {
     id: root
-    visible: alertHost.visible
-    readonly property var alert: alertHost.current
+    visible: AlertHost.visible
+    readonly property var alert: AlertHost.current
+    readonly property var buttons: alert.buttons || []
+    // Where the keyboard was before the alert took it.
+    property Item returnFocusTo: null
+
+    function dismissByEscape() { AlertHost.escape() }
+
+    function takeKeyboard() {
+        if (!returnFocusTo || !returnFocusTo.activeFocus)
+            returnFocusTo = Window.activeFocusItem
+        field.reset(AlertHost.fieldText)
+        if (alert.hasField)
+            field.forceActiveFocus()
+        else
+            root.forceActiveFocus()
+    }
+    function giveKeyboardBack() {
+        if (returnFocusTo && returnFocusTo.visible)
+            returnFocusTo.forceActiveFocus()
+        returnFocusTo = null
+    }
+    function showCurrent() {
+        if (AlertHost.visible)
+            takeKeyboard()
+        else
+            giveKeyboardBack()
+    }
+    Connections {
+        target: AlertHost
+        function onCurrentChanged() { root.showCurrent() }
+    }
+    // Made on the first alert: take that one too.
+    Component.onCompleted: showCurrent()
+
+    Keys.onReturnPressed: AlertHost.confirm()
+    Keys.onEnterPressed: AlertHost.confirm()
+    // Every other key stops here.
+    Keys.onPressed: (event) => event.accepted = true
 
     Rectangle {
         anchors.fill: parent
         color: "#66000000"
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: (wheel) => wheel.accepted = true
+        }
     }
 
     Rectangle {
@@ -50,7 +94,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
-            TextField {
+            FilteredTextField {
                 id: field
                 objectName: "alertField"
                 Layout.fillWidth: true
@@ -58,40 +102,31 @@ Item {
                 placeholderText: root.alert.placeholder || ""
                 echoMode: root.alert.secure ? TextInput.Password : TextInput.Normal
                 inputMethodHints: root.alert.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
-                property string accepted: ""
-                function takeCurrent() {
-                    accepted = alertHost.current.fieldText || ""
-                    text = accepted
-                    if (alertHost.current.hasField) forceActiveFocus()
-                }
-                onTextEdited: {
-                    if (alertHost.acceptEdit(text)) accepted = text
-                    else { const pos = cursorPosition; text = accepted; cursorPosition = Math.min(pos, text.length) }
-                }
+                function accepts(proposed: string): bool { return AlertHost.editField(proposed) }
+                onAccepted: AlertHost.confirm()
             }
-            Connections {
-                target: alertHost
-                function onCurrentChanged() { field.takeCurrent() }
-            }
-            // Made on the first alert: take that alert's field too.
-            Component.onCompleted: field.takeCurrent()
             Rectangle { Layout.fillWidth: true; height: 1; color: Theme.separator }
-            GridLayout {
+            RowList {
+                id: buttonList
                 Layout.fillWidth: true
-                columnSpacing: 0
-                rowSpacing: 0
-                columns: (root.alert.sheet || (root.alert.buttons || []).length > 2) ? 1 : Math.max(1, (root.alert.buttons || []).length)
-                Repeater {
-                    model: root.alert.buttons || []
-                    Button {
-                        objectName: "alertButton_" + modelData.title
-                        Layout.fillWidth: true
-                        flat: true
-                        text: modelData.title
-                        font.bold: modelData.cancel
-                        Material.foreground: modelData.destructive ? Theme.failure : Theme.primary
-                        onClicked: alertHost.tap(index, field.text)
-                    }
+                Layout.preferredHeight: orientation === ListView.Horizontal ? 48 : contentHeight
+                interactive: false
+                // Side by side for two, one under the other for more and for sheets.
+                orientation: (root.alert.sheet || root.buttons.length > 2) ? ListView.Vertical : ListView.Horizontal
+                model: root.buttons
+                onRowTapped: (row) => AlertHost.tap(row)
+                delegate: Button {
+                    required property int index
+                    required property var modelData
+                    objectName: "alertButton_" + modelData.title
+                    width: (ListView.view as ListView).orientation === ListView.Horizontal
+                           ? ListView.view.width / Math.max(1, ListView.view.count) : ListView.view.width
+                    flat: true
+                    focusPolicy: Qt.NoFocus
+                    text: modelData.title
+                    font.bold: modelData.cancel
+                    Material.foreground: modelData.destructive ? Theme.failure : Theme.primary
+                    onClicked: (ListView.view as RowList).rowTapped(index)
                 }
             }
         }

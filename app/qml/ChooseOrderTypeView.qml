@@ -2,12 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
 // Normal or contract order; either panel opens the customer pick.
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    color: Theme.background
+    required property ChooseOrderTypeViewController controller
 
     component Panel: Rectangle {
         id: panel

@@ -1,11 +1,18 @@
 import QtQuick
 import QtQuick.Controls
+import Kova
 
-Item {
-    property var controller
+// A tab whose screens are still to come: says so instead of showing nothing.
+ScreenView {
+    id: view
+    required property EmptyTabViewController controller
     Label {
+        objectName: "comingSoonLabel"
         anchors.centerIn: parent
-        text: controller ? controller.title : ""
+        width: parent.width - 48
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: qsTr("「%1」即將推出").arg(view.controller.title)
         color: Theme.secondaryText
         font.pixelSize: 16
     }

@@ -2,13 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
 // Price dialog: a new unit price, not below the list price.
-Item {
+ScreenView {
     id: view
-    property var controller
-    property bool hidesNavigationBar: true
-    property bool presentsAsDialog: true
+    required property EnterNewAmountViewController controller
+    color: "transparent"
+    hidesNavigationBar: true
+    presentsAsDialog: true
+    // Escape cancels as the cancel button does.
+    leftBarText: qsTr("取消")
+    onLeftBarTapped: controller.closeAction()
 
     MouseArea { anchors.fill: parent } // the screen beneath takes no taps
 
@@ -33,26 +38,25 @@ Item {
             Label {
                 objectName: "messageLabel"
                 Layout.fillWidth: true
-                text: view.controller ? view.controller.messageText : ""
+                text: view.controller.messageText
                 color: Theme.secondaryText
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
-            TextField {
+            FilteredTextField {
                 id: field
                 objectName: "newAmountTextField"
                 Layout.fillWidth: true
                 font.pixelSize: 18
                 horizontalAlignment: Text.AlignHCenter
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                Component.onCompleted: { text = view.controller ? view.controller.amountText : ""; forceActiveFocus() }
-                onTextEdited: {
-                    if (!view.controller.amountEdited(text)) {
-                        const pos = cursorPosition
-                        text = view.controller.amountText
-                        cursorPosition = Math.min(pos, text.length)
-                    }
+                function accepts(proposed: string): bool { return view.controller.amountEdited(proposed) }
+                // Typing works at once, over the whole amount.
+                Component.onCompleted: {
+                    reset(view.controller.amountText)
+                    selectAll()
+                    forceActiveFocus()
                 }
                 onAccepted: view.controller.enterNewAmountAction()
             }

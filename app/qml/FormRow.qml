@@ -7,37 +7,39 @@ import QtQuick.Layouts
 ItemDelegate {
     id: row
     property string caption
-    property string value
-    property bool filled: true
-    property bool tappable: false
+    property string valueText
+    property bool isFilled: true
+    property bool isTappable: false
     property bool last: false
-    height: Math.max(54, content.implicitHeight + 20)
+    height: Math.max(54, implicitContentHeight + 20)
     hoverEnabled: false
-    enabled: tappable
+    enabled: isTappable
 
     contentItem: RowLayout {
-        id: content
         spacing: 12
         Label {
             text: row.caption
             color: Theme.text
             font.pixelSize: 16
-            Layout.preferredWidth: 120
+            Layout.preferredWidth: Math.min(120, row.width * 0.36)
             Layout.alignment: Qt.AlignVCenter
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
         Label {
             Layout.fillWidth: true
-            text: row.value
-            color: row.filled ? Theme.text : "#a0a7b0"
+            text: row.valueText
+            color: row.isFilled ? Theme.text : "#a0a7b0"
             font.pixelSize: 16
             horizontalAlignment: Text.AlignRight
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
+            // Long names shrink a little, then end in an ellipsis, rather than break
+            // in the middle of a word.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
+            maximumLineCount: 1
             elide: Text.ElideRight
         }
         Label {
-            visible: row.tappable
+            visible: row.isTappable
             text: "›"
             color: Theme.secondaryText
             font.pixelSize: 22

@@ -2,12 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
 // Home tab: greeting with the newest notice, then the main functions.
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    color: Theme.background
+    required property HomeViewController controller
 
     Flickable {
         anchors.fill: parent
@@ -34,7 +34,7 @@ Rectangle {
                     Label {
                         objectName: "welcomeLabel"
                         Layout.fillWidth: true
-                        text: view.controller ? view.controller.welcomeText : ""
+                        text: view.controller.welcomeText
                         color: "white"
                         font.pixelSize: 22
                         font.bold: true
@@ -42,7 +42,7 @@ Rectangle {
                     }
                     Label {
                         objectName: "titleLabel"
-                        visible: view.controller && view.controller.pushNewsShown
+                        visible: view.controller.pushNewsShown
                         text: qsTr("最新消息")
                         color: "#c9d6e2"
                         font.pixelSize: 13
@@ -50,8 +50,8 @@ Rectangle {
                     Label {
                         objectName: "pushNewsLabel"
                         Layout.fillWidth: true
-                        visible: view.controller && view.controller.pushNewsShown
-                        text: view.controller ? view.controller.pushNewsText : ""
+                        visible: view.controller.pushNewsShown
+                        text: view.controller.pushNewsText
                         color: "white"
                         font.pixelSize: 16
                         wrapMode: Text.Wrap
@@ -76,35 +76,43 @@ Rectangle {
             // Section 1: the function rows.
             Rectangle {
                 Layout.fillWidth: true
-                Layout.preferredHeight: rows.implicitHeight
+                Layout.preferredHeight: functionRows.implicitHeight
                 radius: 12
                 color: Theme.card
                 clip: true
 
-                Column {
-                    id: rows
-                    width: parent.width
-                    Repeater {
-                        model: view.controller ? view.controller.functionRows : null
-                        ItemDelegate {
-                            objectName: "functionRow_" + model.name
-                            width: rows.width
-                            height: 56
-                            text: model.name
-                            font.pixelSize: 17
-                            onClicked: view.controller.selectRow(1, index)
-                            Label {
-                                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                                text: "›"
-                                font.pixelSize: 24
-                                color: Theme.secondaryText
-                            }
-                            Rectangle {
-                                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
-                                height: 1
-                                color: Theme.separator
-                                visible: index < rows.children.length - 2
-                            }
+                RowList {
+                    id: functionRows
+                    anchors.fill: parent
+                    fitsContent: true
+                    model: view.controller.functionRows
+                    onRowTapped: (row) => view.controller.selectRow(1, row)
+                    delegate: ItemDelegate {
+                        id: functionRow
+                        required property int index
+                        required property string name
+                        required property bool selectable
+                        objectName: "functionRow_" + name
+                        width: ListView.view.width
+                        height: 56
+                        text: name
+                        font.pixelSize: 17
+                        // Rows that lead nowhere neither react nor promise a screen.
+                        hoverEnabled: selectable
+                        focusPolicy: selectable ? Qt.StrongFocus : Qt.NoFocus
+                        onClicked: (ListView.view as RowList).rowTapped(index)
+                        Label {
+                            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                            visible: functionRow.selectable
+                            text: "›"
+                            font.pixelSize: 24
+                            color: Theme.secondaryText
+                        }
+                        Rectangle {
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
+                            height: 1
+                            color: Theme.separator
+                            visible: functionRow.index < functionRow.ListView.view.count - 1
                         }
                     }
                 }

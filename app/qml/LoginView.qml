@@ -2,12 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    property bool hidesNavigationBar: true
+    required property LoginViewController controller
+    hidesNavigationBar: true
     color: Theme.primary
+
+    // Typing works at once: the user field has the keyboard when the screen shows.
+    Component.onCompleted: userName.forceActiveFocus()
 
     ColumnLayout {
         // Light fields and underlines on the dark background.
@@ -37,7 +41,7 @@ Rectangle {
             objectName: "userNameTextField"
             Layout.fillWidth: true
             placeholderText: qsTr("帳號")
-            text: view.controller ? view.controller.userName : ""
+            text: view.controller.userName
             onTextEdited: view.controller.userName = text
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             color: "white"
@@ -52,11 +56,12 @@ Rectangle {
             Layout.fillWidth: true
             placeholderText: qsTr("密碼")
             echoMode: TextInput.Password
-            text: view.controller ? view.controller.password : ""
+            text: view.controller.password
             onTextEdited: view.controller.password = text
             color: "white"
             placeholderTextColor: "#9fb3c6"
             Material.accent: Theme.accent
+            KeyNavigation.tab: loginButton
             onAccepted: view.controller.loginAction()
         }
         Button {
@@ -70,7 +75,20 @@ Rectangle {
             highlighted: true
             Material.accent: Theme.accent
             Material.foreground: "white"
+            KeyNavigation.tab: userName
+            Keys.onReturnPressed: view.controller.loginAction()
+            Keys.onEnterPressed: view.controller.loginAction()
             onClicked: view.controller.loginAction()
+            // Keyboard focus shows as a ring, so a person tabbing through sees where it is.
+            Rectangle {
+                objectName: "loginFocusRing"
+                anchors { fill: parent; margins: 2 }
+                visible: loginButton.visualFocus
+                color: "transparent"
+                border.color: "white"
+                border.width: 2
+                radius: 4
+            }
         }
     }
 }

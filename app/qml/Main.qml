@@ -1,61 +1,86 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
+import Kova
 
 // The window: layers of navigation stacks driven by the navigator, with the shared
-// alert and progress overlays above them.
+// alert, picker and progress overlays above them.
 ApplicationWindow {
     id: window
     width: 390
     height: 844
     visible: true
-    title: "Kova Order"
+    title: qsTr("科瓦水泥 電子下單")
     color: Theme.background
 
     Material.theme: Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.accent
 
-    property var stacks: ({})     // "layer/tab" -> NavStack
-    property var layers: ({})     // layer index -> layer item
-
-    function registerStack(key, stack) { stacks[key] = stack }
-    function unregisterStack(key, stack) { if (stacks[key] === stack) delete stacks[key] }
+    property var layers: ({})     // layer index -> PresentedLayer
 
     Connections {
-        target: navigator
-        function onPushed(stackKey, controller, animated) {
-            const stack = window.stacks[stackKey]
-            if (stack) stack.pushController(controller, animated)
+        target: Navigator
+        function onLayerPresented(layer: int, root: ScreenController, crossFade: bool) {
+            window.layers[layer] = layerComponent.createObject(layerArea, {
+                layerIndex: layer, rootController: root, crossFade: crossFade })
         }
-        function onPopped(stackKey, remaining, animated) {
-            const stack = window.stacks[stackKey]
-            if (stack) stack.popTo(remaining, animated)
-        }
-        function onLayerPresented(layer, root, crossFade) {
-            const item = layerComponent.createObject(layerArea, { layerIndex: layer, rootController: root, crossFade: crossFade })
-            window.layers[layer] = item
-        }
-        function onLayerDismissed(layer) {
-            const item = window.layers[layer]
+        function onLayerDismissed(layer: int) {
+            const item = window.layers[layer] as PresentedLayer
             delete window.layers[layer]
-            if (item) item.leave()
+            if (item)
+                item.leave()
         }
-        function onRightPanelOpening(panel, width) {
+        function onRightPanelOpening(panel: ScreenController, width: int) {
             sidePanel.width = Math.min(width, window.width)
             sidePanel.controller = panel
             sidePanel.closingByNavigator = false
+            sidePanel.showView(panel)
             sidePanel.open()
         }
         function onRightPanelClosing() {
             sidePanel.closingByNavigator = true
             sidePanel.close()
         }
-        function onTabsSet(layer, roots, titles, icons, selectedIcons) {
-            const item = window.layers[layer]
-            if (item) item.showTabs(roots, titles, icons, selectedIcons)
+        function onTabsSet(layer: int, roots: list<QtObject>, titles: list<string>,
+                           icons: list<string>, selectedIcons: list<string>) {
+            const item = window.layers[layer] as PresentedLayer
+            if (item)
+                item.showTabs(roots, titles, icons, selectedIcons)
         }
+    }
+
+    // The stack a person sees: the top layer's, or its current tab's.
+    function visibleStack(): NavStack {
+        const key = Navigator.visibleStackKey()
+        const layer = Number(key.split("/")[0])
+        if (layer === 0)
+            return baseStack
+        const item = window.layers[layer] as PresentedLayer
+        return item ? item.visibleStack() : null
+    }
+
+    // Escape and Alt+Left answer what is in front: the alert, the picker, the side
+    // panel, then the screen's back. Nothing while a request runs.
+    function goBack() {
+        if (AlertHost.visible)
+            alertLoader.dismissByEscape()
+        else if (PickerHost.visible)
+            PickerHost.cancel()
+        else if (ProgressHost.shown)
+            return
+        else if (sidePanel.opened)
+            sidePanel.close()
+        else {
+            const stack = visibleStack()
+            if (stack)
+                stack.goBack()
+        }
+    }
+    Shortcut {
+        sequences: ["Esc", "Alt+Left", "Back"]
+        context: Qt.ApplicationShortcut
+        onActivated: window.goBack()
     }
 
     Item {
@@ -63,6 +88,7 @@ ApplicationWindow {
         anchors.fill: parent
 
         NavStack {
+            id: baseStack
             anchors.fill: parent
             stackKey: "0/-1"
         }
@@ -76,22 +102,34 @@ ApplicationWindow {
     // The right-hand side panel of the screen on top (the order cart of contract orders).
     Drawer {
         id: sidePanel
-        property var controller: null
+        property ScreenController controller: null
         property bool closingByNavigator: false
         edge: Qt.RightEdge
         height: window.height
         // Only an open panel reacts to swipes and taps beside it: the edge never opens
         // one behind the navigator's back.
         interactive: controller !== null
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        onOpened: navigator.rightPanelTransitionFinished()
-        onAboutToHide: if (!closingByNavigator) navigator.closeRightPanel()
-        onClosed: { navigator.rightPanelTransitionFinished(); controller = null }
-        Loader {
-            anchors.fill: parent
-            active: sidePanel.controller !== null
-            source: sidePanel.controller ? "qrc:/qt/qml/Kova/" + sidePanel.controller.viewName + ".qml" : ""
-            onLoaded: item.controller = sidePanel.controller
+        closePolicy: Popup.CloseOnPressOutside
+        onOpened: Navigator.rightPanelTransitionFinished()
+        onAboutToHide: if (!closingByNavigator) Navigator.closeRightPanel()
+        onClosed: {
+            Navigator.rightPanelTransitionFinished()
+            controller = null
+            if (view)
+                view.destroy()
+            view = null
+        }
+        property Item view: null
+        function showView(panel: ScreenController) {
+            if (view)
+                view.destroy()
+            const component = Qt.createComponent("qrc:/qt/qml/Kova/" + panel.viewName + ".qml")
+            if (component.status !== Component.Ready) {
+                console.warn("cannot load view", panel.viewName, component.errorString())
+                return
+            }
+            view = component.createObject(sidePanel.contentItem, { controller: panel, screen: panel,
+                                                                  width: sidePanel.width, height: sidePanel.height })
         }
     }
 
@@ -99,39 +137,27 @@ ApplicationWindow {
     Loader {
         anchors.fill: parent
         z: 950
-        active: pickerHost.visible || status === Loader.Ready
+        active: PickerHost.visible || status === Loader.Ready
         sourceComponent: PickerOverlay { }
-    }
-
-    // Swallows every touch while a request runs, without dimming.
-    MouseArea {
-        anchors.fill: parent
-        visible: progressHost.shown
-        z: 900
-        hoverEnabled: true
-        preventStealing: true
-        Loader {
-            anchors.centerIn: parent
-            active: progressHost.shown || status === Loader.Ready
-            // On a small card so it shows on dark and light screens alike.
-            sourceComponent: Rectangle {
-                width: 72
-                height: 72
-                radius: 14
-                color: "#f2ffffff"
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    running: progressHost.shown
-                    Material.accent: Theme.primary
-                }
-            }
-        }
     }
 
     Loader {
         anchors.fill: parent
+        z: 900
+        active: ProgressHost.shown || status === Loader.Ready
+        sourceComponent: ProgressOverlay { }
+    }
+
+    Loader {
+        id: alertLoader
+        anchors.fill: parent
         z: 1000
-        active: alertHost.visible || status === Loader.Ready
+        active: AlertHost.visible || status === Loader.Ready
         sourceComponent: AlertOverlay { }
+        function dismissByEscape() {
+            const overlay = item as AlertOverlay
+            if (overlay)
+                overlay.dismissByEscape()
+        }
     }
 }

@@ -1,41 +1,45 @@
 import QtQuick
 import QtQuick.Controls
+import Kova
 
 // Grid menu: two columns of coloured squares.
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    color: Theme.background
+    required property ViewController controller
 
-    GridView {
+    RowGrid {
         id: grid
         anchors { fill: parent; margins: 12 }
         cellWidth: width / 2
         cellHeight: cellWidth
-        model: view.controller ? view.controller.items : null
+        model: view.controller.items
         delegate: Item {
-            width: grid.cellWidth
-            height: grid.cellHeight
+            id: cell
+            required property int index
+            required property string name
+            required property color color
+            width: (GridView.view as GridView).cellWidth
+            height: (GridView.view as GridView).cellHeight
             Rectangle {
-                objectName: "gridItem_" + model.name
+                objectName: "gridItem_" + cell.name
                 anchors { fill: parent; margins: 6 }
                 radius: 12
-                color: model.color
+                color: cell.color
                 Label {
                     anchors.centerIn: parent
                     width: parent.width - 16
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: model.name
+                    text: cell.name
                     color: "white"
                     font.pixelSize: 19
                     font.bold: true
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: view.controller.selectItem(index)
+                TapHandler {
+                    onTapped: (cell.GridView.view as RowGrid).rowTapped(cell.index)
                 }
             }
         }
+        onRowTapped: (row) => view.controller.selectItem(row)
     }
 }

@@ -1,36 +1,60 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Kova
 
 // One navigation stack: a bar with the top screen's title and a back button, and
-// the screens themselves, each a view of its controller.
+// the screens themselves, each a view of its controller. It follows the navigator's
+// pushes and pops for its own key ("layer/tab").
 Item {
     id: root
     property string stackKey
-    readonly property var topController: stack.currentItem ? stack.currentItem.controller : null
-    readonly property bool barHidden: stack.currentItem ? !!stack.currentItem.hidesNavigationBar : true
-    readonly property bool dialogTop: stack.currentItem ? !!stack.currentItem.presentsAsDialog : false
-    // A view may put its own items into the bar: leftBarText/leftBarAction() replace
-    // the back button, rightBarText/rightBarAction() add one on the right.
-    readonly property string leftBarText: stack.currentItem && stack.currentItem.leftBarText ? stack.currentItem.leftBarText : ""
-    readonly property string rightBarText: stack.currentItem && stack.currentItem.rightBarText ? stack.currentItem.rightBarText : ""
+    // Controllers in stack order, beside the views that draw them.
+    property var controllers: []
+    readonly property ScreenController topController: controllers.length > 0 ? controllers[controllers.length - 1] : null
+    readonly property ScreenView topView: stack.currentItem as ScreenView
+    readonly property bool barHidden: topView ? topView.hidesNavigationBar : true
+    readonly property bool dialogTop: topView ? topView.presentsAsDialog : false
+    readonly property string leftBarText: topView ? topView.leftBarText : ""
+    readonly property string rightBarText: topView ? topView.rightBarText : ""
 
-    Component.onCompleted: window.registerStack(stackKey, root)
-    Component.onDestruction: window.unregisterStack(stackKey, root)
+    Connections {
+        target: Navigator
+        function onPushed(stackKey: string, controller: ScreenController, animated: bool) {
+            if (stackKey === root.stackKey)
+                root.pushController(controller, animated)
+        }
+        function onPopped(stackKey: string, remaining: int, animated: bool) {
+            if (stackKey === root.stackKey)
+                root.popTo(remaining, animated)
+        }
+    }
 
-    function pushController(controller, animated) {
-        if (!controller) return
+    function pushController(controller: ScreenController, animated: bool) {
+        if (!controller)
+            return
         const component = Qt.createComponent("qrc:/qt/qml/Kova/" + controller.viewName + ".qml")
         if (component.status !== Component.Ready) {
             console.warn("cannot load view", controller.viewName, component.errorString())
             return
         }
-        stack.push(component, { controller: controller },
+        controllers = controllers.concat([controller])
+        stack.push(component, { controller: controller, screen: controller },
                    animated && stack.depth > 0 ? StackView.PushTransition : StackView.Immediate)
     }
-    function popTo(remaining, animated) {
-        if (stack.depth <= remaining) return
+    function popTo(remaining: int, animated: bool) {
+        if (stack.depth <= remaining)
+            return
+        controllers = controllers.slice(0, remaining)
         stack.pop(stack.get(remaining - 1), animated ? StackView.PopTransition : StackView.Immediate)
+    }
+    // The back button, Escape and Alt+Left: the screen's own left item when it has
+    // one, else one screen back.
+    function goBack() {
+        if (leftBarText.length > 0)
+            topView.leftBarTapped()
+        else if (stack.depth > 1)
+            Navigator.pop(true)
     }
 
     ToolBar {
@@ -48,7 +72,8 @@ Item {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: "‹"
             font.pixelSize: 30
-            onClicked: navigator.pop(true)
+            Accessible.name: qsTr("返回")
+            onClicked: root.goBack()
         }
         ToolButton {
             objectName: "leftBarButton"
@@ -56,7 +81,7 @@ Item {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: root.leftBarText
             font.pixelSize: 16
-            onClicked: stack.currentItem.leftBarAction()
+            onClicked: root.goBack()
         }
         ToolButton {
             objectName: "rightBarButton"
@@ -64,9 +89,10 @@ Item {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             text: root.rightBarText
             font.pixelSize: 16
-            onClicked: stack.currentItem.rightBarAction()
+            onClicked: root.topView.rightBarTapped()
         }
         Label {
+            objectName: "navigationTitle"
             anchors.centerIn: parent
             width: parent.width - 2 * 88
             horizontalAlignment: Text.AlignHCenter

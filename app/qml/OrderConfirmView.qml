@@ -2,15 +2,25 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
 // Confirmation: the lines to send, then per line SAP's answer.
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    color: Theme.background
-    readonly property string leftBarText: qsTr("取消")
-    function leftBarAction() { controller.closeAction("cancel") }
+    required property OrderConfirmViewController controller
+    leftBarText: qsTr("取消")
+    onLeftBarTapped: controller.closeAction("cancel")
 
+    function tapButton(id: string) {
+        if (id === "confirm")
+            controller.orderAction()
+        else if (id === "orderQuery")
+            controller.orderQueryAction()
+        else
+            controller.closeAction(id)
+    }
+
+    readonly property var buttonIds: controller.buttons
     readonly property var buttonTitles: ({
         "confirm": qsTr("確認下單"),
         "orderQuery": qsTr("訂單查詢"),
@@ -25,11 +35,22 @@ Rectangle {
         bottomMargin: 12
         spacing: 12
         clip: true
-        model: view.controller ? view.controller.lines : null
+        model: view.controller.lines
         delegate: Rectangle {
+            id: line
+            required property int index
+            required property string name
+            required property string orderNumberText
+            required property string priceText
+            required property string amountText
+            required property string inco1Text
+            required property string status
+            required property string statusText
+            required property string messageText
+            required property string statusColor
             objectName: "confirmLine_" + index
             x: 12
-            width: list.width - 24
+            width: ListView.view.width - 24
             height: lineColumn.implicitHeight
             radius: 12
             color: Theme.card
@@ -48,33 +69,33 @@ Rectangle {
                     rowSpacing: 6
                     Label {
                         Layout.fillWidth: true
-                        text: model.name
+                        text: line.name
                         font.pixelSize: 17
                         font.bold: true
                         color: Theme.text
                         elide: Text.ElideRight
                     }
                     Label {
-                        text: model.orderNumberText
+                        text: line.orderNumberText
                         font.pixelSize: 17
                         color: Theme.text
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: model.priceText
+                        text: line.priceText
                         font.pixelSize: 14
                         color: Theme.secondaryText
                     }
                     Label {
                         Layout.alignment: Qt.AlignRight
-                        text: model.amountText
+                        text: line.amountText
                         font.pixelSize: 16
                         font.bold: true
                         color: Theme.accent
                     }
                     Label {
                         Layout.columnSpan: 2
-                        text: model.inco1Text
+                        text: line.inco1Text
                         font.pixelSize: 14
                         color: Theme.secondaryText
                         visible: text.length > 0
@@ -83,24 +104,24 @@ Rectangle {
 
                 // The status cell, once SAP has answered for the line
                 Rectangle {
-                    objectName: "statusRow_" + index
+                    objectName: "statusRow_" + line.index
                     Layout.fillWidth: true
                     Layout.preferredHeight: statusColumn.implicitHeight + 20
-                    visible: model.status !== "waitToOrder"
-                    color: model.statusColor || "transparent"
+                    visible: line.status !== "waitToOrder"
+                    color: line.statusColor.length > 0 ? line.statusColor : "transparent"
                     ColumnLayout {
                         id: statusColumn
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
                         spacing: 2
                         Label {
-                            text: model.statusText
+                            text: line.statusText
                             color: "white"
                             font.pixelSize: 16
                             font.bold: true
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: model.messageText
+                            text: line.messageText
                             color: "white"
                             font.pixelSize: 14
                             wrapMode: Text.Wrap
@@ -126,7 +147,7 @@ Rectangle {
             RowLayout {
                 objectName: "amountView"
                 Layout.fillWidth: true
-                visible: view.controller && view.controller.amountShown
+                visible: view.controller.amountShown
                 Label {
                     text: qsTr("總金額")
                     font.pixelSize: 16
@@ -135,7 +156,7 @@ Rectangle {
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "amountLabel"
-                    text: view.controller ? view.controller.amountText : ""
+                    text: view.controller.amountText
                     font.pixelSize: 22
                     font.bold: true
                     color: Theme.accent
@@ -146,42 +167,48 @@ Rectangle {
             Button {
                 objectName: "sendMailButton"
                 Layout.fillWidth: true
-                visible: view.controller && view.controller.sendMailShown
-                enabled: view.controller && view.controller.sendMailEnabled
-                text: view.controller ? view.controller.sendMailTitle : ""
+                visible: view.controller.sendMailShown
+                enabled: view.controller.sendMailEnabled
+                text: view.controller.sendMailTitle
                 onClicked: view.controller.sentMailAction()
             }
 
-            RowLayout {
+            RowList {
                 objectName: "buttonsStackView"
                 Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                orientation: ListView.Horizontal
+                interactive: false
                 spacing: 10
-                Repeater {
-                    model: view.controller ? view.controller.buttons : []
-                    Button {
-                        id: rowButton
-                        objectName: modelData + "Button"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 52
-                        text: view.buttonTitles[modelData] || modelData
-                        font.pixelSize: 17
-                        highlighted: modelData === "confirm"
-                        Material.accent: Theme.accent
-                        contentItem: Label {
-                            text: rowButton.text
-                            font: rowButton.font
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            color: modelData === "confirm" ? "white"
-                                   : modelData === "orderQuery" ? view.controller.orderQueryColor
-                                   : Theme.primary
-                        }
-                        onClicked: {
-                            if (modelData === "confirm") view.controller.orderAction()
-                            else if (modelData === "orderQuery") view.controller.orderQueryAction()
-                            else view.controller.closeAction(modelData)
-                        }
+                // The buttons with their titles and colours, made here so that each
+                // button draws only what it is given.
+                model: view.buttonIds.map(id => ({
+                    id: id,
+                    title: view.buttonTitles[id] || id,
+                    color: id === "confirm" ? "white" : id === "orderQuery" ? view.controller.orderQueryColor : Theme.primary
+                }))
+                onRowTapped: (row) => view.tapButton(view.controller.buttons[row])
+                delegate: Button {
+                    id: rowButton
+                    required property int index
+                    required property var modelData
+                    objectName: modelData.id + "Button"
+                    width: (ListView.view.width - (ListView.view as ListView).spacing * (ListView.view.count - 1)) / Math.max(1, ListView.view.count)
+                    height: 52
+                    text: modelData.title
+                    font.pixelSize: 17
+                    highlighted: modelData.id === "confirm"
+                    // Nothing to press twice while the lines are on their way.
+                    enabled: !ProgressHost.shown
+                    Material.accent: Theme.accent
+                    contentItem: Label {
+                        text: rowButton.text
+                        font: rowButton.font
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        color: rowButton.enabled ? rowButton.modelData.color : Theme.secondaryText
                     }
+                    onClicked: (ListView.view as RowList).rowTapped(index)
                 }
             }
         }

@@ -1,54 +1,60 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kova
 
 // Order overview: three categories with their counts, the chosen one listed below.
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    color: Theme.background
+    required property OrderViewController controller
 
-    RowLayout {
+    RowList {
         id: categories
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 72
-        spacing: 0
-        Repeater {
-            model: view.controller ? view.controller.categories : null
+        orientation: ListView.Horizontal
+        interactive: false
+        model: view.controller.categories
+        // Categories report their button's tag.
+        onRowTapped: (tag) => view.controller.gotoTypeAction(tag)
+        delegate: Rectangle {
+            id: category
+            required property int index
+            required property string typeName
+            required property string count
+            required property bool selected
+            required property int tag
+            objectName: "orderTypeView_" + index
+            width: ListView.view.width / Math.max(1, ListView.view.count)
+            height: ListView.view.height
+            color: Theme.card
+            ColumnLayout {
+                anchors.centerIn: parent
+                spacing: 2
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: category.typeName
+                    color: category.selected ? Theme.primary : Theme.secondaryText
+                    font.pixelSize: 15
+                    font.bold: category.selected
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: category.count
+                    color: category.selected ? Theme.accent : Theme.secondaryText
+                    font.pixelSize: 20
+                    font.bold: true
+                }
+            }
             Rectangle {
-                objectName: "orderTypeView_" + index
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                color: Theme.card
-                ColumnLayout {
-                    anchors.centerIn: parent
-                    spacing: 2
-                    Label {
-                        Layout.alignment: Qt.AlignHCenter
-                        text: model.typeName
-                        color: model.selected ? Theme.primary : Theme.secondaryText
-                        font.pixelSize: 15
-                        font.bold: model.selected
-                    }
-                    Label {
-                        Layout.alignment: Qt.AlignHCenter
-                        text: model.count
-                        color: model.selected ? Theme.accent : Theme.secondaryText
-                        font.pixelSize: 20
-                        font.bold: true
-                    }
-                }
-                Rectangle {
-                    // the selection marker
-                    visible: model.selected
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    height: 3
-                    color: Theme.accent
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: view.controller.gotoTypeAction(model.tag)
-                }
+                // the selection marker
+                visible: category.selected
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 3
+                color: Theme.accent
+            }
+            TapHandler {
+                onTapped: (category.ListView.view as RowList).rowTapped(category.tag)
             }
         }
     }
@@ -56,12 +62,14 @@ Rectangle {
     ListView {
         anchors { left: parent.left; right: parent.right; top: categories.bottom; bottom: parent.bottom; topMargin: 8 }
         clip: true
-        model: view.controller ? view.controller.activeRows : null
+        model: view.controller.activeRows
         delegate: ItemDelegate {
+            id: line
+            required property string sample
             width: ListView.view.width
+            text: sample
             height: 50
             leftPadding: 16
-            text: model.text
             font.pixelSize: 16
             background: Rectangle {
                 color: Theme.card

@@ -1,35 +1,41 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
+import Kova
 
 // Header of a normal order.
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    color: Theme.background
+    required property OrderPage1ViewController controller
 
     CustomerCreditBar {
         id: top
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        customerText: view.controller ? view.controller.customNameText : ""
-        creditText: view.controller ? view.controller.creditsText : ""
+        customerText: view.controller.customNameText
+        creditText: view.controller.creditsText
     }
 
-    ListView {
+    RowList {
         id: list
         anchors { left: parent.left; right: parent.right; top: top.bottom; bottom: footer.top; topMargin: 12 }
         clip: true
-        model: view.controller ? view.controller.rows : null
+        model: view.controller.rows
+        onRowTapped: (row) => view.controller.selectRow(row)
         delegate: FormRow {
-            objectName: "orderRow_" + model.key
-            width: list.width
-            caption: model.name
-            value: model.value
-            filled: model.filled
-            tappable: model.tappable
-            last: index === list.count - 1
-            onClicked: view.controller.selectRow(index)
+            required property int index
+            required property string key
+            required property string name
+            required property string value
+            required property bool filled
+            required property bool tappable
+            objectName: "orderRow_" + key
+            width: ListView.view.width
+            caption: name
+            valueText: value
+            isFilled: filled
+            isTappable: tappable
+            last: index === ListView.view.count - 1
+            onClicked: (ListView.view as RowList).rowTapped(index)
         }
     }
 

@@ -2,18 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
 // Items of a normal order: material, price, quantity, copies and the notice switch.
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    color: Theme.background
+    required property OrderPage2ViewController controller
 
     CustomerCreditBar {
         id: top
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        customerText: view.controller ? view.controller.customNameText : ""
-        creditText: view.controller ? view.controller.creditsText : ""
+        customerText: view.controller.customNameText
+        creditText: view.controller.creditsText
     }
 
     Flickable {
@@ -26,21 +26,28 @@ Rectangle {
             anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 12 }
             spacing: 14
 
-            Column {
+            RowList {
+                id: rows
                 Layout.fillWidth: true
-                Repeater {
-                    id: rows
-                    model: view.controller ? view.controller.rows : null
-                    FormRow {
-                        objectName: "orderRow_" + model.key
-                        width: sections.width
-                        caption: model.name
-                        value: model.value
-                        filled: model.filled
-                        tappable: model.tappable
-                        last: index === rows.count - 1
-                        onClicked: view.controller.selectRow(index)
-                    }
+                Layout.preferredHeight: implicitHeight
+                fitsContent: true
+                model: view.controller.rows
+                onRowTapped: (row) => view.controller.selectRow(row)
+                delegate: FormRow {
+                    required property int index
+                    required property string key
+                    required property string name
+                    required property string value
+                    required property bool filled
+                    required property bool tappable
+                    objectName: "orderRow_" + key
+                    width: ListView.view.width
+                    caption: name
+                    valueText: value
+                    isFilled: filled
+                    isTappable: tappable
+                    last: index === ListView.view.count - 1
+                    onClicked: (ListView.view as RowList).rowTapped(index)
                 }
             }
 
@@ -50,9 +57,10 @@ Rectangle {
                     objectName: "copyOrderRow"
                     width: sections.width
                     caption: qsTr("複製訂單")
-                    value: qsTr("選擇份數")
-                    filled: false
-                    tappable: true
+                    // The chosen count once there is more than one copy.
+                    valueText: view.controller.copyCountShown ? qsTr("%1 份").arg(view.controller.copies) : qsTr("選擇份數")
+                    isFilled: view.controller.copyCountShown
+                    isTappable: true
                     last: !copyCount.visible
                     onClicked: view.controller.copyOrderAction()
                 }
@@ -60,9 +68,9 @@ Rectangle {
                     id: copyCount
                     objectName: "copyCountRow"
                     width: sections.width
-                    visible: view.controller && view.controller.copyCountShown
+                    visible: view.controller.copyCountShown
                     caption: ""
-                    value: view.controller ? view.controller.copyCountText : ""
+                    valueText: view.controller.copyCountText
                     last: true
                 }
             }

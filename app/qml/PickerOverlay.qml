@@ -2,18 +2,69 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
-// The wheel picker and the date picker: a sheet at the bottom over a dim.
-Item {
+// The wheel picker and the date picker: a sheet at the bottom over a dim. With a mouse
+// a click on a row picks it and one wheel notch moves one row; Up and Down move, Left
+// and Right change the wheel of the date picker, Enter confirms, Escape cancels.
+FocusScope {
     id: root
-    visible: pickerHost.visible
+    visible: PickerHost.visible
+    // The wheel the arrow keys move.
+    property PickerWheel activeWheel: wheel
 
-    function daysIn(year, month) { return new Date(year, month, 0).getDate() }
+    function daysIn(year: int, month: int): int { return new Date(year, month, 0).getDate() }
+
+    function confirm() {
+        if (PickerHost.isDate)
+            PickerHost.doneDate(new Date(years.currentIndex + years.first, months.currentIndex, days.currentIndex + 1))
+        else
+            PickerHost.done(wheel.currentIndex)
+    }
+    function step(tumbler: PickerWheel, delta: int) {
+        tumbler.currentIndex = Math.max(0, Math.min(tumbler.count - 1, tumbler.currentIndex + delta))
+    }
+    function preselect() {
+        if (!PickerHost.visible)
+            return
+        if (PickerHost.isDate) {
+            const d = PickerHost.date
+            years.currentIndex = Math.max(0, d.getFullYear() - years.first)
+            months.currentIndex = d.getMonth()
+            days.currentIndex = d.getDate() - 1
+            activeWheel = days
+        } else {
+            wheel.currentIndex = PickerHost.initialRow
+            activeWheel = wheel
+        }
+        root.forceActiveFocus()
+    }
+
+    Keys.onUpPressed: step(activeWheel, -1)
+    Keys.onDownPressed: step(activeWheel, 1)
+    Keys.onLeftPressed: if (activeWheel === days) activeWheel = months; else if (activeWheel === months) activeWheel = years
+    Keys.onRightPressed: if (activeWheel === years) activeWheel = months; else if (activeWheel === months) activeWheel = days
+    Keys.onReturnPressed: confirm()
+    Keys.onEnterPressed: confirm()
+    Keys.onPressed: (event) => event.accepted = true
+
+    // The rows change with the picker: set the preselection once the wheel has them.
+    Timer {
+        id: preselectLater
+        interval: 0
+        onTriggered: root.preselect()
+    }
+    Connections {
+        target: PickerHost
+        function onCurrentChanged() { preselectLater.restart() }
+    }
+    // Made on the first pick: preselect that picker's row too.
+    Component.onCompleted: preselectLater.restart()
 
     Rectangle {
         anchors.fill: parent
         color: "#66000000"
-        MouseArea { anchors.fill: parent; onClicked: pickerHost.cancel() }
+        MouseArea { anchors.fill: parent; onClicked: PickerHost.cancel() }
     }
 
     Rectangle {
@@ -30,15 +81,16 @@ Item {
             Button {
                 objectName: "pickerCancelButton"
                 flat: true
+                focusPolicy: Qt.NoFocus
                 font.pixelSize: 16
                 text: qsTr("取消")
-                onClicked: pickerHost.cancel()
+                onClicked: PickerHost.cancel()
             }
             Label {
                 objectName: "pickerTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: pickerHost.title
+                text: PickerHost.title
                 font.pixelSize: 17
                 font.bold: true
                 elide: Text.ElideRight
@@ -46,16 +98,12 @@ Item {
             Button {
                 objectName: "pickerDoneButton"
                 flat: true
+                focusPolicy: Qt.NoFocus
                 font.pixelSize: 16
                 font.bold: true
                 text: qsTr("確定")
                 Material.foreground: Theme.accent
-                onClicked: {
-                    if (pickerHost.isDate)
-                        pickerHost.doneDate(new Date(years.currentIndex + years.first, months.currentIndex, days.currentIndex + 1))
-                    else
-                        pickerHost.done(wheel.currentIndex)
-                }
+                onClicked: root.confirm()
             }
         }
         Rectangle {
@@ -72,83 +120,46 @@ Item {
             color: "#eef1f5"
         }
 
-        Tumbler {
+        PickerWheel {
             id: wheel
             objectName: "pickerWheel"
-            visible: !pickerHost.isDate
+            visible: !PickerHost.isDate
             anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: 8 }
-            model: pickerHost.rows
+            model: PickerHost.rows
             visibleItemCount: 5
-            wrap: false
-            delegate: Label {
-                text: modelData
-                font.pixelSize: 19
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
-                color: Theme.text
-            }
         }
 
         RowLayout {
-            visible: pickerHost.isDate
+            visible: PickerHost.isDate
             anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: 8 }
-            Tumbler {
+            PickerWheel {
                 id: years
+                objectName: "yearWheel"
                 property int first: 2000
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 model: 60
-                delegate: Label {
-                    text: (index + years.first) + qsTr("年")
-                    font.pixelSize: 18
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                suffix: qsTr("年")
+                offset: first
             }
-            Tumbler {
+            PickerWheel {
                 id: months
+                objectName: "monthWheel"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 model: 12
-                delegate: Label {
-                    text: (index + 1) + qsTr("月")
-                    font.pixelSize: 18
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                suffix: qsTr("月")
+                offset: 1
             }
-            Tumbler {
+            PickerWheel {
                 id: days
+                objectName: "dayWheel"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 model: root.daysIn(years.currentIndex + years.first, months.currentIndex + 1)
-                delegate: Label {
-                    text: (index + 1) + qsTr("日")
-                    font.pixelSize: 18
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                suffix: qsTr("日")
+                offset: 1
             }
         }
-    }
-
-    Connections {
-        target: pickerHost
-        function onCurrentChanged() { Qt.callLater(root.preselect) }
-    }
-    // Made on the first pick: preselect that picker's row too.
-    Component.onCompleted: Qt.callLater(root.preselect)
-    function preselect() {
-            if (!pickerHost.visible)
-                return
-            if (pickerHost.isDate) {
-                const d = pickerHost.date
-                years.currentIndex = Math.max(0, d.getFullYear() - years.first)
-                months.currentIndex = d.getMonth()
-                days.currentIndex = d.getDate() - 1
-            } else {
-                wheel.currentIndex = pickerHost.initialRow
-            }
     }
 }

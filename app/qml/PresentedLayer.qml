@@ -1,16 +1,15 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
+import Kova
 
 // A layer presented over the ones beneath: either one stack, or tabs of stacks.
 Rectangle {
     id: layer
     property int layerIndex
-    property var rootController
+    property ScreenController rootController
     property bool tabbed: false
     property bool crossFade: true
     // Dialog-like screens show over a dim of the layers beneath and fade in.
-    readonly property bool dialog: !tabbed && single.item ? single.item.dialogTop : false
+    readonly property bool dialog: !tabbed && single.dialogTop
     readonly property bool slides: !crossFade && !dialog
     anchors.fill: parent
     color: dialog ? "#66000000" : Theme.background
@@ -19,7 +18,8 @@ Rectangle {
 
     Component.onCompleted: {
         // The single stack's root is pushed here, once the layer's properties are set.
-        if (single.item && !layer.tabbed) single.item.pushController(layer.rootController, false)
+        if (!layer.tabbed)
+            single.pushController(layer.rootController, false)
         slides ? slideIn.start() : appear.start()
     }
 
@@ -29,7 +29,7 @@ Rectangle {
         target: shift; property: "y"
         from: layer.height; to: 0; duration: 280
         easing.type: Easing.OutCubic
-        onFinished: navigator.transitionFinished(layer.layerIndex)
+        onFinished: Navigator.transitionFinished(layer.layerIndex)
     }
     NumberAnimation {
         id: slideOut
@@ -39,38 +39,35 @@ Rectangle {
         onFinished: layer.destroy()
     }
 
-    NumberAnimation on opacity {
+    NumberAnimation {
         id: appear
-        running: false
+        target: layer; property: "opacity"
         from: 0; to: 1; duration: 250
-        onFinished: navigator.transitionFinished(layer.layerIndex)
+        onFinished: Navigator.transitionFinished(layer.layerIndex)
     }
-    NumberAnimation on opacity {
+    NumberAnimation {
         id: disappear
-        running: false
+        target: layer; property: "opacity"
         to: 0; duration: 200
         onFinished: layer.destroy()
     }
     function leave() { slides ? slideOut.start() : disappear.start() }
 
-    function showTabs(roots, titles, icons, selectedIcons) {
-        single.active = false
-        tabs.titles = titles
-        tabs.icons = icons
-        tabs.selectedIcons = selectedIcons
-        tabs.roots = roots
-        tabs.model = roots.length
+    function showTabs(roots: list<QtObject>, titles: list<string>, icons: list<string>,
+                      selectedIcons: list<string>) {
+        tabs.setTabs(roots, titles, icons, selectedIcons)
         layer.tabbed = true
+    }
+    function visibleStack(): NavStack {
+        return layer.tabbed ? tabs.currentStack() : single
     }
 
     // Plain presentation: one stack whose root is the presented screen.
-    Loader {
+    NavStack {
         id: single
         anchors.fill: parent
-        active: true
-        sourceComponent: NavStack {
-            stackKey: layer.layerIndex + "/-1"
-        }
+        visible: !layer.tabbed
+        stackKey: layer.layerIndex + "/-1"
     }
 
     TabbedStacks {

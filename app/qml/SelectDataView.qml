@@ -2,16 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kova
 
 // Searchable pick list: the owner narrows the rows, a tap picks one.
-Rectangle {
+ScreenView {
     id: view
-    property var controller
-    color: Theme.background
-    readonly property string leftBarText: qsTr("關閉")
-    readonly property string rightBarText: controller && controller.showReload ? qsTr("重新整理") : ""
-    function leftBarAction() { controller.closeAction() }
-    function rightBarAction() { controller.reloadAction() }
+    required property SelectDataViewController controller
+    leftBarText: qsTr("關閉")
+    rightBarText: controller.showReload ? qsTr("重新整理") : ""
+    onLeftBarTapped: controller.closeAction()
+    onRightBarTapped: controller.reloadAction()
+    // The search field has the keyboard as soon as the list shows.
+    Component.onCompleted: search.forceActiveFocus()
 
     Connections {
         target: view.controller
@@ -30,8 +32,8 @@ Rectangle {
                 id: search
                 objectName: "searchField"
                 Layout.fillWidth: true
-                placeholderText: view.controller ? view.controller.searchPlaceholder : ""
-                text: view.controller ? view.controller.searchText : ""
+                placeholderText: view.controller.searchPlaceholder
+                text: view.controller.searchText
                 font.pixelSize: 16
                 inputMethodHints: Qt.ImhNoPredictiveText
                 onTextEdited: view.controller.searchTextEdited(text)
@@ -39,7 +41,7 @@ Rectangle {
             }
             Button {
                 objectName: "searchCancelButton"
-                visible: view.controller && view.controller.showsCancelButton
+                visible: view.controller.showsCancelButton
                 flat: true
                 text: qsTr("取消")
                 onClicked: view.controller.cancelSearchAction()
@@ -52,35 +54,40 @@ Rectangle {
         }
     }
 
-    ListView {
+    RowList {
         id: list
         anchors { left: parent.left; right: parent.right; top: searchBar.bottom; bottom: parent.bottom }
         clip: true
-        model: view.controller ? view.controller.rows : null
+        model: view.controller.rows
+        onRowTapped: (row) => view.controller.selectRow(row)
         delegate: ItemDelegate {
+            id: row
+            required property int index
+            required property string title
+            required property string detail
             objectName: "selectRow_" + index
-            width: list.width
+            width: ListView.view.width
             height: 66
-            onClicked: view.controller.selectRow(index)
+            onClicked: (ListView.view as RowList).rowTapped(index)
             contentItem: ColumnLayout {
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: model.title
+                    text: row.title
                     color: Theme.text
                     font.pixelSize: 17
                     elide: Text.ElideRight
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: model.detail
+                    text: row.detail
                     color: Theme.secondaryText
                     font.pixelSize: 13
                     elide: Text.ElideRight
                 }
             }
             background: Rectangle {
-                color: parent.pressed ? "#e8ebef" : Theme.card
+                color: row.pressed ? "#e8ebef" : Theme.card
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
                     height: 1

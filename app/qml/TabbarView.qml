@@ -1,7 +1,8 @@
 import QtQuick
+import Kova
 
 // The tab bar's own screen: its tabs are drawn by the presented layer.
-Item {
-    property var controller
-    property bool hidesNavigationBar: true
+ScreenView {
+    required property TabbarViewController controller
+    hidesNavigationBar: true
 }

@@ -28,7 +28,7 @@ void ChooseOrderTypeViewController::loaded()
 void ChooseOrderTypeViewController::willAppear()
 {
     if (!m_context.customers().customerList()) {
-        m_busy.show();
+        m_busy.show(localized("讀取客戶資料中…"));
         loadCustomers();
     }
     // Coming back here discards whatever was being ordered.
@@ -164,7 +164,7 @@ void ChooseOrderTypeViewController::resetRows()
 
 void ChooseOrderTypeViewController::reloadRows()
 {
-    m_busy.show();
+    m_busy.show(localized("讀取客戶資料中…"));
     loadCustomers();
 }
 

@@ -16,7 +16,8 @@ namespace kova::order {
 
 // Entry of order taking: normal or contract order, then the customer pick. Every
 // time it shows, the cart is emptied.
-class ChooseOrderTypeViewController : public platform::ViewController, public SelectDataViewDelegate
+class ChooseOrderTypeViewController : public kova::platform::ViewController,
+                                      public SelectDataViewDelegate
 {
     Q_OBJECT
 

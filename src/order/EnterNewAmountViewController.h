@@ -11,7 +11,7 @@ class AppContext;
 namespace kova::order {
 
 // Price dialog of the items screen: a new unit price, never below the list price.
-class EnterNewAmountViewController : public platform::ViewController
+class EnterNewAmountViewController : public kova::platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString messageText READ messageText CONSTANT)

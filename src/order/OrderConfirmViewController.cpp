@@ -93,7 +93,7 @@ void OrderConfirmViewController::orderAction()
     if (m_submitting || !m_buttons.contains(QLatin1String(confirmButton)))
         return;
     m_submitting = true;
-    m_busy.show();
+    m_busy.show(localized("下單中…"));
     m_amountShown = false;
     emit stateChanged();
     QPointer<OrderConfirmViewController> self(this);

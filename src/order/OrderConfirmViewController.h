@@ -21,7 +21,7 @@ namespace kova::order {
 
 // Last screen of order entry: lists the cart's lines, submits them in one request
 // and shows per line the SAP order number or SAP's refusal.
-class OrderConfirmViewController : public platform::ViewController
+class OrderConfirmViewController : public kova::platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString amountText READ amountText NOTIFY stateChanged)
@@ -31,7 +31,7 @@ class OrderConfirmViewController : public platform::ViewController
     Q_PROPERTY(bool sendMailShown READ sendMailShown NOTIFY stateChanged)
     Q_PROPERTY(QString sendMailTitle READ sendMailTitle NOTIFY stateChanged)
     Q_PROPERTY(bool sendMailEnabled READ sendMailEnabled NOTIFY stateChanged)
-    Q_PROPERTY(QObject *lines READ lines CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *lines READ lines CONSTANT)
 
 public:
     // (hasUnsuccessfulLines, editOrderPressed, closePressed)
@@ -66,7 +66,7 @@ public:
     bool sendMailButtonViewShown() const { return m_sendMailButtonViewShown; }
     QString sendMailTitle() const { return m_sendMailTitle; }
     bool sendMailEnabled() const { return m_sendMailEnabled; }
-    QObject *lines() { return &m_lines; }
+    QAbstractItemModel *lines() { return &m_lines; }
 
     Q_INVOKABLE void orderAction();
     Q_INVOKABLE void orderQueryAction();

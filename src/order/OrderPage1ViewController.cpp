@@ -168,7 +168,7 @@ void OrderPage1ViewController::willAppear()
 
 void OrderPage1ViewController::queryCredit()
 {
-    m_busy.show();
+    m_busy.show(localized("查詢信用額度中…"));
     QPointer<OrderPage1ViewController> self(this);
     shell::AppContext &ctx = m_context;
     ctx.customers().queryCustomerCredit(
@@ -278,7 +278,7 @@ void OrderPage1ViewController::reloadTable()
                       QCoreApplication::translate("Kova", r.name.toUtf8().constData())},
                      {QStringLiteral("value"), r.valueText()},
                      {QStringLiteral("filled"), !r.subTitle.isEmpty()},
-                     {QStringLiteral("tappable"), r.action.has_value()}});
+                     {QStringLiteral("tappable"), rowTappable(r)}});
     m_rows.setRows(rows);
     emit customNameTextChanged();
 }

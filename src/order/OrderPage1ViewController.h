@@ -17,12 +17,12 @@ namespace kova::order {
 
 // Header of a normal order: order type, transport mode and remark, pre-delivery
 // place, delivery method and shipping point of one new order.
-class OrderPage1ViewController : public platform::ViewController
+class OrderPage1ViewController : public kova::platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
     Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
-    Q_PROPERTY(QObject *rows READ rows CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
     static constexpr char kShowPage2SegueId[] = "GotoPage2Segue";
@@ -45,7 +45,7 @@ public:
 
     QString customNameText() const;
     QString creditsText() const;
-    QObject *rows() { return &m_rows; }
+    QAbstractItemModel *rows() { return &m_rows; }
 
     // Shows the rows as they are now.
     void reloadTable();
@@ -67,6 +67,8 @@ protected:
     virtual model::Order *workingOrder() { return &m_order; }
     virtual const model::Order *workingOrder() const { return &m_order; }
     virtual void runAction(const QString &action);
+    // Whether a tap on the row does something now; the views mark only those rows.
+    virtual bool rowTappable(const OrderTableStruct &row) const { return row.action.has_value(); }
     OrderTableStruct *mutableRow(const QString &key);
     // Leaves this screen when it is still on top.
     void leave();

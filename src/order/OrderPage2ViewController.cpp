@@ -69,7 +69,7 @@ void OrderPage2ViewController::willAppear()
 
 void OrderPage2ViewController::fetchPriceList()
 {
-    m_busy.show();
+    m_busy.show(localized("讀取價格中…"));
     QPointer<OrderPage2ViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
         .getMatnrPrice(
@@ -178,8 +178,24 @@ void OrderPage2ViewController::itemPicked()
     reloadTable();
 }
 
+bool OrderPage2ViewController::rowTappable(const OrderTableStruct &r) const
+{
+    if (r.key == itemPrice)
+        return materialPicked();
+    return OrderPage1ViewController::rowTappable(r);
+}
+
+bool OrderPage2ViewController::materialPicked() const
+{
+    const OrderTableStruct *numberRow = row(itemNo);
+    return numberRow && !numberRow->subTitle.isEmpty();
+}
+
 void OrderPage2ViewController::enterPriceAction()
 {
+    // There is no list price to keep above before a material is picked.
+    if (!materialPicked())
+        return;
     const OrderTableStruct *numberRow = row(itemNo);
     float defaultAmount = 0;
     for (const model::OrderItem &item : std::as_const(m_itemsArray))
@@ -263,8 +279,12 @@ void OrderPage2ViewController::recomputeAllPrice()
 {
     const model::Order *order = workingOrder();
     OrderTableStruct *r = mutableRow(allPrice);
+    // What the order is worth over all its copies, in the money format of the credit
+    // line it is held against.
     if (order && r)
-        r->subTitle = model::floatText(order->orderItem.price * order->orderItem.orderNumber);
+        r->subTitle =
+            model::currencyText(double(order->orderItem.price) *
+                                double(order->orderItem.orderNumber) * double(order->orderPage));
 }
 
 void OrderPage2ViewController::copyOrderAction()
@@ -295,6 +315,7 @@ void OrderPage2ViewController::copyOrderAction()
                                            return;
                                        }
                                        order->orderPage = k;
+                                       self->recomputeAllPrice();
                                        self->updateOrderValue();
                                        self->reloadBoth();
                                    },
@@ -305,6 +326,12 @@ bool OrderPage2ViewController::copyCountShown() const
 {
     const model::Order *order = workingOrder();
     return order && order->orderPage > 1;
+}
+
+int OrderPage2ViewController::copies() const
+{
+    const model::Order *order = workingOrder();
+    return order ? order->orderPage : 1;
 }
 
 QString OrderPage2ViewController::copyCountText() const

@@ -10,11 +10,13 @@ namespace kova::order {
 
 // Items of a normal order: one material from the customer's price list, its price,
 // quantity and copies, then the submission. Works on the header screen's order.
-class OrderPage2ViewController : public OrderPage1ViewController, public SelectDataViewDelegate
+class OrderPage2ViewController : public kova::order::OrderPage1ViewController,
+                                 public SelectDataViewDelegate
 {
     Q_OBJECT
     Q_PROPERTY(bool copyCountShown READ copyCountShown NOTIFY copiesChanged)
     Q_PROPERTY(QString copyCountText READ copyCountText NOTIFY copiesChanged)
+    Q_PROPERTY(int copies READ copies NOTIFY copiesChanged)
 
 public:
     OrderPage2ViewController(shell::AppContext &context, OrderPage1ViewController *page1VC,
@@ -30,6 +32,7 @@ public:
 
     bool copyCountShown() const;
     QString copyCountText() const;
+    int copies() const;
 
     Q_INVOKABLE void selectItemsAction();
     Q_INVOKABLE void enterPriceAction();
@@ -38,6 +41,7 @@ public:
     Q_INVOKABLE void noticeAction(bool on);
     Q_INVOKABLE void orderAction();
     void nextAction() override { orderAction(); }
+    bool rowTappable(const OrderTableStruct &row) const override;
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;
@@ -54,6 +58,7 @@ protected:
     void runAction(const QString &action) override;
 
 private:
+    bool materialPicked() const;
     void fetchPriceList();
     void itemPicked();
     void priceEntered(float price);

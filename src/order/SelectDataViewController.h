@@ -34,14 +34,14 @@ public:
 
 // Searchable pick list, presented over the tab bar. The owner narrows the rows;
 // a tap dismisses the list and then reports the row's position.
-class SelectDataViewController : public platform::ViewController
+class SelectDataViewController : public kova::platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
     Q_PROPERTY(bool showsCancelButton READ showsCancelButton NOTIFY showsCancelButtonChanged)
     Q_PROPERTY(bool showReload READ showReload CONSTANT)
-    Q_PROPERTY(QObject *rows READ rows CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
     using Success = std::function<void(int row)>;
@@ -66,7 +66,7 @@ public:
     QString searchPlaceholder() const { return m_searchPlaceholder; }
     bool showsCancelButton() const { return m_showsCancelButton; }
     bool showReload() const { return m_showReload; }
-    QObject *rows() { return &m_rows; }
+    QAbstractItemModel *rows() { return &m_rows; }
 
     void setShowsCancelButton(bool shown);
     // New data arrived: clear the search and show every row again.

@@ -33,6 +33,13 @@ struct Alert
     QString message;
     QList<AlertButton> buttons;
     std::optional<AlertTextField> field;
+
+    // The button Enter answers: the last one that is not a cancel button (the one a
+    // person reads as "go ahead"), or the only one; -1 when there are none.
+    int preferredButton() const;
+    // The button Escape answers: the cancel button, or the only one; -1 when an alert
+    // of several buttons has no cancel button, so Escape decides nothing for the user.
+    int cancelButton() const;
 };
 
 class Alerts

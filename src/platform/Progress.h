@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace kova::platform {
 
 // The one shared busy indicator. While it shows, touches on the screens beneath are
@@ -8,7 +10,8 @@ class Progress
 {
 public:
     virtual ~Progress() = default;
-    virtual void show() = 0;
+    // `message` says what is being waited for ("登入中…"); empty shows the indicator alone.
+    virtual void show(const QString &message = QString()) = 0;
     virtual void dismiss() = 0;
     virtual bool isShown() const = 0;
 };

@@ -15,10 +15,10 @@ public:
     ProgressHold(const ProgressHold &) = delete;
     ProgressHold &operator=(const ProgressHold &) = delete;
 
-    void show()
+    void show(const QString &message = QString())
     {
         m_held = true;
-        m_progress.show();
+        m_progress.show(message);
     }
     void dismiss()
     {

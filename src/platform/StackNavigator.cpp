@@ -6,15 +6,32 @@
 
 namespace kova::platform {
 
-namespace {
-// Controllers leave through deleteLater so that a view still animating them out and
-// completions already queued never see a dangling object.
-void retire(std::unique_ptr<ViewController> vc)
+// A controller that leaves is deleted once nothing can reach it any more: without
+// views at the next turn of the event loop (completions already queued find it gone),
+// with views once its view is gone too, so a view animating out never shows a
+// controller that is no longer there.
+void StackNavigator::retire(std::unique_ptr<ViewController> vc)
 {
-    if (vc)
+    if (!vc)
+        return;
+    if (m_viewsAttached && vc->hasView())
+        m_graveyard.push_back(std::move(vc));
+    else
         vc.release()->deleteLater();
 }
-} // namespace
+
+void StackNavigator::viewReleased(ViewController *controller)
+{
+    if (!controller)
+        return;
+    controller->setHasView(false);
+    auto it = std::find_if(m_graveyard.begin(), m_graveyard.end(),
+                           [controller](const auto &vc) { return vc.get() == controller; });
+    if (it == m_graveyard.end())
+        return; // still on a stack: it only lost one of its views
+    it->release()->deleteLater();
+    m_graveyard.erase(it);
+}
 
 StackNavigator::StackNavigator(QObject *parent) : QObject(parent) {}
 

@@ -26,15 +26,15 @@ public:
 
     void setRoot(std::unique_ptr<ViewController> root) override;
     void push(std::unique_ptr<ViewController> next, bool animated = true) override;
-    void pop(bool animated = true) override;
-    void popToRoot(bool animated = true) override;
+    Q_INVOKABLE void pop(bool animated = true) override;
+    Q_INVOKABLE void popToRoot(bool animated = true) override;
     void popTo(ViewController *screen, bool animated = true) override;
     void present(std::unique_ptr<ViewController> screen, Presentation style,
                  Done done = {}) override;
     void dismiss(Done done = {}) override;
     void setTabs(ViewController *container, std::vector<std::unique_ptr<ViewController>> roots,
                  const std::vector<TabItem> &items) override;
-    void switchTab(int index) override;
+    Q_INVOKABLE void switchTab(int index) override;
     ViewController *top() const override;
     void setRightPanel(ViewController *host, std::unique_ptr<ViewController> panel,
                        int width) override;
@@ -47,9 +47,14 @@ public:
     // Controllers of the visible stack, bottom first.
     QList<ViewController *> visibleStack() const override;
     ViewController *layerRoot(int layer) const;
+    // "layer/tab" of the stack a person sees, as in the pushed and popped signals.
+    Q_INVOKABLE QString visibleStackKey() const { return visibleKey(); }
 
     // Called by the views when a present/dismiss animation of `layer` has ended.
     Q_INVOKABLE void transitionFinished(int layer);
+    // Called by a view when it is gone; a controller that has left its stack is
+    // deleted only once its view has gone too.
+    Q_INVOKABLE void viewReleased(kova::platform::ViewController *controller);
     // Called by the views when the side panel has finished sliding in or out.
     Q_INVOKABLE void rightPanelTransitionFinished();
 
@@ -84,6 +89,7 @@ private:
     void appear(ViewController *vc);
     void disappear(ViewController *vc);
     void finishLater(Done done);
+    void retire(std::unique_ptr<ViewController> vc);
 
     struct Panel
     {

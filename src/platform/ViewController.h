@@ -31,12 +31,17 @@ public:
     bool isLoaded() const { return m_loaded; }
     void markLoaded();
 
+    // Whether a view draws this controller now (the app's views say so).
+    Q_INVOKABLE void setHasView(bool hasView) { m_hasView = hasView; }
+    bool hasView() const { return m_hasView; }
+
 signals:
     void titleChanged();
 
 private:
     QString m_title;
     bool m_loaded = false;
+    bool m_hasView = false;
 };
 
 } // namespace kova::platform

@@ -32,8 +32,11 @@ HomeViewController::HomeViewController(AppContext &context, QObject *parent)
         {{QStringLiteral("name"), localized("集團資訊")}, {QStringLiteral("function"), QString()}},
     };
     QList<QVariantMap> rows;
+    // Rows that lead nowhere by design show no disclosure mark.
     for (const auto &row : m_tableViewArray)
-        rows.append({{QStringLiteral("name"), row.value(QStringLiteral("name"))}});
+        rows.append(
+            {{QStringLiteral("name"), row.value(QStringLiteral("name"))},
+             {QStringLiteral("selectable"), !row.value(QStringLiteral("function")).isEmpty()}});
     m_functionRows.setRows(rows);
 }
 

@@ -23,13 +23,13 @@ struct HomeCell
 
 // First tab: greets the user, shows the newest pushed notice and lists the main
 // functions.
-class HomeViewController : public platform::ViewController
+class HomeViewController : public kova::platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString welcomeText READ welcomeText NOTIFY homeCellChanged)
     Q_PROPERTY(QString pushNewsText READ pushNewsText NOTIFY homeCellChanged)
     Q_PROPERTY(bool pushNewsShown READ pushNewsShown NOTIFY homeCellChanged)
-    Q_PROPERTY(QObject *functionRows READ functionRows CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *functionRows READ functionRows CONSTANT)
 
 public:
     explicit HomeViewController(AppContext &context, QObject *parent = nullptr);
@@ -48,7 +48,7 @@ public:
     QString welcomeText() const { return m_cell.welcomeLabel; }
     QString pushNewsText() const { return m_cell.pushNewsLabel; }
     bool pushNewsShown() const { return m_cell.pushNewsShown; }
-    QObject *functionRows() { return &m_functionRows; }
+    QAbstractItemModel *functionRows() { return &m_functionRows; }
 
     // Section 0 is the greeting row, section 1 the function rows.
     Q_INVOKABLE void selectRow(int section, int row);
@@ -66,7 +66,7 @@ private:
     QList<model::UserPushHistory> m_pushListArray;
     QList<QMap<QString, QString>> m_tableViewArray;
     HomeCell m_cell;
-    platform::RowsModel m_functionRows{{QStringLiteral("name")}};
+    platform::RowsModel m_functionRows{{QStringLiteral("name"), QStringLiteral("selectable")}};
 };
 
 } // namespace kova::shell

@@ -61,7 +61,7 @@ void LoginViewController::loginAction()
     if (m_busy)
         return;
     setBusy(true);
-    m_context.progress().show();
+    m_context.progress().show(localized("登入中…"));
 
     const QString userName = m_userName;
     const QJsonObject params = gateway::AccountApi::loginParameters(userName, m_password);

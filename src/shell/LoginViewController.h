@@ -7,7 +7,7 @@ namespace kova::shell {
 class AppContext;
 
 // Turns a user name and password into a logged-in user and opens the tab bar.
-class LoginViewController : public platform::ViewController
+class LoginViewController : public kova::platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)

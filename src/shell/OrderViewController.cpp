@@ -63,7 +63,7 @@ void OrderViewController::showActive()
     m_categories.setRows(categories);
     QList<QVariantMap> rows;
     for (const QString &text : std::as_const(m_activeCollectionViewArray))
-        rows.append({{QStringLiteral("text"), text}});
+        rows.append({{QStringLiteral("sample"), text}});
     m_activeRows.setRows(rows);
 }
 

@@ -20,11 +20,11 @@ struct OrderTypeView
 };
 
 // Order overview with fixed sample lists in three categories.
-class OrderViewController : public platform::ViewController
+class OrderViewController : public kova::platform::ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *categories READ categories CONSTANT)
-    Q_PROPERTY(QObject *activeRows READ activeRows CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *categories READ categories CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *activeRows READ activeRows CONSTANT)
 
 public:
     explicit OrderViewController(AppContext &context, QObject *parent = nullptr);
@@ -35,8 +35,8 @@ public:
     const QList<QStringList> &allCollectionViewArrays() const { return m_allCollectionViewArrays; }
     const QStringList &activeCollectionViewArray() const { return m_activeCollectionViewArray; }
     const QList<OrderTypeView> &subViews() const { return m_subViews; }
-    QObject *categories() { return &m_categories; }
-    QObject *activeRows() { return &m_activeRows; }
+    QAbstractItemModel *categories() { return &m_categories; }
+    QAbstractItemModel *activeRows() { return &m_activeRows; }
 
     // `tag` is the tapped button's tag, 1000 + category index.
     Q_INVOKABLE void gotoTypeAction(int tag);
@@ -49,7 +49,7 @@ private:
     QList<OrderTypeView> m_subViews;
     platform::RowsModel m_categories{{QStringLiteral("typeName"), QStringLiteral("count"),
                                       QStringLiteral("selected"), QStringLiteral("tag")}};
-    platform::RowsModel m_activeRows{{QStringLiteral("text")}};
+    platform::RowsModel m_activeRows{{QStringLiteral("sample")}};
 };
 
 } // namespace kova::shell

@@ -7,7 +7,7 @@ namespace kova::shell {
 class AppContext;
 
 // The main shell after login: four tabs, each with its own navigation stack.
-class TabbarViewController : public platform::ViewController
+class TabbarViewController : public kova::platform::ViewController
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ private:
 };
 
 // A tab whose screens are not part of this build yet: shows its title only.
-class EmptyTabViewController : public platform::ViewController
+class EmptyTabViewController : public kova::platform::ViewController
 {
     Q_OBJECT
 

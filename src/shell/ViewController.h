@@ -12,10 +12,10 @@ namespace kova::shell {
 class AppContext;
 
 // Grid menu: two columns of coloured squares leading to the main functions.
-class ViewController : public platform::ViewController
+class ViewController : public kova::platform::ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *items READ items CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *items READ items CONSTANT)
     Q_PROPERTY(QString lastTransition READ lastTransition NOTIFY lastTransitionChanged)
 
 public:
@@ -29,7 +29,7 @@ public:
         return m_collectionViewArray;
     }
     const QStringList &colorArray() const { return m_colorArray; }
-    QObject *items() { return &m_items; }
+    QAbstractItemModel *items() { return &m_items; }
     // The transition performed last, e.g. "GotoCreateOrder".
     QString lastTransition() const { return m_lastTransition; }
 

@@ -23,16 +23,17 @@ void MemorySecureStore::setValue(const QString &service, const std::optional<QSt
 
 bool RecordingAlerts::tap(const QString &buttonTitle, const QString &fieldText)
 {
+    // The oldest alert is the one on screen: the app shows them in the order they came.
     if (shown.isEmpty())
         return false;
-    const platform::Alert alert = shown.takeLast();
+    const platform::Alert alert = shown.first();
     for (const auto &b : alert.buttons)
         if (b.title == buttonTitle) {
+            shown.removeFirst();
             if (b.action)
                 b.action(fieldText);
             return true;
         }
-    shown.append(alert);
     return false;
 }
 
@@ -41,7 +42,7 @@ QStringList RecordingAlerts::buttonTitles(int index) const
     QStringList out;
     if (shown.isEmpty())
         return out;
-    const auto &alert = index < 0 ? shown.last() : shown.at(index);
+    const auto &alert = index < 0 ? shown.first() : shown.at(index);
     for (const auto &b : alert.buttons)
         out << b.title;
     return out;

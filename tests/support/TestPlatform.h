@@ -64,7 +64,8 @@ public:
     {
         shown.append({title, QString(), rows, std::nullopt});
     }
-    // Taps a button of the newest alert by its title; false when there is none.
+    // Taps a button of the alert on screen (the oldest unanswered one) by its title;
+    // false when there is none.
     bool tap(const QString &buttonTitle, const QString &fieldText = QString());
     QStringList buttonTitles(int index = -1) const;
     QList<platform::Alert> shown;
@@ -87,11 +88,16 @@ public:
 class FakeProgress final : public platform::Progress
 {
 public:
-    void show() override { ++shows, m_shown = true; }
+    void show(const QString &message) override
+    {
+        ++shows, m_shown = true;
+        lastMessage = message;
+    }
     void dismiss() override { ++dismissals, m_shown = false; }
     bool isShown() const override { return m_shown; }
     int shows = 0;
     int dismissals = 0;
+    QString lastMessage;
 
 private:
     bool m_shown = false;

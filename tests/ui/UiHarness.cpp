@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace kova::test {
 
@@ -22,6 +24,9 @@ void prepareUiEnvironment()
 UiHarness::UiHarness(const QStringList &gatewayArguments)
     : m_gateway(std::make_unique<GatewayProcess>(gatewayArguments))
 {
+    // Any warning during a UI test is a fault of that test's screens: Qt's own (a
+    // failed component load, "Unable to assign", a binding loop) and the app's.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }
 
 UiHarness::~UiHarness()
@@ -43,6 +48,10 @@ bool UiHarness::start()
     options.config =
         gateway::GatewayConfig{m_gateway->gatewayUrl(), m_gateway->versionServiceUrl()};
     options.extraCa = m_gateway->caCertificates();
+    // A QML TypeError, ReferenceError or binding loop fails the test it happens in.
+    options.qmlFault = [](const QQmlError &error) {
+        QTest::qFail(qPrintable(QStringLiteral("QML: ") + error.toString()), __FILE__, __LINE__);
+    };
     m_runtime = std::make_unique<app::AppRuntime>(std::move(options));
     if (!m_runtime->start()) {
         m_error = QStringLiteral("the QML views did not load");
@@ -117,6 +126,9 @@ bool UiHarness::tap(QQuickItem *item)
 {
     if (!item)
         return false;
+    // A control that has just appeared may not sit where it will be drawn until its
+    // layout is polished: tap where a person would see it.
+    (void)QQuickTest::qWaitForPolish(window());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;

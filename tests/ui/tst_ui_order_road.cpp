@@ -304,11 +304,13 @@ void TestUiOrderRoad::gridAndOverviewScreens()
 }
 
 namespace {
-class PanelScreen : public platform::ViewController, public platform::RightPanelDelegate
+class PanelScreen : public shell::EmptyTabViewController, public platform::RightPanelDelegate
 {
 public:
-    explicit PanelScreen(QStringList &log) : m_log(log) { setTitle(QStringLiteral("購物車")); }
-    QString viewName() const override { return QStringLiteral("EmptyTabView"); }
+    explicit PanelScreen(QStringList &log)
+        : EmptyTabViewController(QStringLiteral("購物車")), m_log(log)
+    {
+    }
     void rightWillOpen() override { m_log << "willOpen"; }
     void rightDidOpen() override { m_log << "didOpen"; }
     void rightWillClose() override { m_log << "willClose"; }

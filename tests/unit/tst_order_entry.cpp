@@ -601,7 +601,7 @@ void TestOrderEntry::filteredPickSetsPickedMaterial()
     QCOMPARE(o.orderItem.vstel, QString("V100"));
     QCOMPARE(o.orderItem.zterm, QString("0001"));
     QCOMPARE(rowValues(*items), (QStringList{"itemNo=M-200", "itemName=水泥袋裝", "itemPrice=352.5",
-                                             "orderNumber=", "allPrice=0.0"}));
+                                             "orderNumber=", "allPrice=¥0.00"}));
     QCOMPARE(items->row("itemPrice")->editType, EditType::enter);
     QCOMPARE(items->customNameText(), QString("客戶:台北建設"));
 
@@ -614,7 +614,7 @@ void TestOrderEntry::filteredPickSetsPickedMaterial()
     flow.settle();
     QCOMPARE(items->page1VC()->order().orderItem.matnr, QString("M-100"));
     QCOMPARE(items->page1VC()->order().orderItem.orderNumber, 3.0f);
-    QCOMPARE(items->row("allPrice")->subTitle, QString("300.0"));
+    QCOMPARE(items->row("allPrice")->subTitle, QString("¥300.00"));
 }
 
 void TestOrderEntry::priceDialog_data()
@@ -724,7 +724,7 @@ void TestOrderEntry::quantityEntry()
         QCOMPARE(items->row("orderNumber")->subTitle, shown);
         QCOMPARE(items->page1VC()->order().orderItem.orderNumber, model::parseFloat(shown).value());
         QCOMPARE(items->row("allPrice")->subTitle,
-                 model::floatText(100 * model::parseFloat(shown).value()));
+                 model::currencyText(100 * model::parseFloat(shown).value()));
     } else {
         QCOMPARE(flow.app.alerts.shown.last().title, alert);
         QCOMPARE(items->row("orderNumber")->subTitle, QString());
@@ -756,6 +756,7 @@ void TestOrderEntry::copiesAskCreditForTheDifference()
     QTest::ignoreMessage(QtDebugMsg, "newAddValue:400.000000");
     flow.app.pickers.pick(4);
     QCOMPARE(flow.app.alerts.shown.last().title, QString("已超過信用額度，無法在下單"));
+    QVERIFY(flow.app.alerts.tap("確定"));
     QCOMPARE(items->page1VC()->order().orderPage, 3);
 
     cart.setCreditValue(1000);
@@ -764,8 +765,8 @@ void TestOrderEntry::copiesAskCreditForTheDifference()
     flow.app.pickers.pick(4);
     QCOMPARE(items->page1VC()->order().orderPage, 5);
     QCOMPARE(items->copyCountText(), QString("複製訂單總數  × 5"));
-    // The line total stays one copy's value.
-    QCOMPARE(items->row("allPrice")->subTitle, QString("200.0"));
+    // The total covers every copy, in the money format of the credit line.
+    QCOMPARE(items->row("allPrice")->subTitle, QString("¥1,000.00"));
 
     // Without the running value a second raise could pass the limit piece by piece.
     items->selectRow(3);
@@ -807,6 +808,7 @@ void TestOrderEntry::orderActionReplacesCartAndPresentsConfirmation()
     items->orderAction();
     QCOMPARE(flow.app.alerts.shown.last().title, QString("請輸入完整資訊"));
     QCOMPARE(flow.app.navigator.layerCount(), 1);
+    QVERIFY(flow.app.alerts.tap("確定"));
 
     items->selectRow(0);
     qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);

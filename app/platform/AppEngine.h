@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJSEngine>
+#include <QQmlApplicationEngine>
+
+namespace kova::app {
+
+class AppRuntime;
+
+// The QML engine of one running app. The views' singletons (navigator, alert, picker
+// and progress hosts) belong to the runtime, not to the engine; they are found through
+// it, so every runtime (each UI test makes its own) gets its own.
+class AppEngine final : public QQmlApplicationEngine
+{
+    Q_OBJECT
+
+public:
+    explicit AppEngine(AppRuntime &owner) : m_owner(owner) {}
+
+    static AppRuntime &ownerOf(QQmlEngine *engine)
+    {
+        return static_cast<AppEngine *>(engine)->m_owner;
+    }
+    // The engine must not delete what the runtime owns.
+    template <typename T> static T *keep(T *object)
+    {
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
+    }
+
+private:
+    AppRuntime &m_owner;
+};
+
+} // namespace kova::app

@@ -1,0 +1,30 @@
+#include "QmlTypes.h"
+
+#include "AppEngine.h"
+#include "AppRuntime.h"
+
+namespace kova::app {
+
+namespace qmltypes {
+kova::platform::StackNavigator *NavigatorSingleton::create(QQmlEngine *engine, QJSEngine *)
+{
+    return AppEngine::keep(&AppEngine::ownerOf(engine).navigator());
+}
+} // namespace qmltypes
+
+AlertHost *AlertHost::create(QQmlEngine *engine, QJSEngine *)
+{
+    return AppEngine::keep(&AppEngine::ownerOf(engine).alerts());
+}
+
+PickerHost *PickerHost::create(QQmlEngine *engine, QJSEngine *)
+{
+    return AppEngine::keep(&AppEngine::ownerOf(engine).pickers());
+}
+
+ProgressHost *ProgressHost::create(QQmlEngine *engine, QJSEngine *)
+{
+    return AppEngine::keep(&AppEngine::ownerOf(engine).progress());
+}
+
+} // namespace kova::app

@@ -1,0 +1,138 @@
+#pragma once
+
+// The C++ types the views see, registered with the Kova QML module from here so that
+// the core stays free of QtQml. Screen classes name their base class fully qualified
+// (kova::platform::ViewController): the registration finds base classes by the name
+// written in the class head, and a base it cannot find hides every inherited member. The type
+// compiler and qmllint read these, so a view that calls something a controller lacks fails the lint
+// instead of a person's tap.
+
+#include "order/ChooseOrderTypeViewController.h"
+#include "order/EnterNewAmountViewController.h"
+#include "order/OrderConfirmViewController.h"
+#include "order/OrderPage1ViewController.h"
+#include "order/OrderPage2ViewController.h"
+#include "order/SelectDataViewController.h"
+#include "platform/StackNavigator.h"
+#include "platform/ViewController.h"
+#include "shell/HomeViewController.h"
+#include "shell/LoginViewController.h"
+#include "shell/OrderViewController.h"
+#include "shell/TabbarViewController.h"
+#include "shell/ViewController.h"
+
+#include <QtQml/qqml.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace kova::app::qmltypes {
+
+// Screens are made by their controllers' owners and shown by the navigator; QML
+// only reads them. The grid menu's own class is named ViewController, so the common
+// base goes by ScreenController.
+struct ScreenType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::platform::ViewController)
+    QML_NAMED_ELEMENT(ScreenController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct LoginType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::LoginViewController)
+    QML_NAMED_ELEMENT(LoginViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct TabbarType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::TabbarViewController)
+    QML_NAMED_ELEMENT(TabbarViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct EmptyTabType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::EmptyTabViewController)
+    QML_NAMED_ELEMENT(EmptyTabViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct HomeType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::HomeViewController)
+    QML_NAMED_ELEMENT(HomeViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct GridType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::ViewController)
+    QML_NAMED_ELEMENT(ViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct OverviewType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::OrderViewController)
+    QML_NAMED_ELEMENT(OrderViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct OrderTypeType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::ChooseOrderTypeViewController)
+    QML_NAMED_ELEMENT(ChooseOrderTypeViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct SelectDataType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::SelectDataViewController)
+    QML_NAMED_ELEMENT(SelectDataViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct Page1Type
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::OrderPage1ViewController)
+    QML_NAMED_ELEMENT(OrderPage1ViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct Page2Type
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::OrderPage2ViewController)
+    QML_NAMED_ELEMENT(OrderPage2ViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct AmountType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::EnterNewAmountViewController)
+    QML_NAMED_ELEMENT(EnterNewAmountViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct ConfirmType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::OrderConfirmViewController)
+    QML_NAMED_ELEMENT(OrderConfirmViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+
+// The navigator of the running app, one per engine.
+struct NavigatorSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(kova::platform::StackNavigator)
+    QML_NAMED_ELEMENT(Navigator)
+    QML_SINGLETON
+
+public:
+    static kova::platform::StackNavigator *create(QQmlEngine *engine, QJSEngine *);
+};
+
+} // namespace kova::app::qmltypes

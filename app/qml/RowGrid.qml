@@ -1,0 +1,6 @@
+import QtQuick
+
+// The grid form of RowList: items report taps through the grid.
+GridView {
+    signal rowTapped(int row)
+}

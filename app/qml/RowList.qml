@@ -1,0 +1,13 @@
+import QtQuick
+
+// A list whose rows report taps through the list itself. A delegate reaches only its
+// own row and the list it sits in (ListView.view), never ids around the list, so the
+// view owning the list handles rowTapped with its controller.
+ListView {
+    signal rowTapped(int row)
+    // Inside a page that scrolls as a whole, the list is as tall as its rows.
+    property bool fitsContent: false
+    interactive: !fitsContent
+    implicitHeight: fitsContent ? contentHeight : 0
+    boundsBehavior: Flickable.StopAtBounds
+}
