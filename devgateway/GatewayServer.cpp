@@ -122,7 +122,7 @@ void GatewayServer::handleGateway(const HttpRequest &request, HttpExchange excha
         return exchange.respond(
             200, "text/html; charset=utf-8",
             QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                           "<title>科華行動下單</title></head><body><h1>科華行動下單"
+                           "<title>科瓦行動下單</title></head><body><h1>科瓦行動下單"
                            "</h1><p>請向資訊部索取最新版本。</p></body></html>\n")
                 .toUtf8());
     if (request.method != "POST")
@@ -225,7 +225,7 @@ void GatewayServer::handleVersion(const HttpRequest &request, HttpExchange excha
                     ? QStringLiteral("https://127.0.0.1:%1/download").arg(gatewayPort())
                     : m_versionAnswer.url;
             const QString note = m_versionAnswer.note.isEmpty()
-                                     ? QStringLiteral("科華行動下單有新版本，請更新後使用。")
+                                     ? QStringLiteral("科瓦行動下單有新版本，請更新後使用。")
                                      : m_versionAnswer.note;
             reply = {{QStringLiteral("returnCode"), m_versionAnswer.code},
                      {QStringLiteral("returnMessage"), QStringLiteral("有新版本")},

@@ -31,7 +31,7 @@ QByteArray emlText(const QStringList &to, const QString &subject, const QString 
     const QString date = QLocale::c().toString(QDateTime::currentDateTimeUtc(),
                                                QStringLiteral("ddd, dd MMM yyyy HH:mm:ss '+0000'"));
     QByteArray eml;
-    eml += "From: " + encodedHeader(QStringLiteral("科華行動下單")) +
+    eml += "From: " + encodedHeader(QStringLiteral("科瓦行動下單")) +
            " <noreply@kova-cement.com.tw>\r\n";
     eml += "To: " + to.join(QStringLiteral(", ")).toUtf8() + "\r\n";
     eml += "Subject: " + encodedHeader(subject) + "\r\n";

@@ -102,6 +102,7 @@ ScreenView {
                         focusPolicy: selectable ? Qt.StrongFocus : Qt.NoFocus
                         onClicked: (ListView.view as RowList).rowTapped(index)
                         Label {
+                            objectName: "disclosure"
                             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                             visible: functionRow.selectable
                             text: "›"

@@ -27,14 +27,15 @@ FocusScope {
     function preselect() {
         if (!PickerHost.visible)
             return
+        // Straight to the preselected rows: no spin from wherever the last picker was.
         if (PickerHost.isDate) {
             const d = PickerHost.date
-            years.currentIndex = Math.max(0, d.getFullYear() - years.first)
-            months.currentIndex = d.getMonth()
-            days.currentIndex = d.getDate() - 1
+            years.jumpTo(d.getFullYear() - years.first)
+            months.jumpTo(d.getMonth())
+            days.jumpTo(d.getDate() - 1)
             activeWheel = days
         } else {
-            wheel.currentIndex = PickerHost.initialRow
+            wheel.jumpTo(PickerHost.initialRow)
             activeWheel = wheel
         }
         root.forceActiveFocus()

@@ -10,6 +10,13 @@ Tumbler {
     wrap: false
     visibleItemCount: 5
 
+    function jumpTo(row: int) {
+        const at = Math.max(0, Math.min(count - 1, row))
+        positionViewAtIndex(at, Tumbler.Center)
+        currentIndex = at
+        pendingDelta = 0
+    }
+
     delegate: Label {
         id: row
         required property int index
@@ -25,21 +32,25 @@ Tumbler {
         TapHandler {
             onTapped: row.Tumbler.tumbler.currentIndex = row.index
         }
+        WheelHandler {
+            onWheel: (event) => (row.Tumbler.tumbler as PickerWheel).turn(event.angleDelta.y)
+        }
     }
 
-    // Whole notches only: a touchpad's small steps add up to one.
+    // Whole notches only: one notch moves one row, and a touchpad's small steps add up
+    // to one. The wheel's own list would fling several rows a notch, so the rows and
+    // the wheel itself take the notches before it can.
+    wheelEnabled: false
     property real pendingDelta: 0
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.NoButton
-        onWheel: (event) => {
-            wheel.pendingDelta += event.angleDelta.y
-            while (Math.abs(wheel.pendingDelta) >= 120) {
-                const step = wheel.pendingDelta > 0 ? -1 : 1
-                wheel.pendingDelta -= wheel.pendingDelta > 0 ? 120 : -120
-                wheel.currentIndex = Math.max(0, Math.min(wheel.count - 1, wheel.currentIndex + step))
-            }
-            event.accepted = true
+    function turn(delta: real) {
+        pendingDelta += delta
+        while (Math.abs(pendingDelta) >= 120) {
+            const step = pendingDelta > 0 ? -1 : 1
+            pendingDelta -= pendingDelta > 0 ? 120 : -120
+            currentIndex = Math.max(0, Math.min(count - 1, currentIndex + step))
         }
+    }
+    WheelHandler {
+        onWheel: (event) => wheel.turn(event.angleDelta.y)
     }
 }

@@ -2,9 +2,15 @@ import QtQuick
 import Kova
 
 // What every screen's view tells the navigation stack that shows it. Each view adds
-// its own `required property <Controller> controller`.
-Rectangle {
-    color: Theme.background
+// its own `required property <Controller> controller`. A focus scope, so the field a
+// view gives the keyboard keeps it when the stack makes the view current.
+FocusScope {
+    property alias color: background.color
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        color: Theme.background
+    }
     // Full-screen views (login, the tab bar) and dialogs draw no bar.
     property bool hidesNavigationBar: false
     // Shown over a dim of the screens beneath instead of covering them.

@@ -1,8 +1,8 @@
--- Demo data of 科華水泥 (company code 1000) with two sales organisations.
+-- Demo data of 科瓦水泥 (company code 1000) with two sales organisations.
 -- Loaded once into a new database. Dates are relative to today (Taiwan time).
 -- Passwords are MD5 digests: demo/kova2026, chen/north2026, lin/south2026, huang/kova2026.
 
-INSERT INTO companies (bukrs, name) VALUES ('1000', '科華水泥股份有限公司');
+INSERT INTO companies (bukrs, name) VALUES ('1000', '科瓦水泥股份有限公司');
 
 INSERT INTO sales_orgs (vkorg, bukrs, name) VALUES
     ('1100', '1000', '北區營業處'),
@@ -165,7 +165,7 @@ INSERT INTO push_notices (user_id, title, content, start_date, end_date, source_
            strftime('%Y/%m/%d %H:%M', 'now', '+8 hours', '-' || v.column4 || ' days'),
            strftime('%Y/%m/%d %H:%M', 'now', '+8 hours', '+30 days'), 'KOVA', '', v.column5
     FROM (VALUES
-        ('', '科華水泥行動下單系統上線通知', '即日起可使用手機下單及查詢訂單。', 40, '0'),
+        ('', '科瓦水泥行動下單系統上線通知', '即日起可使用手機下單及查詢訂單。', 40, '0'),
         ('', '元旦連假出貨時間公告', '連假期間竹南廠僅上午出貨。', 36, '0'),
         ('', '台北港轉運站散裝倉保養', '保養期間散裝水泥改由竹南廠出貨。', 33, '0'),
         ('', '第一季水泥價格說明會', '請業務同仁協助通知客戶出席。', 30, '0'),

@@ -71,6 +71,10 @@ void ChooseOrderTypeViewController::normalOrderAction()
 void ChooseOrderTypeViewController::contractOrderAction()
 {
     qDebug() << "contractOrderAction";
+    if (!shell::hasContractOrderScreens()) {
+        shell::announceComingSoon(m_context, localized("合約訂單"));
+        return;
+    }
     presentCustomerPick(Kind::Contract);
 }
 

@@ -1,14 +1,29 @@
 #include "Screens.h"
 
+#include "AppContext.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderCustomer.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
 #include "platform/ViewController.h"
 
 namespace kova::shell {
 
-std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &)
+void announceComingSoon(AppContext &context, const QString &feature)
 {
+    context.alerts().inform(localized("即將推出"),
+                            localized("「%1」的畫面尚未開放，敬請期待。").arg(feature));
+}
+
+std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context)
+{
+    announceComingSoon(context, localized("訂單查詢"));
     return nullptr;
+}
+
+bool hasContractOrderScreens()
+{
+    return false;
 }
 
 ContractOrderScreens makeContractOrderScreens(AppContext &, const model::OrderCustomer &)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -18,9 +19,17 @@ namespace kova::shell {
 
 class AppContext;
 
+// Where a way leads to a screen this build does not have yet: tells the user so in
+// a short alert instead of doing nothing. `feature` is the entry's own caption.
+void announceComingSoon(AppContext &context, const QString &feature);
+
 // First screen of the order history query, where order screens lead after a
-// submission. Null while this build has no history screens.
+// submission. Null, after telling the user, while this build has no history screens.
 std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context);
+
+// Whether this build has the contract-order screens; asked before the customer pick,
+// so that a user is not sent through a pick that leads nowhere.
+bool hasContractOrderScreens();
 
 // The contract-order screens for a picked customer: the contract screen and the
 // order cart that slides in beside it. Null while this build has none.

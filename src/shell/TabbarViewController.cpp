@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "HomeViewController.h"
+#include "Screens.h"
 #include "platform/Navigator.h"
 
 #include "platform/Localized.h"
@@ -23,10 +24,16 @@ void TabbarViewController::loaded()
     };
     std::vector<std::unique_ptr<platform::ViewController>> roots;
     roots.push_back(std::make_unique<HomeViewController>(m_context));
-    roots.push_back(std::make_unique<EmptyTabViewController>(localized("留言板")));
-    roots.push_back(std::make_unique<EmptyTabViewController>(localized("通知")));
-    roots.push_back(std::make_unique<EmptyTabViewController>(localized("更多")));
+    roots.push_back(std::make_unique<EmptyTabViewController>(localized("留言板"), &m_context));
+    roots.push_back(std::make_unique<EmptyTabViewController>(localized("通知"), &m_context));
+    roots.push_back(std::make_unique<EmptyTabViewController>(localized("更多"), &m_context));
     m_context.navigator().setTabs(this, std::move(roots), items);
+}
+
+void EmptyTabViewController::didAppear()
+{
+    if (m_context)
+        announceComingSoon(*m_context, title());
 }
 
 } // namespace kova::shell

@@ -21,18 +21,24 @@ private:
     AppContext &m_context;
 };
 
-// A tab whose screens are not part of this build yet: shows its title only.
+// A tab whose screens are not part of this build yet: shows its title and, given the
+// context, says so in an alert each time a person opens it.
 class EmptyTabViewController : public kova::platform::ViewController
 {
     Q_OBJECT
 
 public:
-    explicit EmptyTabViewController(const QString &title, QObject *parent = nullptr)
-        : ViewController(parent)
+    explicit EmptyTabViewController(const QString &title, AppContext *context = nullptr,
+                                    QObject *parent = nullptr)
+        : ViewController(parent), m_context(context)
     {
         setTitle(title);
     }
     QString viewName() const override { return QStringLiteral("EmptyTabView"); }
+    void didAppear() override;
+
+private:
+    AppContext *m_context;
 };
 
 } // namespace kova::shell

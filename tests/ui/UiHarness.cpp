@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
 namespace kova::test {
@@ -23,6 +24,11 @@ void prepareUiEnvironment()
 
 UiHarness::UiHarness(const QStringList &gatewayArguments)
     : m_gateway(std::make_unique<GatewayProcess>(gatewayArguments))
+{
+    failOnWarnings();
+}
+
+void UiHarness::failOnWarnings()
 {
     // Any warning during a UI test is a fault of that test's screens: Qt's own (a
     // failed component load, "Unable to assign", a binding loop) and the app's.
@@ -41,6 +47,18 @@ bool UiHarness::start()
         m_error = m_gateway->errorString();
         return false;
     }
+    return startApp();
+}
+
+bool UiHarness::restart()
+{
+    m_runtime.reset();
+    drainEvents();
+    return startApp();
+}
+
+bool UiHarness::startApp()
+{
     app::AppRuntime::Options options;
     options.secureStore =
         std::make_unique<platform::FileSecureStore>(m_home.filePath("credentials"));
@@ -61,6 +79,12 @@ bool UiHarness::start()
         m_error = QStringLiteral("the window was not shown");
         return false;
     }
+    // As a desktop does for a program just started: its window has the keyboard.
+    window()->requestActivate();
+    if (!QTest::qWaitForWindowActive(window())) {
+        m_error = QStringLiteral("the window did not become active");
+        return false;
+    }
     settle();
     return true;
 }
@@ -78,6 +102,15 @@ bool reallyVisible(const QQuickItem *item)
         if (!i->isVisible() || i->opacity() <= 0.01)
             return false;
     return item->width() > 0 && item->height() > 0;
+}
+
+bool anyStackBusy(const QQuickItem *root)
+{
+    if (root->isVisible() && root->property("busy").toBool() &&
+        QByteArray(root->metaObject()->className()).contains("StackView"))
+        return true;
+    const auto children = root->childItems();
+    return std::any_of(children.begin(), children.end(), anyStackBusy);
 }
 
 QQuickItem *search(QQuickItem *root, const std::function<bool(QQuickItem *)> &match)
@@ -126,8 +159,9 @@ bool UiHarness::tap(QQuickItem *item)
 {
     if (!item)
         return false;
-    // A control that has just appeared may not sit where it will be drawn until its
-    // layout is polished: tap where a person would see it.
+    // A person taps what has stopped moving: a stack still sliding takes no taps, and a
+    // control that has just appeared sits where it is drawn only once it is polished.
+    (void)QTest::qWaitFor([this] { return !anyStackBusy(window()->contentItem()); }, 3000);
     (void)QQuickTest::qWaitForPolish(window());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -140,13 +174,61 @@ bool UiHarness::type(const QString &objectName, const QString &text)
     if (!tap(field))
         return false;
     // Key events carrying the text, so any script types as it would from an input method.
+    typeKeys(text);
+    return true;
+}
+
+void UiHarness::typeKeys(const QString &text)
+{
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QGuiApplication::sendEvent(window(), &press);
         QGuiApplication::sendEvent(window(), &release);
     }
+}
+
+void UiHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window(), key, modifiers);
+}
+
+bool UiHarness::scroll(QQuickItem *item, int delta)
+{
+    if (!item)
+        return false;
+    (void)QQuickTest::qWaitForPolish(window());
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // The pointer comes to the item first, as a hand on a mouse brings it there.
+    QTest::mouseMove(window(), at.toPoint());
+    QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window(), &wheel);
     return true;
+}
+
+QQuickItem *UiHarness::findWithin(QQuickItem *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem *found = findWithin(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QString UiHarness::textOf(const QString &objectName, int timeoutMs) const
+{
+    const QQuickItem *item = find(objectName, timeoutMs);
+    return item ? item->property("text").toString() : QString();
+}
+
+bool UiHarness::waitGone(const QString &objectName, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return find(objectName, 0) == nullptr; }, timeoutMs);
 }
 
 void UiHarness::settle(int ms)

@@ -21,7 +21,12 @@ public:
     ~UiHarness();
 
     bool start();
+    // Quits the app and starts it again, with the same credential store and gateway.
+    bool restart();
     QString error() const { return m_error; }
+    // Every warning from here to the end of the test function fails it (the harness
+    // does this when made; a test that shares one harness calls it in init()).
+    static void failOnWarnings();
 
     GatewayProcess &gateway() { return *m_gateway; }
     app::AppRuntime &runtime() { return *m_runtime; }
@@ -35,6 +40,19 @@ public:
     bool tap(const QString &objectName) { return tap(find(objectName)); }
     bool tapText(const QString &text) { return tap(findText(text)); }
     bool type(const QString &objectName, const QString &text);
+    // Types into whatever has the keyboard now, without tapping anything first.
+    void typeKeys(const QString &text);
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // One mouse-wheel notch per 120 of `delta` over the item (negative scrolls down).
+    bool scroll(QQuickItem *item, int delta);
+    // The item with this objectName among those `root` draws, shown or not.
+    static QQuickItem *findWithin(QQuickItem *root, const QString &objectName);
+    // The text of the visible item with this objectName; empty when there is none.
+    QString textOf(const QString &objectName, int timeoutMs = 5000) const;
+    // Waits until no visible item has this objectName.
+    bool waitGone(const QString &objectName, int timeoutMs = 5000) const;
+    // The title in the bar of the stack a person sees.
+    QString barTitle() const { return textOf(QStringLiteral("navigationTitle")); }
     // Lets animations finish and the scene settle.
     void settle(int ms = 400);
     // Saves the window under build/screenshots/<name>.png; returns the path.
@@ -45,6 +63,8 @@ public:
                const QString &password = QStringLiteral("kova2026"));
 
 private:
+    bool startApp();
+
     std::unique_ptr<GatewayProcess> m_gateway;
     std::unique_ptr<app::AppRuntime> m_runtime;
     QTemporaryDir m_home;

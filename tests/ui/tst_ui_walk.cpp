@@ -1,0 +1,175 @@
+// A newcomer's walk through the app, with the mouse and the keyboard only: every tab,
+// every home row, into order creation and back out with the back button at every depth
+// of the normal-order road, then a restart and a second login. Each step is saved
+// under screenshots/walk-*.png for a person to look at.
+#include "UiHarness.h"
+
+#include <QTest>
+
+using namespace kova::test;
+
+class TestUiWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void walkEveryTabRowAndDepth();
+
+private:
+    static bool waitIdle(UiHarness &ui)
+    {
+        const bool ok = ui.waitGone(QStringLiteral("progressCard"), 20'000);
+        ui.settle();
+        return ok;
+    }
+    // Answers the "coming soon" alert that an unfinished entry shows, by keyboard.
+    static bool comingSoonSaysSo(UiHarness &ui, const QString &feature, const QString &shot)
+    {
+        if (ui.textOf(QStringLiteral("alertTitle")) != QStringLiteral("即將推出") ||
+            !ui.textOf(QStringLiteral("alertMessage")).contains(feature))
+            return false;
+        ui.screenshot(shot);
+        ui.key(Qt::Key_Return);
+        return ui.waitGone(QStringLiteral("alertBox"));
+    }
+};
+
+void TestUiWalk::walkEveryTabRowAndDepth()
+{
+    UiHarness ui;
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    ui.screenshot("walk-00-login");
+    QVERIFY(ui.login());
+    QTRY_VERIFY_WITH_TIMEOUT(ui.textOf("welcomeLabel").endsWith("王小明"), 10'000);
+    QCOMPARE(ui.barTitle(), QString("科瓦"));
+    ui.screenshot("walk-01-home");
+
+    // The three other tabs: each says it is still to come and shows its own screen.
+    const QList<std::pair<QString, QString>> tabs{
+        {"tab_1", "留言板"}, {"tab_2", "通知"}, {"tab_3", "更多"}};
+    for (const auto &[tab, title] : tabs) {
+        QVERIFY(ui.tap(tab));
+        QVERIFY2(comingSoonSaysSo(ui, title, "walk-02-" + tab), qPrintable(title));
+        QTRY_COMPARE(ui.barTitle(), title);
+        QVERIFY(ui.find("comingSoonLabel"));
+        ui.screenshot("walk-03-" + tab);
+    }
+    QVERIFY(ui.tap("tab_0"));
+    QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
+
+    // Home rows: the query is still to come; the two rows without a screen do nothing
+    // and show no disclosure mark.
+    QVERIFY(ui.tap("functionRow_訂單查詢"));
+    QVERIFY(comingSoonSaysSo(ui, "訂單查詢", "walk-04-order-query"));
+    const auto disclosed = [&](const QString &row) {
+        const auto *mark = ui.find(row)->findChild<QQuickItem *>("disclosure");
+        return mark && mark->isVisible();
+    };
+    QVERIFY(disclosed("functionRow_訂單創建"));
+    for (const char *row : {"functionRow_簽核系統", "functionRow_集團資訊"}) {
+        QVERIFY2(!disclosed(row), row);
+        QVERIFY(ui.tap(row));
+        ui.settle();
+        QVERIFY2(!ui.find("alertBox", 200), row);
+        QCOMPARE(ui.barTitle(), QString("科瓦"));
+    }
+
+    // Depth 1: order type, and back.
+    QVERIFY(ui.tap("functionRow_訂單創建"));
+    QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
+    QVERIFY(waitIdle(ui));
+    ui.screenshot("walk-05-order-type");
+    QVERIFY(ui.tap("backButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
+
+    // The order-type screen keeps its place while another tab shows.
+    QVERIFY(ui.tap("functionRow_訂單創建"));
+    QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
+    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.tap("tab_3"));
+    QVERIFY(comingSoonSaysSo(ui, "更多", "walk-06-more-over-order"));
+    QVERIFY(ui.tap("tab_0"));
+    QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
+
+    // Contract orders are still to come: said before any customer is picked.
+    QVERIFY(ui.tap("contractView"));
+    QVERIFY(comingSoonSaysSo(ui, "合約訂單", "walk-07-contract"));
+
+    // The customer pick closes with Escape and with its close button.
+    QVERIFY(ui.tap("normalView"));
+    QVERIFY(ui.find("selectRow_0"));
+    ui.screenshot("walk-08-customer-pick");
+    ui.key(Qt::Key_Escape);
+    QVERIFY(ui.waitGone("searchField"));
+    QCOMPARE(ui.barTitle(), QString("訂單創建"));
+    QVERIFY(ui.tap("normalView"));
+    QVERIFY(ui.find("selectRow_0"));
+    QVERIFY(ui.tap("leftBarButton"));
+    QVERIFY(ui.waitGone("searchField"));
+
+    // Depth 2: the header, and back with the button.
+    QVERIFY(ui.tap("normalView"));
+    QVERIFY(ui.tap("selectRow_0"));
+    QTRY_COMPARE(ui.barTitle(), QString("一般訂單"));
+    QVERIFY(waitIdle(ui));
+    ui.screenshot("walk-09-header");
+    QVERIFY(ui.tap("backButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
+
+    // Depth 3: the items, back to the header, back to the order type, back home —
+    // with the bar's button, Escape and Alt+Left.
+    QVERIFY(ui.tap("normalView"));
+    QVERIFY(ui.tap("selectRow_0"));
+    QTRY_COMPARE(ui.barTitle(), QString("一般訂單"));
+    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.tap("orderRow_transType"));
+    QVERIFY(ui.find("pickerWheel"));
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.tap("orderRow_ysdd"));
+    QVERIFY(ui.find("alertField"));
+    ui.typeKeys("台中港");
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("alertBox"));
+    QVERIFY(ui.tap("orderRow_inco1"));
+    QVERIFY(ui.find("pickerWheel"));
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.tap("nextButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("訂購品項"));
+    QVERIFY(waitIdle(ui));
+    ui.screenshot("walk-10-items");
+    QVERIFY(ui.tap("backButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("一般訂單"));
+    // The header kept what was entered.
+    QCOMPARE(ui.find("orderRow_ysdd")->property("valueText").toString(), QString("台中港"));
+    ui.screenshot("walk-11-back-at-header");
+    ui.key(Qt::Key_Escape);
+    QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
+    ui.key(Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
+    QVERIFY(!ui.find("backButton", 200)); // nothing further back on the home tab
+    ui.key(Qt::Key_Escape);
+    ui.settle();
+    QCOMPARE(ui.barTitle(), QString("科瓦"));
+    ui.screenshot("walk-12-home-again");
+
+    // A restart begins at the login screen; the same user logs in again.
+    QVERIFY2(ui.restart(), qPrintable(ui.error()));
+    QVERIFY(ui.find("userNameTextField"));
+    QCOMPARE(ui.textOf("userNameTextField"), QString());
+    ui.screenshot("walk-13-login-after-restart");
+    QVERIFY(ui.login());
+    QTRY_VERIFY_WITH_TIMEOUT(ui.textOf("welcomeLabel").endsWith("王小明"), 10'000);
+    ui.screenshot("walk-14-home-after-restart");
+}
+
+int main(int argc, char *argv[])
+{
+    prepareUiEnvironment();
+    QGuiApplication app(argc, argv);
+    TestUiWalk test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ui_walk.moc"
