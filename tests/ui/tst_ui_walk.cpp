@@ -14,6 +14,7 @@ class TestUiWalk : public QObject
 
 private slots:
     void walkEveryTabRowAndDepth();
+    void smallPhone();
 
 private:
     static bool waitIdle(UiHarness &ui)
@@ -162,6 +163,37 @@ void TestUiWalk::walkEveryTabRowAndDepth()
     QVERIFY(ui.login());
     QTRY_VERIFY_WITH_TIMEOUT(ui.textOf("welcomeLabel").endsWith("王小明"), 10'000);
     ui.screenshot("walk-14-home-after-restart");
+}
+
+// The smallest phone the app is meant for: the order road's screens at 320×568, saved
+// for a person to look at (long names shrink or end in an ellipsis, never break
+// inside a word).
+void TestUiWalk::smallPhone()
+{
+    UiHarness ui;
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    ui.window()->resize(320, 568);
+    ui.settle();
+    ui.screenshot("small-00-login");
+    QVERIFY(ui.login());
+    QTRY_VERIFY_WITH_TIMEOUT(ui.textOf("welcomeLabel").endsWith("王小明"), 10'000);
+    ui.screenshot("small-01-home");
+    QVERIFY(ui.tap("functionRow_訂單創建"));
+    QVERIFY(waitIdle(ui));
+    ui.screenshot("small-02-order-type");
+    QVERIFY(ui.tap("normalView"));
+    QVERIFY(ui.find("selectRow_0"));
+    ui.screenshot("small-03-customer-pick");
+    QVERIFY(ui.tap("selectRow_3"));
+    QTRY_COMPARE(ui.barTitle(), QString("一般訂單"));
+    QVERIFY(waitIdle(ui));
+    ui.screenshot("small-04-header");
+    const QQuickItem *seller = ui.find("orderRow_seller");
+    QVERIFY(seller);
+    QCOMPARE(seller->property("valueText").toString(), QString("科瓦水泥股份有限公司"));
+    QVERIFY(ui.tap("nextButton"));
+    QVERIFY(ui.find("alertBox"));
+    ui.screenshot("small-05-header-alert");
 }
 
 int main(int argc, char *argv[])
