@@ -51,7 +51,11 @@ Rectangle {
         to: 0; duration: 200
         onFinished: layer.destroy()
     }
-    function leave() { slides ? slideOut.start() : disappear.start() }
+    // A layer on its way out takes no more taps: they reach the screen it uncovers.
+    function leave() {
+        enabled = false
+        slides ? slideOut.start() : disappear.start()
+    }
 
     function showTabs(roots: list<QtObject>, titles: list<string>, icons: list<string>,
                       selectedIcons: list<string>) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
@@ -163,6 +164,23 @@ bool UiHarness::tap(QQuickItem *item)
     // control that has just appeared sits where it is drawn only once it is polished.
     (void)QTest::qWaitFor([this] { return !anyStackBusy(window()->contentItem()); }, 3000);
     (void)QQuickTest::qWaitForPolish(window());
+    // A sheet sliding in carries its controls with it: wait until the item stays put.
+    const QPointer<QQuickItem> guard(item);
+    QPointF last(-1e9, -1e9);
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!guard)
+                return true;
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            const bool still = now == last;
+            last = now;
+            if (!still)
+                QTest::qWait(40);
+            return still;
+        },
+        3000);
+    if (!guard)
+        return false;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;

@@ -235,6 +235,16 @@ void TestUiControls::refusedKeyKeepsSelection()
     ui.typeKeys("9"); // replaces the selection as it would have before
     QCOMPARE(field->property("text").toString(), QString("9"));
     ui.screenshot("controls-price-dialog");
+    // Enter asks once; with the alert up, Enter answers it and nothing runs again.
+    ui.key(Qt::Key_Return);
+    QTRY_COMPARE(ui.textOf("alertTitle", 100), QString("輸入金額不得小於原始金額"));
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("alertBox"));
+    ui.settle(300);
+    QVERIFY(!ui.find("alertBox", 0));
+    QCOMPARE(ui.runtime().alerts().visible(), false);
+    ui.typeKeys("9"); // the keyboard is back in the field
+    QCOMPARE(field->property("text").toString(), QString("99"));
     ui.key(Qt::Key_Escape);
     QVERIFY(ui.waitGone("newAmountTextField"));
     QCOMPARE(ui.barTitle(), QString("訂購品項"));

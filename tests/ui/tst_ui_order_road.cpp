@@ -36,7 +36,6 @@ private:
     static bool waitIdle(UiHarness &ui)
     {
         const bool ok = QTest::qWaitFor([&] { return !ui.runtime().progress().isShown(); }, 20'000);
-        ui.settle();
         return ok;
     }
     static bool clearField(UiHarness &ui, const QString &name)
@@ -55,25 +54,25 @@ order::OrderPage2ViewController *TestUiOrderRoad::fillHeader(UiHarness &ui)
 {
     if (!ui.tap("orderRow_transType"))
         return nullptr;
-    ui.settle();
     ui.screenshot("07-wheel-picker");
     if (!ui.tap("pickerDoneButton"))
         return nullptr;
-    ui.settle();
     if (!ui.tap("orderRow_ysdd") || !ui.find("alertField"))
         return nullptr;
-    ui.settle();
     (void)ui.type("alertField", "新北市板橋區工地");
     ui.screenshot("08-text-alert");
     if (!ui.tap("alertButton_確定"))
         return nullptr;
-    ui.settle();
     if (!ui.tap("orderRow_inco1"))
         return nullptr;
-    ui.settle();
     if (!ui.tap("pickerDoneButton"))
         return nullptr;
-    ui.settle(800); // the row values are recomputed in the background
+    // The row values are recomputed in the background.
+    if (!QTest::qWaitFor([&] {
+            const QQuickItem *row = ui.find("orderRow_inco1", 0);
+            return row && !row->property("valueText").toString().isEmpty();
+        }))
+        return nullptr;
     ui.screenshot("09-header-filled");
     if (!ui.tap("nextButton"))
         return nullptr;
@@ -103,13 +102,10 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     // Customer pick, narrowed by part of the customer number
     QVERIFY(ui.tap("normalView"));
     QTRY_COMPARE_WITH_TIMEOUT(ui.runtime().navigator().layerCount(), 3, 5000);
-    ui.settle();
     ui.screenshot("03-customer-pick");
     QVERIFY(ui.find("selectRow_0"));
-    ui.settle();
     ui.screenshot("03-customer-pick");
     QVERIFY(ui.type("searchField", "00004"));
-    ui.settle();
     QCOMPARE(types->filterCustomerListArray().size(), 1);
     ui.screenshot("04-customer-filtered");
     QVERIFY(ui.tap("selectRow_0"));
@@ -126,7 +122,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.findText("請輸入完整資訊"));
     ui.screenshot("06-header-incomplete");
     QVERIFY(ui.tap("alertButton_確定"));
-    ui.settle();
+    (void)ui.waitGone("alertBox");
 
     auto *items = fillHeader(ui);
     QVERIFY(items);
@@ -136,10 +132,8 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     // Material pick by part of its number
     QVERIFY(ui.tap("orderRow_itemNo"));
     QVERIFY(ui.find("selectRow_0"));
-    ui.settle();
     ui.screenshot("11-material-pick");
     QVERIFY(ui.type("searchField", "1002"));
-    ui.settle();
     QVERIFY(ui.tap("selectRow_0"));
     QTRY_COMPARE_WITH_TIMEOUT(items->page1VC()->order().orderItem.matnr, QString("101002"), 10'000);
     QVERIFY(waitIdle(ui));
@@ -148,7 +142,6 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     // Price dialog: below the list price is refused, above is taken
     QVERIFY(ui.tap("orderRow_itemPrice"));
     QVERIFY(ui.find("newAmountTextField"));
-    ui.settle();
     ui.screenshot("12-price-dialog");
     QVERIFY(clearField(ui, "newAmountTextField"));
     QVERIFY(ui.type("newAmountTextField", "1"));
@@ -156,7 +149,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.findText("輸入金額不得小於原始金額"));
     ui.screenshot("13-price-too-low");
     QVERIFY(ui.tap("alertButton_確定"));
-    ui.settle();
+    (void)ui.waitGone("alertBox");
     QVERIFY(clearField(ui, "newAmountTextField"));
     const QString raised = QString::number(int(listPrice) + 5);
     QVERIFY(ui.type("newAmountTextField", raised + ".12345")); // the fourth decimal does not get in
@@ -174,29 +167,25 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.type("alertField", "5"));
     ui.screenshot("14-quantity");
     QVERIFY(ui.tap("alertButton_確定"));
-    ui.settle();
+    (void)ui.waitGone("alertBox");
     QCOMPARE(items->page1VC()->order().orderItem.orderNumber, 3.5f);
 
     // Two copies
     QVERIFY(ui.tap("copyOrderRow"));
     QVERIFY(ui.find("pickerWheel"));
-    ui.settle();
     auto *wheel = ui.find("pickerWheel");
     wheel->setProperty("currentIndex", 1);
-    ui.settle();
     QVERIFY(ui.tap("pickerDoneButton"));
-    ui.settle();
+    QVERIFY(ui.waitGone("pickerSheet"));
     QCOMPARE(items->page1VC()->order().orderPage, 2);
     QVERIFY(ui.find("copyCountRow"));
     QVERIFY(ui.tap("noticeSwitch"));
-    ui.settle();
     ui.screenshot("15-items-filled");
 
     // Confirmation and submission
     QVERIFY(ui.tap("orderButton"));
     auto *confirm = top<order::OrderConfirmViewController>(ui);
     QVERIFY(confirm);
-    ui.settle();
     QCOMPARE(confirm->tableArray().size(), 2);
     ui.screenshot("16-confirm");
     ui.gateway().resetStats();
@@ -212,7 +201,6 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
 
     QVERIFY(ui.tap("closeButton"));
     QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
-    ui.settle();
     QCOMPARE(ui.runtime().navigator().layerCount(), 2);
     ui.screenshot("18-back-at-order-type");
 }
@@ -228,7 +216,6 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     // 大興預拌混凝土 has little credit left: the gateway refuses what the client let through.
     QVERIFY(ui.tap("normalView"));
     QVERIFY(ui.type("searchField", "0000100002"));
-    ui.settle();
     QVERIFY(ui.tap("selectRow_0"));
     auto *header = top<order::OrderPage1ViewController>(ui);
     QVERIFY(header);
@@ -246,23 +233,22 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     QVERIFY(ui.findText("已超過信用額度，無法在下單"));
     ui.screenshot("20-credit-refused");
     QVERIFY(ui.tap("alertButton_確定"));
-    ui.settle();
+    (void)ui.waitGone("alertBox");
     QVERIFY(ui.tap("orderRow_orderNumber"));
     QVERIFY(ui.type("alertField", "1"));
     QVERIFY(ui.tap("alertButton_確定"));
-    ui.settle();
+    (void)ui.waitGone("alertBox");
     // The server turns the submission down as a whole; all lines stay unplaced.
     QVERIFY(ui.tap("orderButton"));
     auto *confirm = top<order::OrderConfirmViewController>(ui);
     QVERIFY(confirm);
-    ui.settle();
     QVERIFY(ui.gateway().setFault("http500", 0, "ZSD_CREATE_EIP_ORDER2", 1));
     QVERIFY(ui.tap("confirmButton"));
     QVERIFY(ui.findText("下單失敗", 20'000));
     QVERIFY(waitIdle(ui));
     ui.screenshot("21-submission-failed");
     QVERIFY(ui.tap("alertButton_確定"));
-    ui.settle();
+    (void)ui.waitGone("alertBox");
     QVERIFY(ui.find("editOrderButton"));
     QCOMPARE(ui.runtime().context().cart().cartOrders().size(), 1);
     ui.screenshot("22-confirm-after-failure");
@@ -273,7 +259,6 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     QVERIFY(ui.tap("orderButton"));
     confirm = top<order::OrderConfirmViewController>(ui);
     QVERIFY(confirm);
-    ui.settle();
     ui.gateway().resetStats();
     QVERIFY(ui.tap("confirmButton"));
     QVERIFY(ui.findText("訂單查詢", 10'000));
@@ -281,10 +266,13 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     QCOMPARE(ui.gateway().requestCount("ZSD_CREATE_EIP_ORDER2"), 0);
     ui.screenshot("23-time-limit");
     QVERIFY(ui.tap("alertButton_訂單查詢"));
-    ui.settle(800);
-    // Until the order history exists, the way to it ends on the home screen.
-    QCOMPARE(ui.runtime().navigator().visibleStack().size(), 1);
+    // Until the order history exists, the way to it ends on the home screen, which
+    // says so.
+    QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
+    QTRY_COMPARE(ui.textOf("alertTitle", 100), QString("即將推出"));
     ui.screenshot("24-after-order-query");
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("alertBox"));
 }
 
 void TestUiOrderRoad::gridAndOverviewScreens()
@@ -293,13 +281,10 @@ void TestUiOrderRoad::gridAndOverviewScreens()
     QVERIFY2(ui.start(), qPrintable(ui.error()));
     QVERIFY(ui.login());
     ui.runtime().navigator().push(std::make_unique<shell::ViewController>(ui.runtime().context()));
-    ui.settle();
     ui.screenshot("30-grid-menu");
     QVERIFY(ui.tap("gridItem_訂單查詢"));
-    ui.settle();
     ui.screenshot("31-order-overview");
     QVERIFY(ui.tap("orderTypeView_1"));
-    ui.settle();
     ui.screenshot("32-order-overview-shipping");
 }
 
@@ -332,10 +317,8 @@ void TestUiOrderRoad::sidePanelOpensAndCloses()
     nav.push(std::move(host));
     QStringList log;
     nav.setRightPanel(hostPtr, std::make_unique<PanelScreen>(log), 300);
-    ui.settle();
     nav.openRightPanel();
     QTRY_COMPARE_WITH_TIMEOUT(log, (QStringList{"willOpen", "didOpen"}), 5000);
-    ui.settle();
     ui.screenshot("40-side-panel");
     // A tap beside the panel closes it, and the navigator hears of it.
     QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 400));
