@@ -7,6 +7,8 @@
 // compiler and qmllint read these, so a view that calls something a controller lacks fails the lint
 // instead of a person's tap.
 
+#include "history/OrderHistoryDetailViewController.h"
+#include "history/OrderHistoryViewController.h"
 #include "order/ChooseOrderTypeViewController.h"
 #include "order/EnterNewAmountViewController.h"
 #include "order/OrderConfirmViewController.h"
@@ -120,6 +122,21 @@ struct ConfirmType
     Q_GADGET
     QML_FOREIGN(kova::order::OrderConfirmViewController)
     QML_NAMED_ELEMENT(OrderConfirmViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+
+struct HistoryType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::history::OrderHistoryViewController)
+    QML_NAMED_ELEMENT(OrderHistoryViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct HistoryDetailType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::history::OrderHistoryDetailViewController)
+    QML_NAMED_ELEMENT(OrderHistoryDetailViewController)
     QML_UNCREATABLE("made by the app, shown by the navigator")
 };
 

@@ -144,17 +144,9 @@ void ChooseOrderTypeViewController::filterRows(SelectDataViewController &searchF
     const auto &shared = m_context.customers().customerList();
     if (!shared)
         return;
-    if (text.isEmpty()) {
-        m_filterCustomerListArray = *shared;
-    } else {
+    if (!text.isEmpty())
         searchField.setShowsCancelButton(true);
-        QList<model::OrderCustomer> found;
-        for (const model::OrderCustomer &c : *shared)
-            if (c.name1.contains(text, Qt::CaseSensitive) ||
-                c.kunnr.contains(text, Qt::CaseSensitive))
-                found.append(c);
-        m_filterCustomerListArray = found;
-    }
+    m_filterCustomerListArray = order::CustomerStruct::matching(*shared, text);
     reloadPickRows();
 }
 

@@ -36,4 +36,15 @@ void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompl
         });
 }
 
+CustomerStruct::CustomerList CustomerStruct::matching(const CustomerList &list, const QString &text)
+{
+    if (text.isEmpty())
+        return list;
+    CustomerList found;
+    for (const model::OrderCustomer &c : list)
+        if (c.name1.contains(text, Qt::CaseSensitive) || c.kunnr.contains(text, Qt::CaseSensitive))
+            found.append(c);
+    return found;
+}
+
 } // namespace kova::order

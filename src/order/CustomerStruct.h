@@ -27,15 +27,21 @@ class CustomerStruct : public QObject
 
 public:
     using CustomerList = QList<model::OrderCustomer>;
-    using CustomerListCompletion = std::function<void(bool loaded, const std::optional<CustomerList> &list)>;
+    using CustomerListCompletion =
+        std::function<void(bool loaded, const std::optional<CustomerList> &list)>;
 
-    CustomerStruct(gateway::GatewayClient &client, store::UserInfo &userInfo, QObject *parent = nullptr)
+    CustomerStruct(gateway::GatewayClient &client, store::UserInfo &userInfo,
+                   QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo)
     {
     }
 
     // Absent until the first successful load, and again after logout.
     const std::optional<CustomerList> &customerList() const { return m_customerList; }
+    // The customers whose name or number holds `text` (case-sensitive, list order kept);
+    // every customer for the empty text. What the customer pick lists offer.
+    static CustomerList matching(const CustomerList &list, const QString &text);
+
     // Logout: the next user must not see this user's customers.
     void clear() { m_customerList.reset(); }
 

@@ -4,8 +4,8 @@
 #include "model/OrderConfirm.h"
 
 #include <QList>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 
 namespace kova::store {
 class UserInfo;

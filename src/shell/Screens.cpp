@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "AppContext.h"
+#include "history/OrderHistoryViewController.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderCustomer.h"
 #include "platform/Alerts.h"
@@ -17,8 +18,7 @@ void announceComingSoon(AppContext &context, const QString &feature)
 
 std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context)
 {
-    announceComingSoon(context, localized("訂單查詢"));
-    return nullptr;
+    return std::make_unique<history::OrderHistoryViewController>(context);
 }
 
 bool hasContractOrderScreens()

@@ -24,7 +24,7 @@ class AppContext;
 void announceComingSoon(AppContext &context, const QString &feature);
 
 // First screen of the order history query, where order screens lead after a
-// submission. Null, after telling the user, while this build has no history screens.
+// submission.
 std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context);
 
 // Whether this build has the contract-order screens; asked before the customer pick,

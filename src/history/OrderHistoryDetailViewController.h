@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/OrderHistroy.h"
+#include "platform/ProgressHold.h"
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::history {
+
+// A titled row with an optional action, as the detail and menu screens list them.
+struct TableViewActionStruct
+{
+    std::optional<QString> title;
+    std::optional<QString> subTitle;
+    std::function<void()> action;
+    std::optional<QString> iconImageName;
+};
+
+// One order of the history: its values, and the two changes SAP allows on an open
+// order — a new ordered quantity, or closing it at the quantity delivered.
+class OrderHistoryDetailViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+
+public:
+    // `parentQuery` runs the list's query again (its query button).
+    OrderHistoryDetailViewController(shell::AppContext &context, const model::OrderHistroy &order,
+                                     std::function<void()> parentQuery, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("OrderHistoryDetailView"); }
+    void loaded() override;
+    void didDisappear() override;
+
+    const model::OrderHistroy &orderHistory() const { return m_orderHistory; }
+    const QList<TableViewActionStruct> &tableArray() const { return m_tableArray; }
+    bool isModifyOrClose() const { return m_isModifyOrClose; }
+    QAbstractItemModel *rows() { return &m_rows; }
+
+    Q_INVOKABLE void modifyOrderAction();
+    Q_INVOKABLE void closeOrderAction();
+
+private:
+    void buildRows();
+    void quantityEntered(const QString &text);
+    void change(float quantity, const QString &successTitle, const QString &failureTitle);
+    void reload();
+
+    shell::AppContext &m_context;
+    platform::ProgressHold m_busy;
+    model::OrderHistroy m_orderHistory;
+    std::function<void()> m_parentQuery;
+    QList<TableViewActionStruct> m_tableArray;
+    bool m_isModifyOrClose = false;
+    platform::RowsModel m_rows{{QStringLiteral("title"), QStringLiteral("subTitle")}};
+};
+
+} // namespace kova::history

@@ -1,0 +1,295 @@
+#include "OrderHistoryViewController.h"
+
+#include "OrderHistoryDetailViewController.h"
+#include "gateway/ApiStatus.h"
+#include "gateway/OrderApi.h"
+#include "model/Numbers.h"
+#include "platform/Alerts.h"
+#include "platform/Clock.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
+#include "platform/Pickers.h"
+#include "shell/AppContext.h"
+
+#include <QJsonArray>
+
+namespace kova::history {
+
+namespace {
+const QString dateFormat = QStringLiteral("yyyy/MM/dd");
+
+QDate parseDate(const QString &title)
+{
+    return QDate::fromString(title, dateFormat);
+}
+} // namespace
+
+OrderHistoryViewController::OrderHistoryViewController(shell::AppContext &context, QObject *parent)
+    : ViewController(parent), m_context(context), m_busy(context.progress())
+{
+}
+
+void OrderHistoryViewController::loaded()
+{
+    setTitle(localized("訂單查詢"));
+    if (const auto &list = m_context.customers().customerList()) {
+        m_filterCustomerListArray = *list;
+    } else {
+        m_busy.show(localized("讀取客戶資料中…"));
+        loadCustomers();
+    }
+    const QDate today = m_context.clock().now().toLocalTime().date();
+    m_startDateText = today.toString(dateFormat);
+    m_endDateText = today.addDays(-7).toString(dateFormat);
+    emit datesChanged();
+    runQuery();
+}
+
+void OrderHistoryViewController::pickStartDateAction()
+{
+    pickDate(DateButton::Start);
+}
+
+void OrderHistoryViewController::pickEndDateAction()
+{
+    pickDate(DateButton::End);
+}
+
+void OrderHistoryViewController::pickDate(DateButton button)
+{
+    const QDateTime now = m_context.clock().now().toLocalTime();
+    const QDate preset = parseDate(button == DateButton::Start ? m_startDateText : m_endDateText);
+    QPointer<OrderHistoryViewController> self(this);
+    m_context.pickers().showDate({localized("查詢時間"),
+                                  preset.isValid() ? preset : now.date(),
+                                  QDate(),
+                                  now.date(),
+                                  [self, button](const QDate &date) {
+                                      if (!self || !date.isValid())
+                                          return;
+                                      (button == DateButton::Start ? self->m_startDateText
+                                                                   : self->m_endDateText) =
+                                          date.toString(dateFormat);
+                                      emit self->datesChanged();
+                                  },
+                                  {}});
+}
+
+void OrderHistoryViewController::queryTypeAction(int index)
+{
+    if (index != ByCustomer && index != ByOrderNumber)
+        return;
+    const bool changed = index != m_queryType;
+    m_queryType = index;
+    if (changed)
+        emit queryTypeChanged();
+    if (index == ByOrderNumber) {
+        setQueryInfoText(QString()); // the order number always starts empty
+        emit focusQueryField();
+    } else {
+        presentCustomerPick();
+    }
+}
+
+void OrderHistoryViewController::queryFieldTapped()
+{
+    if (m_queryType == ByCustomer)
+        presentCustomerPick();
+}
+
+void OrderHistoryViewController::queryFieldEdited(const QString &text)
+{
+    if (m_queryType == ByOrderNumber)
+        setQueryInfoText(text);
+}
+
+void OrderHistoryViewController::setQueryInfoText(const QString &text)
+{
+    if (m_queryInfoText == text)
+        return;
+    m_queryInfoText = text;
+    emit queryInfoTextChanged();
+}
+
+void OrderHistoryViewController::presentCustomerPick()
+{
+    if (m_context.navigator().top() != this)
+        return; // one pick at a time
+    auto pick = std::make_unique<order::SelectDataViewController>(
+        m_context.navigator(), localized("選擇客戶"), localized("輸入客戶名稱 or 客戶編號"));
+    pick->setDelegate(this);
+    pick->setShowReload(true);
+    m_tappedCustomer.reset();
+    connect(pick.get(), &order::SelectDataViewController::rowTapped, this, [this](int row) {
+        if (row >= 0 && row < m_filterCustomerListArray.size())
+            m_tappedCustomer = m_filterCustomerListArray.at(row);
+    });
+    QPointer<OrderHistoryViewController> self(this);
+    pick->setSuccess([self](int) {
+        if (!self || !self->m_tappedCustomer)
+            return;
+        self->m_queryCustomer = *std::exchange(self->m_tappedCustomer, std::nullopt);
+        const model::OrderCustomer &c = self->m_queryCustomer;
+        self->setQueryInfoText(c.name1.isEmpty()
+                                   ? QString()
+                                   : c.name1 + QLatin1Char('(') + c.kunnr + QLatin1Char(')'));
+    });
+    m_selectDataViewController = pick.get();
+    m_context.navigator().present(std::move(pick), platform::Navigator::Presentation::Modal);
+}
+
+void OrderHistoryViewController::loadCustomers()
+{
+    QPointer<OrderHistoryViewController> self(this);
+    m_context.customers().loadCustomerList(
+        this, [self](bool, const std::optional<QList<model::OrderCustomer>> &list) {
+            if (!self)
+                return;
+            shell::AppContext &ctx = self->m_context;
+            if (list && !list->isEmpty())
+                self->m_filterCustomerListArray = *list;
+            if (self->m_selectDataViewController)
+                self->m_selectDataViewController->reset();
+            self->m_busy.dismiss();
+            const auto &shared = ctx.customers().customerList();
+            if (shared && shared->isEmpty() && ctx.navigator().top() == self)
+                ctx.alerts().show({localized("無法取得客戶資料"),
+                                   localized("請稍候在試"),
+                                   {{localized("確定"), platform::AlertButton::Style::Cancel,
+                                     [self](const QString &) {
+                                         if (self && self->m_context.navigator().top() == self)
+                                             self->m_context.navigator().pop();
+                                     }}},
+                                   {}});
+        });
+}
+
+int OrderHistoryViewController::monthsBetween(const QDate &from, const QDate &to)
+{
+    if (to < from)
+        return -monthsBetween(to, from);
+    int months = (to.year() - from.year()) * 12 + (to.month() - from.month());
+    if (from.addMonths(months) > to)
+        --months;
+    return months;
+}
+
+void OrderHistoryViewController::queryAction()
+{
+    const QDate start = parseDate(m_startDateText);
+    const QDate end = parseDate(m_endDateText);
+    if (!start.isValid() || !end.isValid())
+        return;
+    if (std::abs(monthsBetween(start, end)) > 1) {
+        m_context.alerts().inform(localized("無法查詢超過1個月"), localized("請重新選擇時間區間"));
+        return;
+    }
+    runQuery();
+}
+
+void OrderHistoryViewController::runQuery()
+{
+    const QDate start = parseDate(m_startDateText);
+    const QDate end = parseDate(m_endDateText);
+    if (!start.isValid() || !end.isValid())
+        return;
+    m_busy.show(localized("查詢訂單中…"));
+    const store::UserInfo &user = m_context.userInfo();
+    gateway::OrderQuery query;
+    query.userId = user.userId().value_or(QString());
+    query.bukrs = user.bukrs;
+    query.vkorg = user.vkorg;
+    query.begin = std::min(start, end);
+    query.end = std::max(start, end);
+    if (!m_queryInfoText.isEmpty()) {
+        if (m_queryType == ByCustomer)
+            query.kunnr = m_queryCustomer.kunnr;
+        else
+            query.vbeln = m_queryInfoText;
+    }
+    QPointer<OrderHistoryViewController> self(this);
+    gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
+        .queryOrder(query, this, [self](const gateway::ApiStatus &status, const auto &) {
+            if (!self)
+                return;
+            if (status.isSuccess && status.returnJson) {
+                QList<model::OrderHistroy> rows;
+                const QJsonArray list = status.object().value(QLatin1String("orderList")).toArray();
+                for (const QJsonValue &line : list)
+                    rows.append(model::OrderHistroy::fromJson(line));
+                self->m_tableArray = rows;
+                self->reloadResultRows();
+            } else {
+                self->m_context.alerts().inform(localized("無法查詢訂單"), status.message);
+            }
+            self->m_busy.dismiss();
+        });
+}
+
+void OrderHistoryViewController::reloadResultRows()
+{
+    QList<QVariantMap> rows;
+    for (const model::OrderHistroy &o : std::as_const(m_tableArray))
+        rows.append({{QStringLiteral("time"), o.audat},
+                     {QStringLiteral("customer"), o.name3},
+                     {QStringLiteral("item"), o.arktx},
+                     {QStringLiteral("ordered"), model::floatText(o.kwmeng)},
+                     {QStringLiteral("remaining"), model::floatText(o.fkimg1)}});
+    m_rows.setRows(rows);
+}
+
+void OrderHistoryViewController::selectRow(int row)
+{
+    if (row < 0 || row >= m_tableArray.size() || m_context.navigator().top() != this)
+        return;
+    // "GotoDetailSegue": the detail runs this screen's query again after a change.
+    QPointer<OrderHistoryViewController> self(this);
+    m_context.navigator().push(
+        std::make_unique<OrderHistoryDetailViewController>(m_context, m_tableArray.at(row), [self] {
+            if (self)
+                self->queryAction();
+        }));
+}
+
+int OrderHistoryViewController::numberOfRows() const
+{
+    return int(m_filterCustomerListArray.size());
+}
+
+order::SelectDataViewDelegate::RowTitles OrderHistoryViewController::rowTitles(int row) const
+{
+    if (row < 0 || row >= m_filterCustomerListArray.size())
+        return {};
+    const model::OrderCustomer &c = m_filterCustomerListArray.at(row);
+    return {c.name1, localized("客戶編號:") + c.kunnr};
+}
+
+void OrderHistoryViewController::filterRows(order::SelectDataViewController &searchField,
+                                            const QString &text)
+{
+    const auto &shared = m_context.customers().customerList();
+    if (!shared)
+        return;
+    if (!text.isEmpty())
+        searchField.setShowsCancelButton(true);
+    m_filterCustomerListArray = order::CustomerStruct::matching(*shared, text);
+    if (m_selectDataViewController)
+        m_selectDataViewController->reloadData();
+}
+
+void OrderHistoryViewController::resetRows()
+{
+    if (const auto &shared = m_context.customers().customerList()) {
+        m_filterCustomerListArray = *shared;
+        if (m_selectDataViewController)
+            m_selectDataViewController->reloadData();
+    }
+}
+
+void OrderHistoryViewController::reloadRows()
+{
+    m_busy.show(localized("讀取客戶資料中…"));
+    loadCustomers();
+}
+
+} // namespace kova::history
