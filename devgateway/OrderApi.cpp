@@ -12,6 +12,8 @@ namespace kova::gw {
 namespace {
 
 constexpr double epsilon = 1e-6;
+// Lines of one creation request; a cart holds a handful.
+constexpr qsizetype maxLinesPerRequest = 200;
 
 QString money(double value)
 {
@@ -250,6 +252,9 @@ QJsonObject GatewayService::createOrders(const Params &p)
                          QStringLiteral("參數格式錯誤: eipOrder2List (須為陣列)")};
     if (lines.toArray().isEmpty())
         throw ApiFailure{code::badParameter, QStringLiteral("eipOrder2List 沒有任何訂單")};
+    if (lines.toArray().size() > maxLinesPerRequest)
+        throw ApiFailure{code::badParameter,
+                         QStringLiteral("eipOrder2List 超過 %1 筆訂單").arg(maxLinesPerRequest)};
     QJsonArray results;
     int placed = 0;
     for (const QJsonValue &line : lines.toArray()) {

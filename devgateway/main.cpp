@@ -23,6 +23,9 @@ int fail(const QString &message)
     return 1;
 }
 
+// Request bodies held in memory at once, across all connections.
+constexpr qint64 bodyMemoryBytes = 96 * 1024 * 1024;
+
 bool parsePort(const QString &text, quint16 *port)
 {
     bool ok = false;
@@ -83,8 +86,21 @@ int main(int argc, char *argv[])
         QStringLiteral("Record a delivery of QTY (next argument) against order "
                        "VBELN in the database, then exit."),
         QStringLiteral("vbeln"));
+    const QCommandLineOption maxConnectionsOpt(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Connections held at once per port (default 256)."), QStringLiteral("n"));
+    const QCommandLineOption maxPerClientOpt(
+        QStringLiteral("max-per-client"),
+        QStringLiteral("Connections held at once per client address (default 64)."),
+        QStringLiteral("n"));
+    const QCommandLineOption timeoutOpt(
+        QStringLiteral("timeout"),
+        QStringLiteral("Milliseconds a TLS handshake, the start of a request or an idle "
+                       "keep-alive connection may take (default 20000)."),
+        QStringLiteral("ms"));
     parser.addOptions({dataOpt, portOpt, versionPortOpt, dbOpt, versionCodeOpt, seedOpt,
-                       generateOpt, generateForOpt, faultOpt, deliverOpt});
+                       generateOpt, generateForOpt, faultOpt, deliverOpt, maxConnectionsOpt,
+                       maxPerClientOpt, timeoutOpt});
     parser.addPositionalArgument(QStringLiteral("qty"), QStringLiteral("Quantity for --deliver."),
                                  QStringLiteral("[qty]"));
     parser.process(app);
@@ -158,7 +174,19 @@ int main(int argc, char *argv[])
     if (!ssl)
         return fail(error);
 
-    GatewayServer server(&service, *ssl);
+    HttpLimits limits;
+    for (const auto &[option, value] : {std::pair{&maxConnectionsOpt, &limits.maxConnections},
+                                        std::pair{&maxPerClientOpt, &limits.maxPerClient},
+                                        std::pair{&timeoutOpt, &limits.timeoutMs}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        *value = parser.value(*option).toInt(&ok);
+        if (!ok || *value < 1)
+            return fail(
+                QStringLiteral("--%1 must be a positive number").arg(option->names().first()));
+    }
+    GatewayServer server(&service, *ssl, limits, bodyMemoryBytes);
     server.setVersionAnswer(version);
     server.setFault(fault);
     if (!server.listen(port, versionPort, &error))
