@@ -168,6 +168,41 @@ QSqlQuery GatewayService::userRow(const QString &userId)
     return q;
 }
 
+GatewayService::Caller GatewayService::caller(const Params &p, const QString &key)
+{
+    return caller(p.required(key));
+}
+
+GatewayService::Caller GatewayService::caller(const QString &userId)
+{
+    if (userId.isEmpty())
+        throw ApiFailure{code::refused, QStringLiteral("請先登入")};
+    return {userId, userRow(userId).value(4).toString()};
+}
+
+bool GatewayService::isCustomerOf(const Caller &caller, const QString &kunnr)
+{
+    return run(QStringLiteral("SELECT 1 FROM user_customers uc JOIN customers c ON c.kunnr = "
+                              "uc.kunnr WHERE uc.user_id = ? AND uc.kunnr = ? AND c.vkorg = ?"),
+               {caller.userId, kunnr, caller.vkorg})
+        .next();
+}
+
+void GatewayService::requireCustomer(const Caller &caller, const QString &kunnr)
+{
+    if (!isCustomerOf(caller, kunnr))
+        throw ApiFailure{code::refused,
+                         QStringLiteral("使用者 %1 無權處理客戶 %2").arg(caller.userId, kunnr)};
+}
+
+void GatewayService::requireOrder(const Caller &caller, const QString &vbeln)
+{
+    QSqlQuery q = run(QStringLiteral("SELECT kunnr FROM orders WHERE vbeln = ?"), {vbeln});
+    // Orders of other users' customers are not shown to exist.
+    if (!q.next() || !isCustomerOf(caller, q.value(0).toString()))
+        throw ApiFailure{code::refused, QStringLiteral("訂單不存在: %1").arg(vbeln)};
+}
+
 QString GatewayService::nextNumber(const QString &counter)
 {
     run(QStringLiteral("UPDATE counters SET value = value + 1 WHERE name = ?"), {counter});

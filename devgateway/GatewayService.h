@@ -96,6 +96,23 @@ private:
     // The row of a known user, or an "01" refusal.
     QSqlQuery userRow(const QString &userId);
 
+    // The user an operation acts for ("userID"): a known user, else a refusal.
+    struct Caller
+    {
+        QString userId;
+        QString vkorg;
+    };
+    Caller caller(const Params &p, const QString &key = QStringLiteral("userID"));
+    Caller caller(const QString &userId);
+    // Customers are the caller's own and of the caller's sales organisation.
+    bool isCustomerOf(const Caller &caller, const QString &kunnr);
+    // An "01" refusal unless the customer is the caller's.
+    void requireCustomer(const Caller &caller, const QString &kunnr);
+    // An order of one of the caller's customers, or the same refusal as for no order.
+    void requireOrder(const Caller &caller, const QString &vbeln);
+    // A board of the caller's sales organisation or of everybody.
+    void requireBoard(const Caller &caller, const QString &boardId);
+
     // Account and reference data.
     QJsonObject login(const Params &p);
     QJsonObject modAppPwd(const Params &p);
@@ -128,7 +145,7 @@ private:
     QJsonObject addBoardReplyMsg(const Params &p);
     QJsonObject deleteBoardReplyMsg(const Params &p);
 
-    QJsonObject placeLine(const QJsonValue &line, const QString &userId);
+    QJsonObject placeLine(const QJsonValue &line, const Caller &caller);
     double availableCredit(const QString &kunnr);
     std::optional<double> listPrice(const QString &vkorg, const QString &bzirk,
                                     const QString &inco1, const QString &auart,

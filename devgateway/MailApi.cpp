@@ -75,6 +75,8 @@ QJsonObject GatewayService::sendMail(const Params &p)
         if (vbeln.isEmpty())
             throw ApiFailure{code::badParameter,
                              QStringLiteral("第 %1 筆通知缺少 otVbeln").arg(index)};
+        const QString userId = field(mail, "userId");
+        requireOrder(caller(userId), sapNumber(vbeln));
         QSqlQuery order =
             run(QStringLiteral("SELECT o.kunnr, c.name1, o.arktx, o.kwmeng FROM orders o "
                                "JOIN customers c ON c.kunnr = o.kunnr WHERE o.vbeln = ?"),
@@ -92,8 +94,7 @@ QJsonObject GatewayService::sendMail(const Params &p)
             recipients.append(QJsonObject{{QStringLiteral("userId"), field(r.toObject(), "userId")},
                                           {QStringLiteral("mail"), address}});
         }
-        const QString userId = field(mail, "userId");
-        if (addresses.isEmpty() && !userId.isEmpty()) {
+        if (addresses.isEmpty()) {
             // Nobody chosen: the notice goes to the user who placed the order.
             QSqlQuery user =
                 run(QStringLiteral("SELECT email FROM users WHERE user_id = ?"), {userId});

@@ -123,14 +123,11 @@ QJsonObject GatewayService::orderObject(const QSqlQuery &row) const
 
 QJsonObject GatewayService::priceList(const Params &p)
 {
-    const QString userId = p.optional(QStringLiteral("userID"));
-    QString vkorg = p.optional(QStringLiteral("pVkorg"));
-    if (vkorg.isEmpty() && !userId.isEmpty())
-        vkorg = userRow(userId).value(4).toString();
-    if (vkorg.isEmpty())
-        throw ApiFailure{code::badParameter, QStringLiteral("缺少參數: pVkorg")};
-    if (!run(QStringLiteral("SELECT 1 FROM sales_orgs WHERE vkorg = ?"), {vkorg}).next())
-        throw ApiFailure{code::refused, QStringLiteral("銷售組織不存在: %1").arg(vkorg)};
+    const Caller user = caller(p);
+    const QString vkorg = p.optional(QStringLiteral("pVkorg"), user.vkorg);
+    if (vkorg != user.vkorg)
+        throw ApiFailure{code::refused,
+                         QStringLiteral("使用者 %1 無權查詢銷售組織 %2").arg(user.userId, vkorg)};
     // Keys left out select the general prices only.
     QSqlQuery q =
         run(QStringLiteral("SELECT p.matnr, m.maktx, p.kbetr FROM prices p "
@@ -155,11 +152,11 @@ QJsonObject GatewayService::priceList(const Params &p)
 
 QJsonObject GatewayService::contracts(const Params &p)
 {
+    const Caller user = caller(p);
     const QString kunnr = p.required(QStringLiteral("pKunnr"));
     const QString auart = p.optional(QStringLiteral("pAuart"), QStringLiteral("*"));
     const QDate date = requiredDate(p, QStringLiteral("pGueen"), true);
-    if (!run(QStringLiteral("SELECT 1 FROM customers WHERE kunnr = ?"), {kunnr}).next())
-        throw ApiFailure{code::refused, QStringLiteral("查無客戶: %1").arg(kunnr)};
+    requireCustomer(user, kunnr);
     QSqlQuery q =
         run(QStringLiteral("SELECT k.vbeln, k.auart, k.auarth, k.vkorg, k.kunnr, c.name1, i.matnr, "
                            "m.maktx, k.guebg, k.gueen, i.kbetr FROM contracts k "
@@ -188,6 +185,7 @@ QJsonObject GatewayService::contracts(const Params &p)
 
 QJsonObject GatewayService::contractItems(const Params &p)
 {
+    const Caller user = caller(p);
     const QString vbeln = sapNumber(p.required(QStringLiteral("pVbeln")));
     QSqlQuery q =
         run(QStringLiteral("SELECT k.kunnr, i.matnr, m.maktx, i.zmeng, i.zterm, i.werks, i.vstel, "
@@ -199,6 +197,8 @@ QJsonObject GatewayService::contractItems(const Params &p)
             {vbeln});
     QJsonArray list;
     while (q.next()) {
+        if (!isCustomerOf(user, q.value(0).toString()))
+            break; // another user's contract is not shown to exist
         list.append(QJsonObject{{QStringLiteral("kunnr"), q.value(0).toString()},
                                 {QStringLiteral("matnr"), q.value(1).toString()},
                                 {QStringLiteral("maktx"), q.value(2).toString()},
@@ -219,7 +219,9 @@ QJsonObject GatewayService::contractItems(const Params &p)
 
 QJsonObject GatewayService::customerCredit(const Params &p)
 {
+    const Caller user = caller(p);
     const QString kunnr = p.required(QStringLiteral("pKunnr"));
+    requireCustomer(user, kunnr);
     QSqlQuery q =
         run(QStringLiteral("SELECT bukrs, credit_limit FROM customers WHERE kunnr = ?"), {kunnr});
     if (!q.next())
@@ -242,8 +244,7 @@ QJsonObject GatewayService::customerCredit(const Params &p)
 
 QJsonObject GatewayService::createOrders(const Params &p)
 {
-    const QString userId = p.required(QStringLiteral("userID"));
-    userRow(userId);
+    const Caller user = caller(p);
     const QJsonValue lines = p.value(QStringLiteral("eipOrder2List"));
     if (lines.isUndefined())
         throw ApiFailure{code::badParameter, QStringLiteral("缺少參數: eipOrder2List")};
@@ -258,7 +259,7 @@ QJsonObject GatewayService::createOrders(const Params &p)
     QJsonArray results;
     int placed = 0;
     for (const QJsonValue &line : lines.toArray()) {
-        const QJsonObject result = placeLine(line, userId);
+        const QJsonObject result = placeLine(line, user);
         placed += result.value(QStringLiteral("returnCode")).toString() == QLatin1String("S");
         results.append(result);
     }
@@ -266,8 +267,9 @@ QJsonObject GatewayService::createOrders(const Params &p)
                    {{QStringLiteral("orderList"), results}});
 }
 
-QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &userId)
+QJsonObject GatewayService::placeLine(const QJsonValue &value, const Caller &user)
 {
+    const QString &userId = user.userId;
     const QJsonObject line = value.toObject();
     const QString seq = lineText(line, "orderSeq");
     auto refuse = [&seq](const QString &message) {
@@ -306,6 +308,14 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
         lineText(line, "vkorg").isEmpty() ? customerVkorg : lineText(line, "vkorg");
     if (vkorg != customerVkorg)
         return refuse(QStringLiteral("客戶 %1 不屬於銷售組織 %2").arg(kunnr, vkorg));
+    // Judged against the user, not against what the line says of itself.
+    if (vkorg != user.vkorg)
+        return refuse(QStringLiteral("使用者 %1 無權在銷售組織 %2 下單").arg(userId, vkorg));
+    if (!isCustomerOf(user, kunnr))
+        return refuse(QStringLiteral("使用者 %1 無權處理客戶 %2").arg(userId, kunnr));
+    const QString kunwe = lineText(line, "kunwe");
+    if (!kunwe.isEmpty() && kunwe != kunnr && !isCustomerOf(user, kunwe))
+        return refuse(QStringLiteral("送達方 %1 不是使用者 %2 的客戶").arg(kunwe, userId));
 
     const QString matnr = lineText(line, "matnr");
     QSqlQuery material =
@@ -407,9 +417,12 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
 
 QJsonObject GatewayService::queryOrders(const Params &p)
 {
-    const QString userId = p.required(QStringLiteral("userID"));
-    userRow(userId);
+    const Caller user = caller(p);
+    const QString &userId = user.userId;
     QDate begin = requiredDate(p, QStringLiteral("pBegdat"));
+    const QString kunnrFilter = p.optional(QStringLiteral("pKunnr"));
+    if (!kunnrFilter.isEmpty())
+        requireCustomer(user, kunnrFilter);
     QDate end = requiredDate(p, QStringLiteral("pEnddat"));
     if (begin > end)
         std::swap(begin, end);
@@ -438,7 +451,9 @@ QJsonObject GatewayService::queryOrders(const Params &p)
 
 QJsonObject GatewayService::salesOrder(const Params &p)
 {
+    const Caller user = caller(p);
     const QString vbeln = sapNumber(p.required(QStringLiteral("pVbeln")));
+    requireOrder(user, vbeln);
     QSqlQuery q = run(
         QStringLiteral("SELECT %1 %2 WHERE o.vbeln = ?").arg(orderColumns, orderJoins), {vbeln});
     if (!q.next())
@@ -448,10 +463,12 @@ QJsonObject GatewayService::salesOrder(const Params &p)
 
 QJsonObject GatewayService::modifySalesOrder(const Params &p)
 {
+    const Caller user = caller(p);
     const QString vbeln = sapNumber(p.required(QStringLiteral("iVbeln")));
     const auto newQty = readNumber(QJsonValue(p.required(QStringLiteral("iLfimg"))));
     if (!newQty || *newQty < 0)
         throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: iLfimg")};
+    requireOrder(user, vbeln);
     QSqlQuery q = run(QStringLiteral("SELECT kwmeng, fkimg, cmpre, kunnr, vgbel, matnr FROM orders "
                                      "WHERE vbeln = ?"),
                       {vbeln});
