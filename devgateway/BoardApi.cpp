@@ -13,6 +13,7 @@ namespace kova::gw {
 namespace {
 
 constexpr int messagePageSize = 10;
+constexpr qsizetype maxPostLength = 2000;
 constexpr qsizetype maxPhotoBytes = 8 * 1024 * 1024;
 // "90": no (more) data, which the client takes as the last page.
 const QString noMoreData = QStringLiteral("90");
@@ -103,6 +104,9 @@ GatewayService::StoredPost GatewayService::takePost(const Params &p,
     userRow(post.userId);
     if (post.content.trimmed().isEmpty())
         throw ApiFailure{code::refused, emptyContentText};
+    if (post.content.size() > maxPostLength)
+        throw ApiFailure{code::badParameter,
+                         QStringLiteral("內容超過 %1 個字元").arg(maxPostLength)};
     QString error;
     post.photo = storePhoto(photo, &error);
     if (!error.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QTimeZone>
 
@@ -44,6 +45,35 @@ std::optional<double> readNumber(const QJsonValue &value)
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
+}
+
+std::optional<double> readAmount(const QJsonValue &value, double bound)
+{
+    double amount = 0;
+    if (value.isDouble()) {
+        amount = value.toDouble();
+        const double thousandths = amount * 1000;
+        if (!std::isfinite(amount) || std::abs(thousandths - std::round(thousandths)) > 1e-6)
+            return std::nullopt;
+    } else if (value.isString()) {
+        // No exponent, sign, spaces or "inf": "1e-300" is no quantity.
+        static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}(\\.[0-9]+)?$"));
+        QString text = value.toString();
+        if (!decimal.match(text).hasMatch())
+            return std::nullopt;
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.size() - text.indexOf(QLatin1Char('.')) - 1 > 3)
+                return std::nullopt;
+        }
+        amount = text.toDouble();
+    } else {
+        return std::nullopt;
+    }
+    if (amount < 0 || amount >= bound)
+        return std::nullopt;
+    return amount;
 }
 
 namespace {

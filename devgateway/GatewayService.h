@@ -57,6 +57,12 @@ QJsonObject okReply(const QString &message, QJsonObject data = {});
 // Decimal text or JSON number; nullopt when it is neither.
 std::optional<double> readNumber(const QJsonValue &value);
 
+// A quantity or price as SAP keeps it: plain decimal text ("12.5") or a JSON number,
+// not negative, at most three decimals, below the bound; nullopt otherwise.
+std::optional<double> readAmount(const QJsonValue &value, double bound);
+inline constexpr double maxQuantity = 1e6;
+inline constexpr double maxPrice = 1e7;
+
 // The producer's SAP runs on Taiwan time (UTC+8, no daylight saving).
 QDate taipeiDate(qint64 msecsSinceEpoch);
 qint64 taipeiMidnightMs(const QDate &date);
@@ -146,6 +152,9 @@ private:
     QJsonObject deleteBoardReplyMsg(const Params &p);
 
     QJsonObject placeLine(const QJsonValue &line, const Caller &caller);
+    // Why the line's codes are not in the reference data; empty when they all are.
+    QString checkLineCodes(const QJsonObject &line, const QString &vkorg,
+                           const QString &customerBzirk);
     double availableCredit(const QString &kunnr);
     std::optional<double> listPrice(const QString &vkorg, const QString &bzirk,
                                     const QString &inco1, const QString &auart,

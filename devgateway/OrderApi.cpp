@@ -54,6 +54,26 @@ QString dateKey(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
+// Field lengths as SAP keeps them, a little wider for the free texts.
+struct FieldLimit
+{
+    const char *key;
+    qsizetype maxLength;
+};
+constexpr FieldLimit lineFieldLimits[] = {
+    {"auart", 4},    {"vgbel", 10},    {"vkorg", 4},      {"vtweg", 2},      {"spart", 2},
+    {"kunwe", 10},   {"kunag", 10},    {"bstkd", 35},     {"ysdd", 35},      {"posnr", 6},
+    {"matnr", 18},   {"kwmeng", 20},   {"kbetr", 20},     {"plant", 4},      {"bzirk", 6},
+    {"inco1", 3},    {"inco2", 28},    {"zterm", 4},      {"vstel", 4},      {"route", 6},
+    {"rootSeq", 64}, {"orderSeq", 64}, {"matnrName", 40}, {"kunweName", 40}, {"orderUserName", 40}};
+
+QString amountRule(double bound, bool zeroAllowed = false)
+{
+    return QStringLiteral("須為%1、最多三位小數且小於 %2 的數字")
+        .arg(zeroAllowed ? QStringLiteral("不小於 0") : QStringLiteral("大於 0"))
+        .arg(bound, 0, 'f', 0);
+}
+
 QString lineText(const QJsonObject &line, const char *key)
 {
     const QJsonValue v = line.value(QLatin1String(key));
@@ -289,6 +309,12 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const Caller &use
         return refuse(QStringLiteral("訂單資料格式錯誤"));
     if (seq.isEmpty())
         return refuse(QStringLiteral("缺少 orderSeq"));
+    for (const FieldLimit &field : lineFieldLimits) {
+        if (lineText(line, field.key).size() > field.maxLength)
+            return refuse(QStringLiteral("欄位 %1 超過 %2 個字元")
+                              .arg(QLatin1String(field.key))
+                              .arg(field.maxLength));
+    }
 
     // A line is placed once: a resent line gets the order it already made.
     QSqlQuery existing = run(QStringLiteral("SELECT vbeln FROM orders WHERE order_seq = ?"), {seq});
@@ -317,6 +343,10 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const Caller &use
     if (!kunwe.isEmpty() && kunwe != kunnr && !isCustomerOf(user, kunwe))
         return refuse(QStringLiteral("送達方 %1 不是使用者 %2 的客戶").arg(kunwe, userId));
 
+    const QString reference = checkLineCodes(line, vkorg, customer.value(1).toString());
+    if (!reference.isEmpty())
+        return refuse(reference);
+
     const QString matnr = lineText(line, "matnr");
     QSqlQuery material =
         run(QStringLiteral("SELECT maktx FROM materials WHERE matnr = ?"), {matnr});
@@ -324,12 +354,14 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const Caller &use
         return refuse(QStringLiteral("物料不存在: %1").arg(matnr));
     const QString maktx = material.value(0).toString();
 
-    const auto qty = readNumber(line.value(QStringLiteral("kwmeng")));
+    const auto qty = readAmount(line.value(QStringLiteral("kwmeng")), maxQuantity);
     if (!qty || *qty <= 0)
-        return refuse(QStringLiteral("訂購數量必須大於 0"));
-    const auto price = readNumber(line.value(QStringLiteral("kbetr")));
+        return refuse(QStringLiteral("訂購數量 %1 無效：%2")
+                          .arg(lineText(line, "kwmeng"), amountRule(maxQuantity)));
+    const auto price = readAmount(line.value(QStringLiteral("kbetr")), maxPrice);
     if (!price || *price <= 0)
-        return refuse(QStringLiteral("單價必須大於 0"));
+        return refuse(
+            QStringLiteral("單價 %1 無效：%2").arg(lineText(line, "kbetr"), amountRule(maxPrice)));
 
     const QString vgbel = sapNumber(lineText(line, "vgbel"));
     const QString bzirk =
@@ -415,6 +447,47 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const Caller &use
     return placedReply(vbeln);
 }
 
+QString GatewayService::checkLineCodes(const QJsonObject &line, const QString &vkorg,
+                                       const QString &customerBzirk)
+{
+    const auto known = [this](const QString &sql, const QVariantList &binds) {
+        return run(sql, binds).next();
+    };
+    const QString auart = lineText(line, "auart");
+    if (!known(QStringLiteral("SELECT 1 FROM order_types WHERE ot_code = ?"), {auart}))
+        return QStringLiteral("訂單類型 %1 未定義").arg(auart);
+    const QString vtweg = lineText(line, "vtweg");
+    if (!vtweg.isEmpty() && vtweg != QLatin1String("10"))
+        return QStringLiteral("配銷通路 %1 未定義").arg(vtweg);
+    const QString spart = lineText(line, "spart");
+    if (!spart.isEmpty() && spart != QLatin1String("01"))
+        return QStringLiteral("產品別 %1 未定義").arg(spart);
+    const QString plant = lineText(line, "plant");
+    if (!plant.isEmpty() &&
+        !known(QStringLiteral("SELECT 1 FROM plants WHERE werks = ? AND vkorg = ?"),
+               {plant, vkorg}))
+        return QStringLiteral("工廠 %1 不屬於銷售組織 %2").arg(plant, vkorg);
+    const QString vstel = lineText(line, "vstel");
+    if (!vstel.isEmpty() &&
+        !known(QStringLiteral("SELECT 1 FROM shipping_points WHERE tvstz_id = ? AND vkorg = ?"),
+               {vstel, vkorg}))
+        return QStringLiteral("出貨點 %1 不屬於銷售組織 %2").arg(vstel, vkorg);
+    const QString route = lineText(line, "route");
+    if (!route.isEmpty() && !known(QStringLiteral("SELECT 1 FROM routes WHERE route = ?"), {route}))
+        return QStringLiteral("路線 %1 未定義").arg(route);
+    const QString inco1 = lineText(line, "inco1");
+    if (!inco1.isEmpty() && !known(QStringLiteral("SELECT 1 FROM inco1 WHERE inco1 = ?"), {inco1}))
+        return QStringLiteral("交貨條件 %1 未定義").arg(inco1);
+    const QString inco2 = lineText(line, "inco2");
+    if (!inco2.isEmpty() && !known(QStringLiteral("SELECT 1 FROM inco2 WHERE inco2 = ?"), {inco2}))
+        return QStringLiteral("交貨條件地點 %1 未定義").arg(inco2);
+    // The district sets the price; it is the customer's, as in the customer master.
+    const QString bzirk = lineText(line, "bzirk");
+    if (!bzirk.isEmpty() && bzirk != customerBzirk)
+        return QStringLiteral("銷售地區 %1 與客戶的銷售地區 %2 不符").arg(bzirk, customerBzirk);
+    return {};
+}
+
 QJsonObject GatewayService::queryOrders(const Params &p)
 {
     const Caller user = caller(p);
@@ -465,9 +538,11 @@ QJsonObject GatewayService::modifySalesOrder(const Params &p)
 {
     const Caller user = caller(p);
     const QString vbeln = sapNumber(p.required(QStringLiteral("iVbeln")));
-    const auto newQty = readNumber(QJsonValue(p.required(QStringLiteral("iLfimg"))));
-    if (!newQty || *newQty < 0)
-        throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: iLfimg")};
+    const auto newQty = readAmount(QJsonValue(p.required(QStringLiteral("iLfimg"))), maxQuantity);
+    if (!newQty)
+        throw ApiFailure{
+            code::badParameter,
+            QStringLiteral("參數格式錯誤: iLfimg (%1)").arg(amountRule(maxQuantity, true))};
     requireOrder(user, vbeln);
     QSqlQuery q = run(QStringLiteral("SELECT kwmeng, fkimg, cmpre, kunnr, vgbel, matnr FROM orders "
                                      "WHERE vbeln = ?"),

@@ -96,6 +96,15 @@ INSERT INTO shipping_points (tvstz_id, vkorg, tvstz_name) VALUES
     ('1201', '1200', '高雄小港廠'),
     ('1202', '1200', '花蓮和平廠');
 
+INSERT INTO plants (werks, vkorg, name) VALUES
+    ('1100', '1100', '北區水泥廠'),
+    ('1200', '1200', '南區水泥廠');
+
+INSERT INTO routes (route, name) VALUES
+    ('R11001', '台北市區'), ('R11002', '新北五股'), ('R11003', '桃園蘆竹'), ('R11004', '新竹東區'),
+    ('R11005', '基隆仁愛'), ('R12001', '高雄小港'), ('R12002', '台南安平'), ('R12003', '屏東市區'),
+    ('R12004', '嘉義西區'), ('R12005', '花蓮吉安'), ('R00001', '一般路線');
+
 INSERT INTO notice_members (ngr_name, user_id, pernr, nachn, vorna, tel_number, tel_extens, fax_number,
                             fax_extens, mobile, head_shot, email, gender, type, sort) VALUES
     ('1100', 'E20001', '20001', '張', '志明', '037-581234', '101', '037-581200', '', '0912-345678', '', 'chang.cm@kova-cement.com.tw', 'M', '1', 1),

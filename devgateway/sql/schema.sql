@@ -112,6 +112,18 @@ CREATE TABLE IF NOT EXISTS shipping_points (
     tvstz_name TEXT NOT NULL
 );
 
+-- Plants that deliver for a sales organisation, and the known routes: order lines
+-- must name one of them.
+CREATE TABLE IF NOT EXISTS plants (
+    werks TEXT PRIMARY KEY,
+    vkorg TEXT NOT NULL,
+    name TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS routes (
+    route TEXT PRIMARY KEY,
+    name TEXT NOT NULL DEFAULT ''
+);
+
 CREATE TABLE IF NOT EXISTS notice_members (
     ngr_name TEXT NOT NULL, -- the sales organisation
     user_id TEXT NOT NULL,
@@ -259,3 +271,10 @@ CREATE TABLE IF NOT EXISTS board_replies (
     created_ms INTEGER NOT NULL,
     deleted INTEGER NOT NULL DEFAULT 0
 );
+
+-- Databases made before the plants and routes tables: every sales organisation delivers from the
+-- plant of its own code, and the routes of its customers and contracts are known.
+INSERT OR IGNORE INTO plants (werks, vkorg) SELECT vkorg, vkorg FROM sales_orgs;
+INSERT OR IGNORE INTO routes (route)
+    SELECT route FROM customers WHERE route <> ''
+    UNION SELECT route FROM contract_items WHERE route <> '';

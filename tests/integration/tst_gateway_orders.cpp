@@ -214,6 +214,32 @@ void TestGatewayOrders::orderLine_data()
          {"bzirk", "S01"}},
         "E", "價目表", "E10003");
     row("zero quantity", {{"kwmeng", "0.0"}}, "E", "數量");
+    // SAP-like field checks: numbers as SAP keeps them, codes from the reference data,
+    // texts of bounded length.
+    row("tiny quantity", {{"kwmeng", "1e-300"}}, "E", "數量");
+    row("quantity with an exponent", {{"kwmeng", "3e1"}}, "E", "數量");
+    row("quantity with four decimals", {{"kwmeng", "1.0005"}}, "E", "數量");
+    row("quantity with three decimals", {{"kwmeng", "1.125"}}, "S", "");
+    row("JSON quantity with four decimals", {{"kwmeng", 1.0005}}, "E", "數量");
+    row("quantity beyond the bound", {{"kwmeng", "1000000.0"}}, "E", "數量");
+    row("infinite price", {{"kbetr", "inf"}}, "E", "單價");
+    row("price beyond the bound", {{"kbetr", "99999999999"}}, "E", "單價");
+    row("largest amounts are judged by credit, not overflow",
+        {{"kwmeng", "999999.999"}, {"kbetr", "9999999.999"}}, "E", "信用額度");
+    row("unknown order type", {{"auart", "ZXX"}}, "E", "訂單類型");
+    row("no order type", {{"auart", ""}}, "E", "訂單類型");
+    row("injection as order type", {{"auart", "ZOR'; DROP TABLE orders; --"}}, "E", "欄位 auart");
+    row("plant of another organisation", {{"plant", "1200"}}, "E", "工廠");
+    row("unknown plant", {{"plant", "9999"}}, "E", "工廠");
+    row("shipping point of another organisation", {{"vstel", "1201"}}, "E", "出貨點");
+    row("unknown route", {{"route", "R99999"}}, "E", "路線");
+    row("unknown delivery method", {{"inco1", "XYZ"}}, "E", "交貨條件");
+    row("unknown incoterms part 2", {{"inco2", "999"}}, "E", "交貨條件地點");
+    row("district of another customer", {{"bzirk", "N02"}}, "E", "銷售地區");
+    row("unknown distribution channel", {{"vtweg", "20"}}, "E", "配銷通路");
+    row("injection as ship-to", {{"kunwe", "' OR 1=1 --"}}, "E", "欄位 kunwe");
+    row("overlong reference", {{"bstkd", QString(36, QChar(u'車'))}}, "E", "欄位 bstkd");
+    row("overlong line id", {{"orderSeq", QString(65, 'A')}}, "E", "欄位 orderSeq");
     row("negative quantity", {{"kwmeng", "-3.0"}}, "E", "數量");
     row("quantity not a number", {{"kwmeng", "30t"}}, "E", "數量");
     row("empty quantity", {{"kwmeng", ""}}, "E", "數量");
@@ -234,6 +260,7 @@ void TestGatewayOrders::orderLine_data()
         {{"kunag", "0000100003"},
          {"kunwe", "0000100003"},
          {"vgbel", "0040000003"},
+         {"bzirk", "N02"},
          {"matnr", "102001"},
          {"kwmeng", "240.5"},
          {"kbetr", "2850.0"}},
@@ -646,6 +673,8 @@ void TestGatewayOrders::modifyAndClose_data()
     QTest::newRow("not a number") << "0010000002" << QJsonValue("20t") << "02" << 45.0;
     QTest::newRow("empty") << "0010000002" << QJsonValue("") << "02" << 45.0;
     QTest::newRow("negative") << "0010000002" << QJsonValue("-1.0") << "02" << 45.0;
+    QTest::newRow("tiny") << "0010000002" << QJsonValue("1e-300") << "02" << 45.0;
+    QTest::newRow("four decimals") << "0010000002" << QJsonValue("30.0001") << "02" << 45.0;
     QTest::newRow("missing") << "0010000002" << QJsonValue() << "02" << 45.0;
     QTest::newRow("already closed") << "0010000007" << QJsonValue("12.0") << "01" << 10.0;
     QTest::newRow("closing a closed order") << "0010000006" << QJsonValue("15.0") << "01" << 15.0;
@@ -810,6 +839,9 @@ void TestGatewayOrders::largeCustomerList()
     const QJsonObject line = with(baseLine(), {{"kunag", kunnr},
                                                {"kunwe", kunnr},
                                                {"vkorg", "1200"},
+                                               {"plant", "1200"},
+                                               {"vstel", "1201"},
+                                               {"route", "R00001"},
                                                {"bzirk", ""},
                                                {"kbetr", "2800.0"}});
     const QJsonObject reply = gateway.call(
