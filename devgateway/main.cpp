@@ -8,10 +8,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 using namespace kova::gw;
 
@@ -105,9 +108,13 @@ int main(int argc, char *argv[])
                                  QStringLiteral("[qty]"));
     parser.process(app);
 
+    // The data folder holds the CA key, password hashes and mails: for our user only,
+    // including whatever SQLite, openssl and the gateway create in it later.
+    umask(077);
     const QString dataDir = QDir(parser.value(dataOpt)).absolutePath();
     if (!QDir().mkpath(dataDir))
         return fail(QStringLiteral("cannot create the data folder %1").arg(dataDir));
+    QFile::setPermissions(dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString dbPath = parser.isSet(dbOpt)
                                ? parser.value(dbOpt)
                                : QDir(dataDir).filePath(QStringLiteral("gateway.sqlite"));
@@ -117,6 +124,11 @@ int main(int argc, char *argv[])
 
     QString error;
     QSqlDatabase db = openDatabase(dbPath, &error);
+    // Made by an earlier version with the default mode.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (dbPath != QLatin1String(":memory:") && QFile::exists(dbPath + suffix))
+            QFile::setPermissions(dbPath + suffix, QFile::ReadOwner | QFile::WriteOwner);
+    }
     if (!db.isValid())
         return fail(error);
     if (seed == QLatin1String("demo") && !seedDemo(db, &error))

@@ -23,11 +23,14 @@ CREATE TABLE IF NOT EXISTS sales_orgs (
     name TEXT NOT NULL
 );
 
--- Passwords only as lower-case hex MD5 of the UTF-8 text, as the client sends them.
+-- The client sends the MD5 digest of the password; only a salted PBKDF2 of that
+-- digest is kept (password_hash). password_md5 is left empty: databases made before
+-- held the digest itself there, which is turned into a hash on start.
 CREATE TABLE IF NOT EXISTS users (
     user_id TEXT PRIMARY KEY,
     user_name TEXT NOT NULL UNIQUE,
-    password_md5 TEXT NOT NULL,
+    password_md5 TEXT NOT NULL DEFAULT '',
+    password_hash TEXT NOT NULL DEFAULT '',
     display_name TEXT NOT NULL,
     email TEXT NOT NULL DEFAULT '',
     gender TEXT NOT NULL DEFAULT '', -- 'F' or 'M'
