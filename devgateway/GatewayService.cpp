@@ -78,7 +78,6 @@ std::optional<double> readAmount(const QJsonValue &value, double bound)
 
 namespace {
 constexpr qint64 taipeiOffsetMs = 8 * 3600 * 1000;
-constexpr qint64 dayMs = 24 * 3600 * 1000;
 } // namespace
 
 QDate taipeiDate(qint64 msecsSinceEpoch)

@@ -241,8 +241,10 @@ void HttpConnection::readMore()
         // Read only what the current request can still need, so memory stays bounded.
         const qint64 want =
             m_bodyLength < 0 ? maxHeadBytes + 4 - m_buffer.size() : m_bodyLength - m_buffer.size();
-        if (want > 0 && m_socket->bytesAvailable() > 0) {
-            m_buffer += m_socket->read(want);
+        const qint64 available = m_socket->bytesAvailable();
+        if (want > 0 && available > 0) {
+            // read(n) sets aside n bytes first: ask only for what is there.
+            m_buffer += m_socket->read(qMin(want, available));
             m_lastActivity.restart();
         }
         if (m_bodyLength < 0) {

@@ -103,9 +103,6 @@ RawAnswer TestGatewayRobustness::exchange(const QByteArray &request)
     qsizetype headEnd = -1;
     qint64 length = -1;
     while (!deadline.hasExpired()) {
-        if (socket->bytesAvailable() == 0 && !socket->waitForReadyRead(500) &&
-            socket->state() != QAbstractSocket::ConnectedState)
-            break;
         data += socket->readAll();
         if (headEnd < 0 && (headEnd = data.indexOf("\r\n\r\n")) >= 0) {
             answer.head = data.left(headEnd);
@@ -115,9 +112,13 @@ RawAnswer TestGatewayRobustness::exchange(const QByteArray &request)
         }
         if (headEnd >= 0 && data.size() - headEnd - 4 >= length)
             break;
+        if (!socket->waitForReadyRead(500) && socket->state() != QAbstractSocket::ConnectedState &&
+            socket->bytesAvailable() == 0)
+            break;
     }
     answer.body = data.mid(headEnd + 4);
-    socket->waitForDisconnected(3000);
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->waitForDisconnected(3000);
     answer.closed = socket->state() == QAbstractSocket::UnconnectedState;
     return answer;
 }
