@@ -317,9 +317,14 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const Caller &use
     }
 
     // A line is placed once: a resent line gets the order it already made.
-    QSqlQuery existing = run(QStringLiteral("SELECT vbeln FROM orders WHERE order_seq = ?"), {seq});
-    if (existing.next())
+    QSqlQuery existing =
+        run(QStringLiteral("SELECT vbeln, kunnr FROM orders WHERE order_seq = ?"), {seq});
+    if (existing.next()) {
+        // Another user's line id answers nothing about that user's order.
+        if (!isCustomerOf(user, existing.value(1).toString()))
+            return refuse(QStringLiteral("orderSeq %1 已被其他訂單使用").arg(seq));
         return placedReply(existing.value(0).toString());
+    }
 
     QString kunnr = lineText(line, "kunag");
     if (kunnr.isEmpty())

@@ -136,6 +136,19 @@ void TestGatewayOrders::initTestCase()
 {
     m_gateway = new GatewayProcess;
     QVERIFY2(m_gateway->isRunning(), qPrintable(m_gateway->errorString()));
+    // A line of E10003 (1200) whose id another user then sends.
+    const QJsonArray placed = placeOrders(*m_gateway,
+                                          {with(baseLine(), {{"orderSeq", "SEQ-OF-LIN"},
+                                                             {"kunag", "0000200001"},
+                                                             {"kunwe", "0000200001"},
+                                                             {"vkorg", "1200"},
+                                                             {"plant", "1200"},
+                                                             {"vstel", "1201"},
+                                                             {"route", "R12001"},
+                                                             {"bzirk", "S01"},
+                                                             {"kbetr", "2800.0"}})},
+                                          nullptr, "E10003");
+    QCOMPARE(placed.first().toObject().value("returnCode").toString(), QStringLiteral("S"));
 }
 
 void TestGatewayOrders::priceList_data()
@@ -288,6 +301,7 @@ void TestGatewayOrders::orderLine_data()
         {{"kunag", "0000100004"}, {"kunwe", "0000100004"}, {"bzirk", "N02"}}, "E", "無權",
         "E10002");
     row("ship-to of another organisation", {{"kunwe", "0000200001"}}, "E", "送達方");
+    row("line id of another user's order", {{"orderSeq", "SEQ-OF-LIN"}}, "E", "orderSeq");
     QTest::newRow("line is not an object") << QJsonValue("line") << "E"
                                            << "格式"
                                            << "E10001";
