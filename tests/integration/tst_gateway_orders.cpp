@@ -69,6 +69,11 @@ QJsonObject with(QJsonObject line, const QJsonObject &changes)
     return line;
 }
 
+// The changes that make baseLine() a line of 0000200001 (sales organisation 1200).
+const QJsonObject southCustomer{
+    {"kunag", "0000200001"}, {"kunwe", "0000200001"}, {"vkorg", "1200"}, {"plant", "1200"},
+    {"vstel", "1201"},       {"route", "R12001"},     {"bzirk", "S01"},  {"kbetr", "2800.0"}};
+
 QJsonArray placeOrders(GatewayProcess &gateway, const QJsonArray &lines, QString *code = nullptr,
                        const QString &userId = QStringLiteral("E10001"))
 {
@@ -137,17 +142,9 @@ void TestGatewayOrders::initTestCase()
     m_gateway = new GatewayProcess;
     QVERIFY2(m_gateway->isRunning(), qPrintable(m_gateway->errorString()));
     // A line of E10003 (1200) whose id another user then sends.
-    const QJsonArray placed = placeOrders(*m_gateway,
-                                          {with(baseLine(), {{"orderSeq", "SEQ-OF-LIN"},
-                                                             {"kunag", "0000200001"},
-                                                             {"kunwe", "0000200001"},
-                                                             {"vkorg", "1200"},
-                                                             {"plant", "1200"},
-                                                             {"vstel", "1201"},
-                                                             {"route", "R12001"},
-                                                             {"bzirk", "S01"},
-                                                             {"kbetr", "2800.0"}})},
-                                          nullptr, "E10003");
+    const QJsonArray placed = placeOrders(
+        *m_gateway, {with(with(baseLine(), southCustomer), {{"orderSeq", "SEQ-OF-LIN"}})}, nullptr,
+        "E10003");
     QCOMPARE(placed.first().toObject().value("returnCode").toString(), QStringLiteral("S"));
 }
 
@@ -216,16 +213,7 @@ void TestGatewayOrders::orderLine_data()
     row("quantity as a JSON number", {{"kwmeng", 2}}, "S", "");
     row("unknown material", {{"matnr", "999999"}}, "E", "物料");
     row("material not sold by the organisation",
-        {{"kunag", "0000200001"},
-         {"kunwe", "0000200001"},
-         {"vkorg", "1200"},
-         {"matnr", "105001"},
-         {"kbetr", "1900.0"},
-         {"plant", "1200"},
-         {"vstel", "1201"},
-         {"route", "R12001"},
-         {"bzirk", "S01"}},
-        "E", "價目表", "E10003");
+        with(southCustomer, {{"matnr", "105001"}, {"kbetr", "1900.0"}}), "E", "價目表", "E10003");
     row("zero quantity", {{"kwmeng", "0.0"}}, "E", "數量");
     // SAP-like field checks: numbers as SAP keeps them, codes from the reference data,
     // texts of bounded length.
@@ -287,16 +275,7 @@ void TestGatewayOrders::orderLine_data()
     // Who may order for whom: judged by the user, whatever the line says of itself.
     row("other organisation's customer, line without organisation",
         {{"kunag", "0000200001"}, {"kunwe", "0000200001"}, {"vkorg", ""}}, "E", "無權");
-    row("other organisation's customer, line in its organisation",
-        {{"kunag", "0000200001"},
-         {"kunwe", "0000200001"},
-         {"vkorg", "1200"},
-         {"plant", "1200"},
-         {"vstel", "1201"},
-         {"route", "R12001"},
-         {"bzirk", "S01"},
-         {"kbetr", "2800.0"}},
-        "E", "無權");
+    row("other organisation's customer, line in its organisation", southCustomer, "E", "無權");
     row("colleague's customer of the same organisation",
         {{"kunag", "0000100004"}, {"kunwe", "0000100004"}, {"bzirk", "N02"}}, "E", "無權",
         "E10002");
