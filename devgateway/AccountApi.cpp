@@ -1,5 +1,6 @@
 // login, password change and the customer list.
 #include "GatewayService.h"
+#include "PasswordHash.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -19,12 +20,12 @@ QJsonObject GatewayService::login(const Params &p)
     const QString userName = p.required(QStringLiteral("user_name"));
     const QString password = p.required(QStringLiteral("password"));
     QSqlQuery q =
-        run(QStringLiteral("SELECT u.user_id, u.display_name, u.email, u.password_md5, s.bukrs, "
+        run(QStringLiteral("SELECT u.user_id, u.display_name, u.email, u.password_hash, s.bukrs, "
                            "u.vkorg, c.name, s.name FROM users u "
                            "JOIN sales_orgs s ON s.vkorg = u.vkorg "
                            "JOIN companies c ON c.bukrs = s.bukrs WHERE u.user_name = ?"),
             {userName});
-    if (!q.next() || q.value(3).toString().compare(password, Qt::CaseInsensitive) != 0)
+    if (!q.next() || !verifyPasswordDigest(password, q.value(3).toString()))
         return {{QStringLiteral("returnCode"), code::refused},
                 {QStringLiteral("returnMsg"), QStringLiteral("帳號或密碼錯誤")}};
     return okReply(QStringLiteral("登入成功"),
@@ -48,13 +49,17 @@ QJsonObject GatewayService::modAppPwd(const Params &p)
         throw ApiFailure{code::refused, QStringLiteral("請先登入再修改密碼")};
     if (!isMd5Hex(newPassword))
         throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: newPassword")};
-    QSqlQuery q = run(QStringLiteral("SELECT password_md5 FROM users WHERE user_id = ?"), {userId});
+    QSqlQuery q =
+        run(QStringLiteral("SELECT password_hash FROM users WHERE user_id = ?"), {userId});
     if (!q.next())
         throw ApiFailure{code::refused, QStringLiteral("使用者不存在: %1").arg(userId)};
-    if (q.value(0).toString().compare(password, Qt::CaseInsensitive) != 0)
+    if (!verifyPasswordDigest(password, q.value(0).toString()))
         throw ApiFailure{code::refused, QStringLiteral("原密碼錯誤")};
-    run(QStringLiteral("UPDATE users SET password_md5 = ? WHERE user_id = ?"),
-        {newPassword.toLower(), userId});
+    const QString hash = hashPasswordDigest(newPassword);
+    if (hash.isEmpty())
+        throw ApiFailure{code::internal, QStringLiteral("系統錯誤")};
+    run(QStringLiteral("UPDATE users SET password_hash = ?, password_md5 = '' WHERE user_id = ?"),
+        {hash, userId});
     return okReply(QStringLiteral("密碼修改成功"));
 }
 

@@ -100,6 +100,7 @@ bool GatewayService::generateCustomers(int count, const QString &userName, QStri
             insert.addBindValue(column);
         if (!insert.execBatch())
             throw ApiFailure{code::internal, insert.lastError().text()};
+        run(QStringLiteral("INSERT OR IGNORE INTO routes (route) VALUES ('R00001')"));
         QSqlQuery link(m_db);
         link.prepare(QStringLiteral("INSERT INTO user_customers (user_id, kunnr) VALUES (?, ?)"));
         link.addBindValue(users);

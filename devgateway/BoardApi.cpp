@@ -13,6 +13,7 @@ namespace kova::gw {
 namespace {
 
 constexpr int messagePageSize = 10;
+constexpr qsizetype maxPostLength = 2000;
 constexpr qsizetype maxPhotoBytes = 8 * 1024 * 1024;
 // "90": no (more) data, which the client takes as the last page.
 const QString noMoreData = QStringLiteral("90");
@@ -103,6 +104,9 @@ GatewayService::StoredPost GatewayService::takePost(const Params &p,
     userRow(post.userId);
     if (post.content.trimmed().isEmpty())
         throw ApiFailure{code::refused, emptyContentText};
+    if (post.content.size() > maxPostLength)
+        throw ApiFailure{code::badParameter,
+                         QStringLiteral("內容超過 %1 個字元").arg(maxPostLength)};
     QString error;
     post.photo = storePhoto(photo, &error);
     if (!error.isEmpty())
@@ -154,6 +158,16 @@ QJsonArray GatewayService::replies(const QString &msgId, bool newestFirst)
     return list;
 }
 
+void GatewayService::requireBoard(const Caller &caller, const QString &boardId)
+{
+    // Boards of another sales organisation are not shown to exist.
+    if (!run(QStringLiteral(
+                 "SELECT 1 FROM boards WHERE board_id = ? AND (vkorg = '' OR vkorg = ?)"),
+             {boardId, caller.vkorg})
+             .next())
+        throw ApiFailure{code::refused, QStringLiteral("留言板不存在: %1").arg(boardId)};
+}
+
 QJsonObject GatewayService::boardsList(const Params &p)
 {
     const QString userId = p.optional(QStringLiteral("userID"));
@@ -203,8 +217,7 @@ QJsonObject GatewayService::boardMsgList(const Params &p)
 QJsonObject GatewayService::addBoardMsg(const Params &p)
 {
     const QString boardId = p.required(QStringLiteral("boardID"));
-    if (!run(QStringLiteral("SELECT 1 FROM boards WHERE board_id = ?"), {boardId}).next())
-        throw ApiFailure{code::refused, QStringLiteral("留言板不存在: %1").arg(boardId)};
+    requireBoard(caller(p), boardId);
     const StoredPost post = takePost(p, QStringLiteral("請輸入留言內容"));
     const QString id = QStringLiteral("M%1").arg(nextNumber(QStringLiteral("board")).toLongLong(),
                                                  4, 10, QLatin1Char('0'));
@@ -250,10 +263,12 @@ QJsonObject GatewayService::boardReplyMsgList(const Params &p)
 QJsonObject GatewayService::addBoardReplyMsg(const Params &p)
 {
     const QString msgId = p.required(QStringLiteral("msgID"));
-    if (!run(QStringLiteral("SELECT 1 FROM board_messages WHERE msg_id = ? AND deleted = 0"),
-             {msgId})
-             .next())
+    QSqlQuery message =
+        run(QStringLiteral("SELECT board_id FROM board_messages WHERE msg_id = ? AND deleted = 0"),
+            {msgId});
+    if (!message.next())
         throw ApiFailure{code::refused, QStringLiteral("留言不存在: %1").arg(msgId)};
+    requireBoard(caller(p), message.value(0).toString());
     const StoredPost post = takePost(p, QStringLiteral("請輸入回覆內容"));
     const QString id = QStringLiteral("R%1").arg(nextNumber(QStringLiteral("reply")).toLongLong(),
                                                  4, 10, QLatin1Char('0'));

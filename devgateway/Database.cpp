@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "PasswordHash.h"
+
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,11 +26,14 @@ QSqlDatabase openDatabase(const QString &path, QString *error)
     q.finish(); // an open statement would keep the schema transaction from committing
     if (!runSqlScript(db, QStringLiteral(":/sql/schema.sql"), error))
         return {};
+    q.exec(QStringLiteral("PRAGMA secure_delete = ON"));
+    q.finish();
     // Columns added after the first databases were made.
     const struct
     {
         const char *table, *column, *declaration;
     } added[] = {{"users", "gender", "TEXT NOT NULL DEFAULT ''"},
+                 {"users", "password_hash", "TEXT NOT NULL DEFAULT ''"},
                  {"board_messages", "photo_w", "INTEGER NOT NULL DEFAULT 0"},
                  {"board_messages", "photo_h", "INTEGER NOT NULL DEFAULT 0"},
                  {"board_replies", "photo_w", "INTEGER NOT NULL DEFAULT 0"},
@@ -46,7 +51,47 @@ QSqlDatabase openDatabase(const QString &path, QString *error)
             return {};
         }
     }
+    q.finish();
+    if (!hashStoredDigests(db, error))
+        return {};
     return db;
+}
+
+bool hashStoredDigests(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT user_id, password_md5 FROM users WHERE password_md5 <> ''"));
+    QList<std::pair<QString, QString>> found;
+    while (q.next())
+        found.append({q.value(0).toString(), q.value(1).toString()});
+    q.finish();
+    if (found.isEmpty())
+        return true;
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    for (const auto &[userId, digest] : found) {
+        const QString hash = hashPasswordDigest(digest);
+        q.prepare(QStringLiteral(
+            "UPDATE users SET password_hash = ?, password_md5 = '' WHERE user_id = ?"));
+        q.addBindValue(hash);
+        q.addBindValue(userId);
+        if (hash.isEmpty() || !q.exec()) {
+            *error = QStringLiteral("cannot hash the password of %1").arg(userId);
+            db.rollback();
+            return false;
+        }
+    }
+    q.finish();
+    if (!db.commit()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    // The digests must not linger in free pages or the write-ahead log.
+    q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    q.exec(QStringLiteral("VACUUM"));
+    return true;
 }
 
 bool runSqlScript(QSqlDatabase &db, const QString &fileName, QString *error)

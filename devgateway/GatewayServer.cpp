@@ -25,6 +25,12 @@ QJsonObject failure(const QString &returnCode, const QString &message)
     return {{QStringLiteral("returnCode"), returnCode}, {QStringLiteral("returnMsg"), message}};
 }
 
+// Refusals before any operation: an unreadable request, or the server too busy.
+QString httpFailureCode(int status)
+{
+    return status == 503 ? code::internal : code::badRequest;
+}
+
 // Form fields, decoded as an HTML form posts them ('+' is a space).
 QJsonObject formFields(const QByteArray &body)
 {
@@ -88,13 +94,25 @@ QJsonObject Fault::toJson() const
             {QStringLiteral("times"), times}};
 }
 
-GatewayServer::GatewayServer(GatewayService *service, const QSslConfiguration &ssl, QObject *parent)
-    : QObject(parent), m_service(service),
+GatewayServer::GatewayServer(GatewayService *service, const QSslConfiguration &ssl,
+                             const HttpLimits &limits, qint64 bodyMemory, QObject *parent)
+    : QObject(parent), m_service(service), m_budget(bodyMemory),
       m_gateway(new HttpServer(
-          ssl, [this](const HttpRequest &r, HttpExchange e) { handleGateway(r, e); }, this)),
+          ssl, [this](const HttpRequest &r, HttpExchange e) { handleGateway(r, e); },
+          [](int status, const QByteArray &why) {
+              return toBytes(failure(httpFailureCode(status), QString::fromUtf8(why)));
+          },
+          &m_budget, this)),
       m_version(new HttpServer(
-          ssl, [this](const HttpRequest &r, HttpExchange e) { handleVersion(r, e); }, this))
+          ssl, [this](const HttpRequest &r, HttpExchange e) { handleVersion(r, e); },
+          [](int status, const QByteArray &why) {
+              return toBytes({{QStringLiteral("returnCode"), httpFailureCode(status)},
+                              {QStringLiteral("returnMessage"), QString::fromUtf8(why)}});
+          },
+          &m_budget, this))
 {
+    m_gateway->setLimits(limits);
+    m_version->setLimits(limits);
 }
 
 bool GatewayServer::listen(quint16 gatewayPort, quint16 versionPort, QString *error)
@@ -312,7 +330,8 @@ void GatewayServer::handlePhoto(const HttpRequest &request, HttpExchange exchang
     const QString name = QString::fromUtf8(request.path.mid(int(sizeof("/photos/")) - 1));
     QFile file(QDir(m_service->dataDir()).filePath(QStringLiteral("photos/") + name));
     if (!safeName.match(name).hasMatch() || !file.open(QIODevice::ReadOnly))
-        return exchange.respond(404, "text/plain; charset=utf-8", "not found\n");
+        return exchange.respond(404, jsonType,
+                                toBytes(failure(code::refused, QStringLiteral("找不到照片"))));
     exchange.respond(200, "image/jpeg", file.readAll());
 }
 

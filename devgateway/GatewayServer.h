@@ -38,7 +38,9 @@ class GatewayServer : public QObject
 {
     Q_OBJECT
 public:
-    GatewayServer(GatewayService *service, const QSslConfiguration &ssl, QObject *parent = nullptr);
+    // bodyMemory: bytes of request bodies held at once across both ports.
+    GatewayServer(GatewayService *service, const QSslConfiguration &ssl, const HttpLimits &limits,
+                  qint64 bodyMemory, QObject *parent = nullptr);
 
     bool listen(quint16 gatewayPort, quint16 versionPort, QString *error);
     quint16 gatewayPort() const { return m_gateway->port(); }
@@ -62,6 +64,7 @@ private:
     void answer(HttpExchange exchange, const QJsonObject &reply, const std::optional<Fault> &fault);
 
     GatewayService *m_service;
+    BodyBudget m_budget;
     HttpServer *m_gateway;
     HttpServer *m_version;
     Fault m_fault;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QTimeZone>
 
@@ -46,9 +47,37 @@ std::optional<double> readNumber(const QJsonValue &value)
     return d;
 }
 
+std::optional<double> readAmount(const QJsonValue &value, double bound)
+{
+    double amount = 0;
+    if (value.isDouble()) {
+        amount = value.toDouble();
+        const double thousandths = amount * 1000;
+        if (!std::isfinite(amount) || std::abs(thousandths - std::round(thousandths)) > 1e-6)
+            return std::nullopt;
+    } else if (value.isString()) {
+        // No exponent, sign, spaces or "inf": "1e-300" is no quantity.
+        static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}(\\.[0-9]+)?$"));
+        QString text = value.toString();
+        if (!decimal.match(text).hasMatch())
+            return std::nullopt;
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.size() - text.indexOf(QLatin1Char('.')) - 1 > 3)
+                return std::nullopt;
+        }
+        amount = text.toDouble();
+    } else {
+        return std::nullopt;
+    }
+    if (amount < 0 || amount >= bound)
+        return std::nullopt;
+    return amount;
+}
+
 namespace {
 constexpr qint64 taipeiOffsetMs = 8 * 3600 * 1000;
-constexpr qint64 dayMs = 24 * 3600 * 1000;
 } // namespace
 
 QDate taipeiDate(qint64 msecsSinceEpoch)
@@ -166,6 +195,41 @@ QSqlQuery GatewayService::userRow(const QString &userId)
     if (!q.next())
         throw ApiFailure{code::refused, QStringLiteral("使用者不存在: %1").arg(userId)};
     return q;
+}
+
+GatewayService::Caller GatewayService::caller(const Params &p, const QString &key)
+{
+    return caller(p.required(key));
+}
+
+GatewayService::Caller GatewayService::caller(const QString &userId)
+{
+    if (userId.isEmpty())
+        throw ApiFailure{code::refused, QStringLiteral("請先登入")};
+    return {userId, userRow(userId).value(4).toString()};
+}
+
+bool GatewayService::isCustomerOf(const Caller &caller, const QString &kunnr)
+{
+    return run(QStringLiteral("SELECT 1 FROM user_customers uc JOIN customers c ON c.kunnr = "
+                              "uc.kunnr WHERE uc.user_id = ? AND uc.kunnr = ? AND c.vkorg = ?"),
+               {caller.userId, kunnr, caller.vkorg})
+        .next();
+}
+
+void GatewayService::requireCustomer(const Caller &caller, const QString &kunnr)
+{
+    if (!isCustomerOf(caller, kunnr))
+        throw ApiFailure{code::refused,
+                         QStringLiteral("使用者 %1 無權處理客戶 %2").arg(caller.userId, kunnr)};
+}
+
+void GatewayService::requireOrder(const Caller &caller, const QString &vbeln)
+{
+    QSqlQuery q = run(QStringLiteral("SELECT kunnr FROM orders WHERE vbeln = ?"), {vbeln});
+    // Orders of other users' customers are not shown to exist.
+    if (!q.next() || !isCustomerOf(caller, q.value(0).toString()))
+        throw ApiFailure{code::refused, QStringLiteral("訂單不存在: %1").arg(vbeln)};
 }
 
 QString GatewayService::nextNumber(const QString &counter)

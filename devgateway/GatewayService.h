@@ -57,6 +57,12 @@ QJsonObject okReply(const QString &message, QJsonObject data = {});
 // Decimal text or JSON number; nullopt when it is neither.
 std::optional<double> readNumber(const QJsonValue &value);
 
+// A quantity or price as SAP keeps it: plain decimal text ("12.5") or a JSON number,
+// not negative, at most three decimals, below the bound; nullopt otherwise.
+std::optional<double> readAmount(const QJsonValue &value, double bound);
+inline constexpr double maxQuantity = 1e6;
+inline constexpr double maxPrice = 1e7;
+
 // The producer's SAP runs on Taiwan time (UTC+8, no daylight saving).
 QDate taipeiDate(qint64 msecsSinceEpoch);
 qint64 taipeiMidnightMs(const QDate &date);
@@ -96,6 +102,23 @@ private:
     // The row of a known user, or an "01" refusal.
     QSqlQuery userRow(const QString &userId);
 
+    // The user an operation acts for ("userID"): a known user, else a refusal.
+    struct Caller
+    {
+        QString userId;
+        QString vkorg;
+    };
+    Caller caller(const Params &p, const QString &key = QStringLiteral("userID"));
+    Caller caller(const QString &userId);
+    // Customers are the caller's own and of the caller's sales organisation.
+    bool isCustomerOf(const Caller &caller, const QString &kunnr);
+    // An "01" refusal unless the customer is the caller's.
+    void requireCustomer(const Caller &caller, const QString &kunnr);
+    // An order of one of the caller's customers, or the same refusal as for no order.
+    void requireOrder(const Caller &caller, const QString &vbeln);
+    // A board of the caller's sales organisation or of everybody.
+    void requireBoard(const Caller &caller, const QString &boardId);
+
     // Account and reference data.
     QJsonObject login(const Params &p);
     QJsonObject modAppPwd(const Params &p);
@@ -128,7 +151,10 @@ private:
     QJsonObject addBoardReplyMsg(const Params &p);
     QJsonObject deleteBoardReplyMsg(const Params &p);
 
-    QJsonObject placeLine(const QJsonValue &line, const QString &userId);
+    QJsonObject placeLine(const QJsonValue &line, const Caller &caller);
+    // Why the line's codes are not in the reference data; empty when they all are.
+    QString checkLineCodes(const QJsonObject &line, const QString &vkorg,
+                           const QString &customerBzirk);
     double availableCredit(const QString &kunnr);
     std::optional<double> listPrice(const QString &vkorg, const QString &bzirk,
                                     const QString &inco1, const QString &auart,

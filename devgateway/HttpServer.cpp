@@ -1,16 +1,31 @@
 #include "HttpServer.h"
 
-#include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace kova::gw {
 
 namespace {
-constexpr qsizetype maxHeadBytes = 64 * 1024;
-constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
-// An idle keep-alive connection is closed after this; a stalled one is kept.
-constexpr int idleTimeoutMs = 120000;
+
+// Takes every connection off the listening socket at once. QSslServer keeps
+// connections in its pending queue until their handshakes finish and stops
+// accepting while that queue is full, so peers that never finish a handshake
+// could keep everybody else out.
+class Listener : public QTcpServer
+{
+public:
+    Listener(std::function<void(qintptr)> accept, QObject *parent)
+        : QTcpServer(parent), m_accept(std::move(accept))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_accept(descriptor); }
+
+private:
+    std::function<void(qintptr)> m_accept;
+};
 
 QByteArray reasonPhrase(int status)
 {
@@ -35,11 +50,21 @@ QByteArray reasonPhrase(int status)
         return "Not Implemented";
     case 502:
         return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Status";
     }
 }
 } // namespace
+
+bool BodyBudget::reserve(qint64 bytes)
+{
+    if (m_used + bytes > m_limit)
+        return false;
+    m_used += bytes;
+    return true;
+}
 
 HttpExchange::HttpExchange(HttpConnection *connection) : m_connection(connection) {}
 
@@ -66,18 +91,22 @@ bool HttpExchange::isOpen() const
     return !m_connection.isNull();
 }
 
-HttpServer::HttpServer(const QSslConfiguration &ssl, Handler handler, QObject *parent)
-    : QObject(parent), m_server(new QSslServer(this)), m_handler(std::move(handler))
+HttpServer::HttpServer(const QSslConfiguration &ssl, Handler handler, ErrorBody errorBody,
+                       BodyBudget *budget, QObject *parent)
+    : QObject(parent), m_server(new Listener([this](qintptr d) { accept(d); }, this)), m_ssl(ssl),
+      m_handler(std::move(handler)), m_errorBody(std::move(errorBody)), m_budget(budget)
 {
-    QSslConfiguration config = ssl;
     // Only HTTP/1.1: the client must not negotiate HTTP/2 with us.
-    config.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
-    m_server->setSslConfiguration(config);
-    m_server->setHandshakeTimeout(10000);
-    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &HttpServer::acceptPending);
+    m_ssl.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer()
+{
+    // Connections are children; they must not call back into a half-destroyed server.
+    const QList<HttpConnection *> connections = m_connections;
+    m_connections.clear();
+    qDeleteAll(connections);
+}
 
 bool HttpServer::listen(const QHostAddress &address, quint16 port)
 {
@@ -94,46 +123,130 @@ QString HttpServer::errorString() const
     return m_server->errorString();
 }
 
-void HttpServer::acceptPending()
+void HttpServer::accept(qintptr descriptor)
 {
-    while (m_server->hasPendingConnections()) {
-        auto *socket = qobject_cast<QSslSocket *>(m_server->nextPendingConnection());
-        if (!socket)
-            continue;
-        new HttpConnection(socket, m_handler, this);
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
     }
+    const QHostAddress peer = socket->peerAddress();
+    const auto openConnections = [this](const QHostAddress *address) {
+        int open = 0;
+        for (const HttpConnection *c : std::as_const(m_connections))
+            open += !c->isClosing() && (!address || c->peer() == *address);
+        return open;
+    };
+    const bool room = (openConnections(&peer) < m_limits.maxPerClient || displaceIdle(&peer)) &&
+                      (openConnections(nullptr) < m_limits.maxConnections || displaceIdle(nullptr));
+    if (!room) {
+        socket->abort();
+        delete socket;
+        return;
+    }
+    socket->setSslConfiguration(m_ssl);
+    m_connections.append(new HttpConnection(socket, this));
 }
 
-HttpConnection::HttpConnection(QSslSocket *socket, HttpServer::Handler handler, QObject *parent)
-    : QObject(parent), m_socket(socket), m_idle(new QTimer(this)), m_handler(std::move(handler))
+bool HttpServer::displaceIdle(const QHostAddress *address)
+{
+    HttpConnection *oldest = nullptr;
+    for (HttpConnection *c : std::as_const(m_connections)) {
+        if (!c->isIdle() || (address && c->peer() != *address))
+            continue;
+        if (!oldest || c->idleSinceMs() > oldest->idleSinceMs())
+            oldest = c;
+    }
+    if (!oldest)
+        return false;
+    oldest->close();
+    return true;
+}
+
+void HttpServer::forget(HttpConnection *connection)
+{
+    m_connections.removeOne(connection);
+}
+
+HttpConnection::HttpConnection(QSslSocket *socket, HttpServer *server)
+    : QObject(server), m_server(server), m_socket(socket), m_deadline(new QTimer(this)),
+      m_peer(socket->peerAddress())
 {
     socket->setParent(this);
-    m_idle->setSingleShot(true);
-    m_idle->setInterval(idleTimeoutMs);
-    connect(m_idle, &QTimer::timeout, this, [this] {
-        if (!m_busy && !m_stalled)
-            m_socket->disconnectFromHost();
+    // Unread data waits in the socket (and then in the kernel) instead of piling up here.
+    socket->setReadBufferSize(256 * 1024);
+    m_lastActivity.start();
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &HttpConnection::expire);
+    m_deadline->start(server->limits().timeoutMs);
+    connect(socket, &QSslSocket::encrypted, this, [this] {
+        m_encrypted = true;
+        startWaiting();
+        readMore(); // data may have arrived together with the end of the handshake
     });
-    m_idle->start();
     connect(socket, &QSslSocket::readyRead, this, &HttpConnection::readMore);
     connect(socket, &QSslSocket::disconnected, this, &QObject::deleteLater);
     connect(socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (m_socket->state() == QAbstractSocket::UnconnectedState)
-            deleteLater();
+        if (!m_encrypted || m_socket->state() == QAbstractSocket::UnconnectedState)
+            close();
     });
-    // Data may have arrived together with the end of the handshake.
-    QTimer::singleShot(0, this, &HttpConnection::readMore);
+    socket->startServerEncryption();
+}
+
+HttpConnection::~HttpConnection()
+{
+    releaseBody();
+    m_server->forget(this);
+}
+
+bool HttpConnection::isIdle() const
+{
+    return !m_busy && !m_stalled && !m_closing && m_bodyLength < 0 && m_buffer.isEmpty() &&
+           (!m_encrypted || m_socket->bytesAvailable() == 0);
+}
+
+void HttpConnection::close()
+{
+    m_deadline->stop();
+    m_closing = true; // nothing more is read or answered
+    m_busy = false;
+    m_socket->abort();
+    deleteLater();
+}
+
+void HttpConnection::expire()
+{
+    // A handler still working (delay fault) answers in its own time; a stalled
+    // connection is held on purpose.
+    if (!m_closing && (m_busy || m_stalled))
+        return;
+    close();
+}
+
+void HttpConnection::startWaiting()
+{
+    m_lastActivity.restart();
+    m_deadline->start(m_server->limits().timeoutMs);
 }
 
 void HttpConnection::readMore()
 {
-    if (m_stalled) {
+    if (!m_encrypted)
+        return;
+    if (m_stalled || m_closing) {
         m_socket->readAll(); // keep reading so the peer is not blocked, answer nothing
         return;
     }
-    m_buffer += m_socket->readAll();
-    m_idle->start();
-    while (!m_busy && !m_stalled) {
+    while (!m_busy && !m_stalled && !m_closing) {
+        // Read only what the current request can still need, so memory stays bounded.
+        const qint64 want =
+            m_bodyLength < 0 ? maxHeadBytes + 4 - m_buffer.size() : m_bodyLength - m_buffer.size();
+        const qint64 available = m_socket->bytesAvailable();
+        if (want > 0 && available > 0) {
+            // read(n) sets aside n bytes first: ask only for what is there.
+            m_buffer += m_socket->read(qMin(want, available));
+            m_lastActivity.restart();
+        }
         if (m_bodyLength < 0) {
             const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
             if (headEnd < 0) {
@@ -141,101 +254,90 @@ void HttpConnection::readMore()
                     fail(400, "request head too large");
                 return;
             }
-            if (!parseHead(headEnd))
-                return;
+            HttpHead head = parseHttpHead(QByteArrayView(m_buffer).first(headEnd),
+                                          m_server->limits().maxBodyBytes);
+            m_buffer.remove(0, headEnd + 4);
+            if (head.errorStatus)
+                return fail(head.errorStatus, head.error);
+            if (head.bodyLength > m_server->limits().smallBodyBytes) {
+                if (!m_server->m_budget->reserve(head.bodyLength))
+                    return fail(503, "too many large requests at once, try again later");
+                m_reserved = head.bodyLength;
+            }
+            m_request = std::move(head.request);
+            m_bodyLength = head.bodyLength;
+            m_closeAfter = head.closeAfter;
+            m_buffer.reserve(m_bodyLength);
+            const HttpLimits &limits = m_server->limits();
+            m_deadline->start(int(
+                qMin<qint64>(limits.timeoutMs + m_bodyLength * 1000 /
+                                                    qMax<qint64>(1, limits.minBodyBytesPerSecond),
+                             std::numeric_limits<int>::max())));
+            // curl asks before sending a larger body.
+            if (head.expectContinue && m_buffer.size() < m_bodyLength)
+                m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            continue;
         }
         if (m_buffer.size() < m_bodyLength)
             return;
-        m_request.body = m_buffer.left(m_bodyLength);
-        m_buffer.remove(0, m_bodyLength);
-        m_bodyLength = -1;
+        m_deadline->stop();
         m_busy = true;
         HttpRequest request = std::move(m_request);
         m_request = {};
-        m_handler(request, HttpExchange(this));
+        request.body = std::move(m_buffer);
+        m_buffer = {};
+        m_bodyLength = -1;
+        m_server->m_handler(request, HttpExchange(this));
+        request = {};
+        releaseBody();
     }
 }
 
-bool HttpConnection::parseHead(qsizetype headEnd)
+void HttpConnection::releaseBody()
 {
-    const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
-    m_buffer.remove(0, headEnd + 4);
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
-        fail(400, "malformed request line");
-        return false;
-    }
-    m_request = {};
-    m_request.method = requestLine[0];
-    const QByteArray target = requestLine[1];
-    const qsizetype q = target.indexOf('?');
-    m_request.path = q < 0 ? target : target.left(q);
-    m_request.query = q < 0 ? QByteArray() : target.mid(q + 1);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        m_request.headers.insert(line.left(colon).trimmed().toLower(),
-                                 line.mid(colon + 1).trimmed());
-    }
-    const QByteArray connection = m_request.header("connection").toLower();
-    m_closeAfter = requestLine[2] == "HTTP/1.0" ? !connection.contains("keep-alive")
-                                                : connection.contains("close");
-    if (m_request.header("transfer-encoding").size() > 0) {
-        fail(501, "chunked bodies are not supported");
-        return false;
-    }
-    bool ok = true;
-    const QByteArray length = m_request.header("content-length");
-    m_bodyLength = length.isEmpty() ? 0 : length.toLongLong(&ok);
-    if (!ok || m_bodyLength < 0) {
-        fail(400, "bad Content-Length");
-        return false;
-    }
-    if (m_bodyLength > maxBodyBytes) {
-        fail(413, "body too large");
-        return false;
-    }
-    // curl asks before sending a larger body.
-    if (m_request.header("expect").toLower() == "100-continue" && m_buffer.size() < m_bodyLength)
-        m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-    return true;
+    if (m_reserved > 0)
+        m_server->m_budget->release(m_reserved);
+    m_reserved = 0;
 }
 
-void HttpConnection::fail(int status, const QByteArray &message)
+void HttpConnection::fail(int status, const QByteArray &why)
 {
     m_closeAfter = true;
     m_busy = true;
-    respond(status, "text/plain; charset=utf-8", message + '\n');
+    m_buffer.clear();
+    respond(status, "application/json; charset=utf-8", m_server->m_errorBody(status, why));
 }
 
 void HttpConnection::respond(int status, const QByteArray &contentType, const QByteArray &body)
 {
-    if (!m_busy || m_stalled)
+    if (!m_busy || m_stalled || m_closing)
         return;
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!contentType.isEmpty())
         head += "Content-Type: " + contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (status == 503)
+        head += "Retry-After: 5\r\n";
     head += m_closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     head += "\r\n";
     m_socket->write(head + body);
-    m_idle->start();
     finishExchange();
 }
 
 void HttpConnection::finishExchange()
 {
     m_busy = false;
+    releaseBody();
     if (m_closeAfter) {
-        m_stalled = true; // nothing after the last answer is read
+        m_closing = true; // nothing after the last answer is read
         m_buffer.clear();
+        m_deadline->start(m_server->limits().timeoutMs); // a peer that never reads is let go
         m_socket->disconnectFromHost();
         return;
     }
-    if (!m_buffer.isEmpty())
+    startWaiting();
+    if (!m_buffer.isEmpty() || m_socket->bytesAvailable() > 0)
         QTimer::singleShot(0, this, &HttpConnection::readMore);
 }
 
@@ -244,8 +346,9 @@ void HttpConnection::drop()
     if (!m_busy)
         return;
     m_busy = false;
-    m_stalled = true; // nothing more is answered on this connection
+    m_closing = true; // nothing more is answered on this connection
     m_buffer.clear();
+    m_deadline->start(m_server->limits().timeoutMs);
     m_socket->disconnectFromHost();
 }
 

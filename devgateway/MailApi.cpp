@@ -13,6 +13,9 @@ namespace kova::gw {
 
 namespace {
 
+constexpr qsizetype maxMailFieldLength = 200;
+constexpr qsizetype maxRecipients = 50;
+
 QString field(const QJsonObject &mail, const char *key)
 {
     const QJsonValue v = mail.value(QLatin1String(key));
@@ -75,6 +78,21 @@ QJsonObject GatewayService::sendMail(const Params &p)
         if (vbeln.isEmpty())
             throw ApiFailure{code::badParameter,
                              QStringLiteral("第 %1 筆通知缺少 otVbeln").arg(index)};
+        const QString userId = field(mail, "userId");
+        requireOrder(caller(userId), sapNumber(vbeln));
+        for (const char *key : {"carNo", "remark", "kunweName", "kunwe", "matnrName", "kwmeng",
+                                "userName", "vkorg", "orderSeq"}) {
+            if (field(mail, key).size() > maxMailFieldLength)
+                throw ApiFailure{code::badParameter,
+                                 QStringLiteral("第 %1 筆通知的 %2 超過 %3 個字元")
+                                     .arg(index)
+                                     .arg(QLatin1String(key))
+                                     .arg(maxMailFieldLength)};
+        }
+        if (mail.value(QStringLiteral("mailList")).toArray().size() > maxRecipients)
+            throw ApiFailure{
+                code::badParameter,
+                QStringLiteral("第 %1 筆通知的收件人超過 %2 位").arg(index).arg(maxRecipients)};
         QSqlQuery order =
             run(QStringLiteral("SELECT o.kunnr, c.name1, o.arktx, o.kwmeng FROM orders o "
                                "JOIN customers c ON c.kunnr = o.kunnr WHERE o.vbeln = ?"),
@@ -92,8 +110,7 @@ QJsonObject GatewayService::sendMail(const Params &p)
             recipients.append(QJsonObject{{QStringLiteral("userId"), field(r.toObject(), "userId")},
                                           {QStringLiteral("mail"), address}});
         }
-        const QString userId = field(mail, "userId");
-        if (addresses.isEmpty() && !userId.isEmpty()) {
+        if (addresses.isEmpty()) {
             // Nobody chosen: the notice goes to the user who placed the order.
             QSqlQuery user =
                 run(QStringLiteral("SELECT email FROM users WHERE user_id = ?"), {userId});

@@ -12,6 +12,8 @@ namespace kova::gw {
 namespace {
 
 constexpr double epsilon = 1e-6;
+// Lines of one creation request; a cart holds a handful.
+constexpr qsizetype maxLinesPerRequest = 200;
 
 QString money(double value)
 {
@@ -50,6 +52,26 @@ QDate requiredDate(const Params &p, const QString &key, bool slashes = false)
 QString dateKey(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+// Field lengths as SAP keeps them, a little wider for the free texts.
+struct FieldLimit
+{
+    const char *key;
+    qsizetype maxLength;
+};
+constexpr FieldLimit lineFieldLimits[] = {
+    {"auart", 4},    {"vgbel", 10},    {"vkorg", 4},      {"vtweg", 2},      {"spart", 2},
+    {"kunwe", 10},   {"kunag", 10},    {"bstkd", 35},     {"ysdd", 35},      {"posnr", 6},
+    {"matnr", 18},   {"kwmeng", 20},   {"kbetr", 20},     {"plant", 4},      {"bzirk", 6},
+    {"inco1", 3},    {"inco2", 28},    {"zterm", 4},      {"vstel", 4},      {"route", 6},
+    {"rootSeq", 64}, {"orderSeq", 64}, {"matnrName", 40}, {"kunweName", 40}, {"orderUserName", 40}};
+
+QString amountRule(double bound, bool zeroAllowed = false)
+{
+    return QStringLiteral("須為%1、最多三位小數且小於 %2 的數字")
+        .arg(zeroAllowed ? QStringLiteral("不小於 0") : QStringLiteral("大於 0"))
+        .arg(bound, 0, 'f', 0);
 }
 
 QString lineText(const QJsonObject &line, const char *key)
@@ -121,14 +143,11 @@ QJsonObject GatewayService::orderObject(const QSqlQuery &row) const
 
 QJsonObject GatewayService::priceList(const Params &p)
 {
-    const QString userId = p.optional(QStringLiteral("userID"));
-    QString vkorg = p.optional(QStringLiteral("pVkorg"));
-    if (vkorg.isEmpty() && !userId.isEmpty())
-        vkorg = userRow(userId).value(4).toString();
-    if (vkorg.isEmpty())
-        throw ApiFailure{code::badParameter, QStringLiteral("缺少參數: pVkorg")};
-    if (!run(QStringLiteral("SELECT 1 FROM sales_orgs WHERE vkorg = ?"), {vkorg}).next())
-        throw ApiFailure{code::refused, QStringLiteral("銷售組織不存在: %1").arg(vkorg)};
+    const Caller user = caller(p);
+    const QString vkorg = p.optional(QStringLiteral("pVkorg"), user.vkorg);
+    if (vkorg != user.vkorg)
+        throw ApiFailure{code::refused,
+                         QStringLiteral("使用者 %1 無權查詢銷售組織 %2").arg(user.userId, vkorg)};
     // Keys left out select the general prices only.
     QSqlQuery q =
         run(QStringLiteral("SELECT p.matnr, m.maktx, p.kbetr FROM prices p "
@@ -153,11 +172,11 @@ QJsonObject GatewayService::priceList(const Params &p)
 
 QJsonObject GatewayService::contracts(const Params &p)
 {
+    const Caller user = caller(p);
     const QString kunnr = p.required(QStringLiteral("pKunnr"));
     const QString auart = p.optional(QStringLiteral("pAuart"), QStringLiteral("*"));
     const QDate date = requiredDate(p, QStringLiteral("pGueen"), true);
-    if (!run(QStringLiteral("SELECT 1 FROM customers WHERE kunnr = ?"), {kunnr}).next())
-        throw ApiFailure{code::refused, QStringLiteral("查無客戶: %1").arg(kunnr)};
+    requireCustomer(user, kunnr);
     QSqlQuery q =
         run(QStringLiteral("SELECT k.vbeln, k.auart, k.auarth, k.vkorg, k.kunnr, c.name1, i.matnr, "
                            "m.maktx, k.guebg, k.gueen, i.kbetr FROM contracts k "
@@ -186,6 +205,7 @@ QJsonObject GatewayService::contracts(const Params &p)
 
 QJsonObject GatewayService::contractItems(const Params &p)
 {
+    const Caller user = caller(p);
     const QString vbeln = sapNumber(p.required(QStringLiteral("pVbeln")));
     QSqlQuery q =
         run(QStringLiteral("SELECT k.kunnr, i.matnr, m.maktx, i.zmeng, i.zterm, i.werks, i.vstel, "
@@ -197,6 +217,8 @@ QJsonObject GatewayService::contractItems(const Params &p)
             {vbeln});
     QJsonArray list;
     while (q.next()) {
+        if (!isCustomerOf(user, q.value(0).toString()))
+            break; // another user's contract is not shown to exist
         list.append(QJsonObject{{QStringLiteral("kunnr"), q.value(0).toString()},
                                 {QStringLiteral("matnr"), q.value(1).toString()},
                                 {QStringLiteral("maktx"), q.value(2).toString()},
@@ -217,7 +239,9 @@ QJsonObject GatewayService::contractItems(const Params &p)
 
 QJsonObject GatewayService::customerCredit(const Params &p)
 {
+    const Caller user = caller(p);
     const QString kunnr = p.required(QStringLiteral("pKunnr"));
+    requireCustomer(user, kunnr);
     QSqlQuery q =
         run(QStringLiteral("SELECT bukrs, credit_limit FROM customers WHERE kunnr = ?"), {kunnr});
     if (!q.next())
@@ -240,8 +264,7 @@ QJsonObject GatewayService::customerCredit(const Params &p)
 
 QJsonObject GatewayService::createOrders(const Params &p)
 {
-    const QString userId = p.required(QStringLiteral("userID"));
-    userRow(userId);
+    const Caller user = caller(p);
     const QJsonValue lines = p.value(QStringLiteral("eipOrder2List"));
     if (lines.isUndefined())
         throw ApiFailure{code::badParameter, QStringLiteral("缺少參數: eipOrder2List")};
@@ -250,10 +273,13 @@ QJsonObject GatewayService::createOrders(const Params &p)
                          QStringLiteral("參數格式錯誤: eipOrder2List (須為陣列)")};
     if (lines.toArray().isEmpty())
         throw ApiFailure{code::badParameter, QStringLiteral("eipOrder2List 沒有任何訂單")};
+    if (lines.toArray().size() > maxLinesPerRequest)
+        throw ApiFailure{code::badParameter,
+                         QStringLiteral("eipOrder2List 超過 %1 筆訂單").arg(maxLinesPerRequest)};
     QJsonArray results;
     int placed = 0;
     for (const QJsonValue &line : lines.toArray()) {
-        const QJsonObject result = placeLine(line, userId);
+        const QJsonObject result = placeLine(line, user);
         placed += result.value(QStringLiteral("returnCode")).toString() == QLatin1String("S");
         results.append(result);
     }
@@ -261,8 +287,9 @@ QJsonObject GatewayService::createOrders(const Params &p)
                    {{QStringLiteral("orderList"), results}});
 }
 
-QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &userId)
+QJsonObject GatewayService::placeLine(const QJsonValue &value, const Caller &user)
 {
+    const QString &userId = user.userId;
     const QJsonObject line = value.toObject();
     const QString seq = lineText(line, "orderSeq");
     auto refuse = [&seq](const QString &message) {
@@ -282,11 +309,22 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
         return refuse(QStringLiteral("訂單資料格式錯誤"));
     if (seq.isEmpty())
         return refuse(QStringLiteral("缺少 orderSeq"));
+    for (const FieldLimit &field : lineFieldLimits) {
+        if (lineText(line, field.key).size() > field.maxLength)
+            return refuse(QStringLiteral("欄位 %1 超過 %2 個字元")
+                              .arg(QLatin1String(field.key))
+                              .arg(field.maxLength));
+    }
 
     // A line is placed once: a resent line gets the order it already made.
-    QSqlQuery existing = run(QStringLiteral("SELECT vbeln FROM orders WHERE order_seq = ?"), {seq});
-    if (existing.next())
+    QSqlQuery existing =
+        run(QStringLiteral("SELECT vbeln, kunnr FROM orders WHERE order_seq = ?"), {seq});
+    if (existing.next()) {
+        // Another user's line id answers nothing about that user's order.
+        if (!isCustomerOf(user, existing.value(1).toString()))
+            return refuse(QStringLiteral("orderSeq %1 已被其他訂單使用").arg(seq));
         return placedReply(existing.value(0).toString());
+    }
 
     QString kunnr = lineText(line, "kunag");
     if (kunnr.isEmpty())
@@ -301,6 +339,18 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
         lineText(line, "vkorg").isEmpty() ? customerVkorg : lineText(line, "vkorg");
     if (vkorg != customerVkorg)
         return refuse(QStringLiteral("客戶 %1 不屬於銷售組織 %2").arg(kunnr, vkorg));
+    // Judged against the user, not against what the line says of itself.
+    if (vkorg != user.vkorg)
+        return refuse(QStringLiteral("使用者 %1 無權在銷售組織 %2 下單").arg(userId, vkorg));
+    if (!isCustomerOf(user, kunnr))
+        return refuse(QStringLiteral("使用者 %1 無權處理客戶 %2").arg(userId, kunnr));
+    const QString kunwe = lineText(line, "kunwe");
+    if (!kunwe.isEmpty() && kunwe != kunnr && !isCustomerOf(user, kunwe))
+        return refuse(QStringLiteral("送達方 %1 不是使用者 %2 的客戶").arg(kunwe, userId));
+
+    const QString reference = checkLineCodes(line, vkorg, customer.value(1).toString());
+    if (!reference.isEmpty())
+        return refuse(reference);
 
     const QString matnr = lineText(line, "matnr");
     QSqlQuery material =
@@ -309,12 +359,14 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
         return refuse(QStringLiteral("物料不存在: %1").arg(matnr));
     const QString maktx = material.value(0).toString();
 
-    const auto qty = readNumber(line.value(QStringLiteral("kwmeng")));
+    const auto qty = readAmount(line.value(QStringLiteral("kwmeng")), maxQuantity);
     if (!qty || *qty <= 0)
-        return refuse(QStringLiteral("訂購數量必須大於 0"));
-    const auto price = readNumber(line.value(QStringLiteral("kbetr")));
+        return refuse(QStringLiteral("訂購數量 %1 無效：%2")
+                          .arg(lineText(line, "kwmeng"), amountRule(maxQuantity)));
+    const auto price = readAmount(line.value(QStringLiteral("kbetr")), maxPrice);
     if (!price || *price <= 0)
-        return refuse(QStringLiteral("單價必須大於 0"));
+        return refuse(
+            QStringLiteral("單價 %1 無效：%2").arg(lineText(line, "kbetr"), amountRule(maxPrice)));
 
     const QString vgbel = sapNumber(lineText(line, "vgbel"));
     const QString bzirk =
@@ -400,11 +452,55 @@ QJsonObject GatewayService::placeLine(const QJsonValue &value, const QString &us
     return placedReply(vbeln);
 }
 
+QString GatewayService::checkLineCodes(const QJsonObject &line, const QString &vkorg,
+                                       const QString &customerBzirk)
+{
+    const auto known = [this](const QString &sql, const QVariantList &binds) {
+        return run(sql, binds).next();
+    };
+    const QString auart = lineText(line, "auart");
+    if (!known(QStringLiteral("SELECT 1 FROM order_types WHERE ot_code = ?"), {auart}))
+        return QStringLiteral("訂單類型 %1 未定義").arg(auart);
+    const QString vtweg = lineText(line, "vtweg");
+    if (!vtweg.isEmpty() && vtweg != QLatin1String("10"))
+        return QStringLiteral("配銷通路 %1 未定義").arg(vtweg);
+    const QString spart = lineText(line, "spart");
+    if (!spart.isEmpty() && spart != QLatin1String("01"))
+        return QStringLiteral("產品別 %1 未定義").arg(spart);
+    const QString plant = lineText(line, "plant");
+    if (!plant.isEmpty() &&
+        !known(QStringLiteral("SELECT 1 FROM plants WHERE werks = ? AND vkorg = ?"),
+               {plant, vkorg}))
+        return QStringLiteral("工廠 %1 不屬於銷售組織 %2").arg(plant, vkorg);
+    const QString vstel = lineText(line, "vstel");
+    if (!vstel.isEmpty() &&
+        !known(QStringLiteral("SELECT 1 FROM shipping_points WHERE tvstz_id = ? AND vkorg = ?"),
+               {vstel, vkorg}))
+        return QStringLiteral("出貨點 %1 不屬於銷售組織 %2").arg(vstel, vkorg);
+    const QString route = lineText(line, "route");
+    if (!route.isEmpty() && !known(QStringLiteral("SELECT 1 FROM routes WHERE route = ?"), {route}))
+        return QStringLiteral("路線 %1 未定義").arg(route);
+    const QString inco1 = lineText(line, "inco1");
+    if (!inco1.isEmpty() && !known(QStringLiteral("SELECT 1 FROM inco1 WHERE inco1 = ?"), {inco1}))
+        return QStringLiteral("交貨條件 %1 未定義").arg(inco1);
+    const QString inco2 = lineText(line, "inco2");
+    if (!inco2.isEmpty() && !known(QStringLiteral("SELECT 1 FROM inco2 WHERE inco2 = ?"), {inco2}))
+        return QStringLiteral("交貨條件地點 %1 未定義").arg(inco2);
+    // The district sets the price; it is the customer's, as in the customer master.
+    const QString bzirk = lineText(line, "bzirk");
+    if (!bzirk.isEmpty() && bzirk != customerBzirk)
+        return QStringLiteral("銷售地區 %1 與客戶的銷售地區 %2 不符").arg(bzirk, customerBzirk);
+    return {};
+}
+
 QJsonObject GatewayService::queryOrders(const Params &p)
 {
-    const QString userId = p.required(QStringLiteral("userID"));
-    userRow(userId);
+    const Caller user = caller(p);
+    const QString &userId = user.userId;
     QDate begin = requiredDate(p, QStringLiteral("pBegdat"));
+    const QString kunnrFilter = p.optional(QStringLiteral("pKunnr"));
+    if (!kunnrFilter.isEmpty())
+        requireCustomer(user, kunnrFilter);
     QDate end = requiredDate(p, QStringLiteral("pEnddat"));
     if (begin > end)
         std::swap(begin, end);
@@ -433,7 +529,9 @@ QJsonObject GatewayService::queryOrders(const Params &p)
 
 QJsonObject GatewayService::salesOrder(const Params &p)
 {
+    const Caller user = caller(p);
     const QString vbeln = sapNumber(p.required(QStringLiteral("pVbeln")));
+    requireOrder(user, vbeln);
     QSqlQuery q = run(
         QStringLiteral("SELECT %1 %2 WHERE o.vbeln = ?").arg(orderColumns, orderJoins), {vbeln});
     if (!q.next())
@@ -443,10 +541,14 @@ QJsonObject GatewayService::salesOrder(const Params &p)
 
 QJsonObject GatewayService::modifySalesOrder(const Params &p)
 {
+    const Caller user = caller(p);
     const QString vbeln = sapNumber(p.required(QStringLiteral("iVbeln")));
-    const auto newQty = readNumber(QJsonValue(p.required(QStringLiteral("iLfimg"))));
-    if (!newQty || *newQty < 0)
-        throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: iLfimg")};
+    const auto newQty = readAmount(QJsonValue(p.required(QStringLiteral("iLfimg"))), maxQuantity);
+    if (!newQty)
+        throw ApiFailure{
+            code::badParameter,
+            QStringLiteral("參數格式錯誤: iLfimg (%1)").arg(amountRule(maxQuantity, true))};
+    requireOrder(user, vbeln);
     QSqlQuery q = run(QStringLiteral("SELECT kwmeng, fkimg, cmpre, kunnr, vgbel, matnr FROM orders "
                                      "WHERE vbeln = ?"),
                       {vbeln});

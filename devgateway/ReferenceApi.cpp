@@ -22,8 +22,10 @@ QJsonArray rowsAsObjects(QSqlQuery &q, const QStringList &keys)
 
 QJsonObject GatewayService::shippingPointOfCustomer(const Params &p)
 {
+    const Caller user = caller(p);
     const QString kunnr = p.required(QStringLiteral("pKunnr"));
     const QString werks = p.optional(QStringLiteral("pWerks"));
+    requireCustomer(user, kunnr);
     QSqlQuery q =
         run(QStringLiteral("SELECT vstel, route, vkorg FROM customers WHERE kunnr = ?"), {kunnr});
     if (!q.next())
@@ -87,7 +89,12 @@ QJsonObject GatewayService::tvstzList(const Params &p)
 
 QJsonObject GatewayService::noticeGroupUserList(const Params &p)
 {
+    const Caller user = caller(p);
     const QString group = p.required(QStringLiteral("ngrName"));
+    // The members' phone numbers and mail addresses are for their own organisation.
+    if (group != user.vkorg)
+        throw ApiFailure{code::refused,
+                         QStringLiteral("使用者 %1 無權查看通知群組 %2").arg(user.userId, group)};
     QSqlQuery q = run(
         QStringLiteral("SELECT user_id, pernr, nachn, vorna, tel_number, tel_extens, fax_number, "
                        "fax_extens, mobile, head_shot, email, gender, type FROM notice_members "

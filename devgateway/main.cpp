@@ -8,10 +8,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 using namespace kova::gw;
 
@@ -22,6 +25,9 @@ int fail(const QString &message)
     std::fprintf(stderr, "kova-gateway: %s\n", qPrintable(message));
     return 1;
 }
+
+// Request bodies held in memory at once, across all connections.
+constexpr qint64 bodyMemoryBytes = 96 * 1024 * 1024;
 
 bool parsePort(const QString &text, quint16 *port)
 {
@@ -83,15 +89,32 @@ int main(int argc, char *argv[])
         QStringLiteral("Record a delivery of QTY (next argument) against order "
                        "VBELN in the database, then exit."),
         QStringLiteral("vbeln"));
+    const QCommandLineOption maxConnectionsOpt(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Connections held at once per port (default 256)."), QStringLiteral("n"));
+    const QCommandLineOption maxPerClientOpt(
+        QStringLiteral("max-per-client"),
+        QStringLiteral("Connections held at once per client address (default 64)."),
+        QStringLiteral("n"));
+    const QCommandLineOption timeoutOpt(
+        QStringLiteral("timeout"),
+        QStringLiteral("Milliseconds a TLS handshake, the start of a request or an idle "
+                       "keep-alive connection may take (default 20000)."),
+        QStringLiteral("ms"));
     parser.addOptions({dataOpt, portOpt, versionPortOpt, dbOpt, versionCodeOpt, seedOpt,
-                       generateOpt, generateForOpt, faultOpt, deliverOpt});
+                       generateOpt, generateForOpt, faultOpt, deliverOpt, maxConnectionsOpt,
+                       maxPerClientOpt, timeoutOpt});
     parser.addPositionalArgument(QStringLiteral("qty"), QStringLiteral("Quantity for --deliver."),
                                  QStringLiteral("[qty]"));
     parser.process(app);
 
+    // The data folder holds the CA key, password hashes and mails: for our user only,
+    // including whatever SQLite, openssl and the gateway create in it later.
+    umask(077);
     const QString dataDir = QDir(parser.value(dataOpt)).absolutePath();
     if (!QDir().mkpath(dataDir))
         return fail(QStringLiteral("cannot create the data folder %1").arg(dataDir));
+    QFile::setPermissions(dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString dbPath = parser.isSet(dbOpt)
                                ? parser.value(dbOpt)
                                : QDir(dataDir).filePath(QStringLiteral("gateway.sqlite"));
@@ -101,6 +124,11 @@ int main(int argc, char *argv[])
 
     QString error;
     QSqlDatabase db = openDatabase(dbPath, &error);
+    // Made by an earlier version with the default mode.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (dbPath != QLatin1String(":memory:") && QFile::exists(dbPath + suffix))
+            QFile::setPermissions(dbPath + suffix, QFile::ReadOwner | QFile::WriteOwner);
+    }
     if (!db.isValid())
         return fail(error);
     if (seed == QLatin1String("demo") && !seedDemo(db, &error))
@@ -158,7 +186,19 @@ int main(int argc, char *argv[])
     if (!ssl)
         return fail(error);
 
-    GatewayServer server(&service, *ssl);
+    HttpLimits limits;
+    for (const auto &[option, value] : {std::pair{&maxConnectionsOpt, &limits.maxConnections},
+                                        std::pair{&maxPerClientOpt, &limits.maxPerClient},
+                                        std::pair{&timeoutOpt, &limits.timeoutMs}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        *value = parser.value(*option).toInt(&ok);
+        if (!ok || *value < 1)
+            return fail(
+                QStringLiteral("--%1 must be a positive number").arg(option->names().first()));
+    }
+    GatewayServer server(&service, *ssl, limits, bodyMemoryBytes);
     server.setVersionAnswer(version);
     server.setFault(fault);
     if (!server.listen(port, versionPort, &error))

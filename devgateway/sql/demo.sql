@@ -1,6 +1,7 @@
 -- Demo data of 科瓦水泥 (company code 1000) with two sales organisations.
 -- Loaded once into a new database. Dates are relative to today (Taiwan time).
--- Passwords are MD5 digests: demo/kova2026, chen/north2026, lin/south2026, huang/kova2026.
+-- Passwords (demo/kova2026, chen/north2026, lin/south2026, huang/kova2026) as salted
+-- PBKDF2-HMAC-SHA256 of their MD5 digests, 100000 rounds.
 
 INSERT INTO companies (bukrs, name) VALUES ('1000', '科瓦水泥股份有限公司');
 
@@ -8,11 +9,11 @@ INSERT INTO sales_orgs (vkorg, bukrs, name) VALUES
     ('1100', '1000', '北區營業處'),
     ('1200', '1000', '南區營業處');
 
-INSERT INTO users (user_id, user_name, password_md5, display_name, email, gender, vkorg) VALUES
-    ('E10001', 'demo', 'da4ea2b24b6bf3aafb7bc4f7dff8068f', '王小明', 'wang.xm@kova-cement.com.tw', 'M', '1100'),
-    ('E10002', 'chen', '96e41942ab20bc4b69e6425c428be870', '陳美玲', 'chen.ml@kova-cement.com.tw', 'F', '1100'),
-    ('E10003', 'lin', 'cbd60007eb31a3a8c8ef2d4fb7158757', '林志豪', 'lin.ch@kova-cement.com.tw', 'M', '1200'),
-    ('E10004', 'huang', 'da4ea2b24b6bf3aafb7bc4f7dff8068f', '黃雅婷', 'huang.yt@kova-cement.com.tw', 'F', '1200');
+INSERT INTO users (user_id, user_name, password_hash, display_name, email, gender, vkorg) VALUES
+    ('E10001', 'demo', 'pbkdf2-sha256$100000$vr1JGt57EkU5peiJKcGyNA==$hraA7IchXMHUFuaGk4gUkDJ0MDyAFer47vu7Fod47Zw=', '王小明', 'wang.xm@kova-cement.com.tw', 'M', '1100'),
+    ('E10002', 'chen', 'pbkdf2-sha256$100000$O848ihjNCQ1igpoTa6xlzA==$VJCFUtuUURBdHk7o1bVrW3Eu4quiEBvg1kGlww3hi/k=', '陳美玲', 'chen.ml@kova-cement.com.tw', 'F', '1100'),
+    ('E10003', 'lin', 'pbkdf2-sha256$100000$qkyFr/VE3HNO7awni8IExg==$R4xaU532kSg9wHhGKJyscY9GfLDklcrDXfmAZtRUO8k=', '林志豪', 'lin.ch@kova-cement.com.tw', 'M', '1200'),
+    ('E10004', 'huang', 'pbkdf2-sha256$100000$/EXzU3zuBCzKHlCTM4ASbg==$ngJyH2Koe6GKRK8wOaycnnD3ZmD/y7mJhAPuRecvo7g=', '黃雅婷', 'huang.yt@kova-cement.com.tw', 'F', '1200');
 
 INSERT INTO customers (kunnr, cust_id, name1, name2, city1, stceg, street, tel_number, tel_extens,
                        fax_number, fax_extens, loevm, lzone, bzirk, bukrs, vkorg, vstel, route,
@@ -95,6 +96,15 @@ INSERT INTO shipping_points (tvstz_id, vkorg, tvstz_name) VALUES
     ('1102', '1100', '台北港轉運站'),
     ('1201', '1200', '高雄小港廠'),
     ('1202', '1200', '花蓮和平廠');
+
+INSERT INTO plants (werks, vkorg, name) VALUES
+    ('1100', '1100', '北區水泥廠'),
+    ('1200', '1200', '南區水泥廠');
+
+INSERT INTO routes (route, name) VALUES
+    ('R11001', '台北市區'), ('R11002', '新北五股'), ('R11003', '桃園蘆竹'), ('R11004', '新竹東區'),
+    ('R11005', '基隆仁愛'), ('R12001', '高雄小港'), ('R12002', '台南安平'), ('R12003', '屏東市區'),
+    ('R12004', '嘉義西區'), ('R12005', '花蓮吉安'), ('R00001', '一般路線');
 
 INSERT INTO notice_members (ngr_name, user_id, pernr, nachn, vorna, tel_number, tel_extens, fax_number,
                             fax_extens, mobile, head_shot, email, gender, type, sort) VALUES

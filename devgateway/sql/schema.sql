@@ -23,11 +23,14 @@ CREATE TABLE IF NOT EXISTS sales_orgs (
     name TEXT NOT NULL
 );
 
--- Passwords only as lower-case hex MD5 of the UTF-8 text, as the client sends them.
+-- The client sends the MD5 digest of the password; only a salted PBKDF2 of that
+-- digest is kept (password_hash). password_md5 is left empty: databases made before
+-- held the digest itself there, which is turned into a hash on start.
 CREATE TABLE IF NOT EXISTS users (
     user_id TEXT PRIMARY KEY,
     user_name TEXT NOT NULL UNIQUE,
-    password_md5 TEXT NOT NULL,
+    password_md5 TEXT NOT NULL DEFAULT '',
+    password_hash TEXT NOT NULL DEFAULT '',
     display_name TEXT NOT NULL,
     email TEXT NOT NULL DEFAULT '',
     gender TEXT NOT NULL DEFAULT '', -- 'F' or 'M'
@@ -110,6 +113,18 @@ CREATE TABLE IF NOT EXISTS shipping_points (
     tvstz_id TEXT PRIMARY KEY,
     vkorg TEXT NOT NULL,
     tvstz_name TEXT NOT NULL
+);
+
+-- Plants that deliver for a sales organisation, and the known routes: order lines
+-- must name one of them.
+CREATE TABLE IF NOT EXISTS plants (
+    werks TEXT PRIMARY KEY,
+    vkorg TEXT NOT NULL,
+    name TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS routes (
+    route TEXT PRIMARY KEY,
+    name TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE IF NOT EXISTS notice_members (
@@ -259,3 +274,10 @@ CREATE TABLE IF NOT EXISTS board_replies (
     created_ms INTEGER NOT NULL,
     deleted INTEGER NOT NULL DEFAULT 0
 );
+
+-- Databases made before the plants and routes tables: every sales organisation delivers from the
+-- plant of its own code, and the routes of its customers and contracts are known.
+INSERT OR IGNORE INTO plants (werks, vkorg) SELECT vkorg, vkorg FROM sales_orgs;
+INSERT OR IGNORE INTO routes (route)
+    SELECT route FROM customers WHERE route <> ''
+    UNION SELECT route FROM contract_items WHERE route <> '';

@@ -29,6 +29,31 @@ QString unknownErrorText()
     return localized("未知的錯誤，請稍候再試");
 }
 
+namespace {
+
+// Qt drops a U+FEFF that starts a key and then no longer finds the key under its
+// own name ("a" is listed, value("a") is undefined), so such a reply would be read
+// differently from what was sent.
+bool hasByteOrderMarkKey(simdjson::dom::element element)
+{
+    simdjson::dom::object object;
+    simdjson::dom::array array;
+    if (element.get(object) == simdjson::SUCCESS) {
+        for (const auto field : object) {
+            if (field.key.substr(0, 3) == "\xEF\xBB\xBF" || hasByteOrderMarkKey(field.value))
+                return true;
+        }
+    } else if (element.get(array) == simdjson::SUCCESS) {
+        for (const auto item : array) {
+            if (hasByteOrderMarkKey(item))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<QJsonValue> parseJson(const QByteArray &body)
 {
     if (body.isEmpty())
@@ -38,7 +63,8 @@ std::optional<QJsonValue> parseJson(const QByteArray &body)
     {
         thread_local simdjson::dom::parser validator;
         const simdjson::padded_string padded(body.constData(), size_t(body.size()));
-        if (validator.parse(padded).error() != simdjson::SUCCESS)
+        const auto document = validator.parse(padded);
+        if (document.error() != simdjson::SUCCESS || hasByteOrderMarkKey(document.value_unsafe()))
             return std::nullopt;
     }
     QJsonParseError error{};

@@ -168,7 +168,7 @@ void TestGatewayBoard::repliesAndDeletion()
                                                     {"postPhoto", ""}})),
              QStringLiteral("00"));
     QCOMPARE(code(gateway.call("addBoardReplyMsg", {{"msgID", "M0004"},
-                                                    {"userID", "E10003"},
+                                                    {"userID", "E10002"},
                                                     {"postContent", "第二則"},
                                                     {"postPhoto", ""}})),
              QStringLiteral("00"));

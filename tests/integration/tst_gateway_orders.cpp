@@ -69,10 +69,16 @@ QJsonObject with(QJsonObject line, const QJsonObject &changes)
     return line;
 }
 
-QJsonArray placeOrders(GatewayProcess &gateway, const QJsonArray &lines, QString *code = nullptr)
+// The changes that make baseLine() a line of 0000200001 (sales organisation 1200).
+const QJsonObject southCustomer{
+    {"kunag", "0000200001"}, {"kunwe", "0000200001"}, {"vkorg", "1200"}, {"plant", "1200"},
+    {"vstel", "1201"},       {"route", "R12001"},     {"bzirk", "S01"},  {"kbetr", "2800.0"}};
+
+QJsonArray placeOrders(GatewayProcess &gateway, const QJsonArray &lines, QString *code = nullptr,
+                       const QString &userId = QStringLiteral("E10001"))
 {
     const QJsonObject reply =
-        gateway.call("ZSD_CREATE_EIP_ORDER2", {{"userID", "E10001"}, {"eipOrder2List", lines}});
+        gateway.call("ZSD_CREATE_EIP_ORDER2", {{"userID", userId}, {"eipOrder2List", lines}});
     if (code)
         *code = reply.value("returnCode").toString();
     return reply.value("orderList").toArray();
@@ -114,6 +120,8 @@ private slots:
     void malformedOrderList_data();
     void malformedOrderList();
     void orderSeqPlacedOnce();
+    void onlyTheUsersOwnCustomers_data();
+    void onlyTheUsersOwnCustomers();
     void lostReplyThenResend();
     void contracts();
     void queryOrders_data();
@@ -133,6 +141,11 @@ void TestGatewayOrders::initTestCase()
 {
     m_gateway = new GatewayProcess;
     QVERIFY2(m_gateway->isRunning(), qPrintable(m_gateway->errorString()));
+    // A line of E10003 (1200) whose id another user then sends.
+    const QJsonArray placed = placeOrders(
+        *m_gateway, {with(with(baseLine(), southCustomer), {{"orderSeq", "SEQ-OF-LIN"}})}, nullptr,
+        "E10003");
+    QCOMPARE(placed.first().toObject().value("returnCode").toString(), QStringLiteral("S"));
 }
 
 void TestGatewayOrders::priceList_data()
@@ -152,7 +165,11 @@ void TestGatewayOrders::priceList_data()
     QTest::newRow("unknown keys fall back to general")
         << with(base, {{"pVkorg", "1100"}, {"pInco1", "XXX"}, {"pInco2", "000"}, {"pBzirk", "Q9"}})
         << "00" << 2850.0;
-    QTest::newRow("other organisation") << with(base, {{"pVkorg", "1200"}}) << "00" << 2800.0;
+    QTest::newRow("other organisation") << with(base, {{"pVkorg", "1200"}}) << "01" << -1.0;
+    QTest::newRow("own organisation as a user of the other")
+        << with(base, {{"userID", "E10003"}, {"pVkorg", "1200"}}) << "00" << 2800.0;
+    QTest::newRow("unknown user") << with(base, {{"userID", "E99999"}}) << "01" << -1.0;
+    QTest::newRow("empty user") << with(base, {{"userID", ""}, {"pVkorg", "1100"}}) << "01" << -1.0;
     QTest::newRow("unknown organisation") << with(base, {{"pVkorg", "9999"}}) << "01" << -1.0;
     QTest::newRow("no user, no organisation") << QJsonObject{{"pVtweg", "10"}} << "02" << -1.0;
 }
@@ -180,12 +197,13 @@ void TestGatewayOrders::orderLine_data()
     QTest::addColumn<QJsonValue>("line");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("messagePart");
+    QTest::addColumn<QString>("userId");
 
     const QJsonObject line = baseLine();
-    auto row = [&](const char *name, const QJsonObject &changes, const char *code,
-                   const char *part) {
+    auto row = [&](const char *name, const QJsonObject &changes, const char *code, const char *part,
+                   const char *userId = "E10001") {
         QTest::newRow(name) << QJsonValue(with(with(line, {{"orderSeq", newSeq()}}), changes))
-                            << QString(code) << QString::fromUtf8(part);
+                            << QString(code) << QString::fromUtf8(part) << QString(userId);
     };
     row("list price", {}, "S", "");
     row("above list price", {{"kbetr", "2900.5"}}, "S", "");
@@ -195,13 +213,34 @@ void TestGatewayOrders::orderLine_data()
     row("quantity as a JSON number", {{"kwmeng", 2}}, "S", "");
     row("unknown material", {{"matnr", "999999"}}, "E", "物料");
     row("material not sold by the organisation",
-        {{"kunag", "0000200001"},
-         {"kunwe", "0000200001"},
-         {"vkorg", "1200"},
-         {"matnr", "105001"},
-         {"kbetr", "1900.0"}},
-        "E", "價目表");
+        with(southCustomer, {{"matnr", "105001"}, {"kbetr", "1900.0"}}), "E", "價目表", "E10003");
     row("zero quantity", {{"kwmeng", "0.0"}}, "E", "數量");
+    // SAP-like field checks: numbers as SAP keeps them, codes from the reference data,
+    // texts of bounded length.
+    row("tiny quantity", {{"kwmeng", "1e-300"}}, "E", "數量");
+    row("quantity with an exponent", {{"kwmeng", "3e1"}}, "E", "數量");
+    row("quantity with four decimals", {{"kwmeng", "1.0005"}}, "E", "數量");
+    row("quantity with three decimals", {{"kwmeng", "1.125"}}, "S", "");
+    row("JSON quantity with four decimals", {{"kwmeng", 1.0005}}, "E", "數量");
+    row("quantity beyond the bound", {{"kwmeng", "1000000.0"}}, "E", "數量");
+    row("infinite price", {{"kbetr", "inf"}}, "E", "單價");
+    row("price beyond the bound", {{"kbetr", "99999999999"}}, "E", "單價");
+    row("largest amounts are judged by credit, not overflow",
+        {{"kwmeng", "999999.999"}, {"kbetr", "9999999.999"}}, "E", "信用額度");
+    row("unknown order type", {{"auart", "ZXX"}}, "E", "訂單類型");
+    row("no order type", {{"auart", ""}}, "E", "訂單類型");
+    row("injection as order type", {{"auart", "ZOR'; DROP TABLE orders; --"}}, "E", "欄位 auart");
+    row("plant of another organisation", {{"plant", "1200"}}, "E", "工廠");
+    row("unknown plant", {{"plant", "9999"}}, "E", "工廠");
+    row("shipping point of another organisation", {{"vstel", "1201"}}, "E", "出貨點");
+    row("unknown route", {{"route", "R99999"}}, "E", "路線");
+    row("unknown delivery method", {{"inco1", "XYZ"}}, "E", "交貨條件");
+    row("unknown incoterms part 2", {{"inco2", "999"}}, "E", "交貨條件地點");
+    row("district of another customer", {{"bzirk", "N02"}}, "E", "銷售地區");
+    row("unknown distribution channel", {{"vtweg", "20"}}, "E", "配銷通路");
+    row("injection as ship-to", {{"kunwe", "' OR 1=1 --"}}, "E", "欄位 kunwe");
+    row("overlong reference", {{"bstkd", QString(36, QChar(u'車'))}}, "E", "欄位 bstkd");
+    row("overlong line id", {{"orderSeq", QString(65, 'A')}}, "E", "欄位 orderSeq");
     row("negative quantity", {{"kwmeng", "-3.0"}}, "E", "數量");
     row("quantity not a number", {{"kwmeng", "30t"}}, "E", "數量");
     row("empty quantity", {{"kwmeng", ""}}, "E", "數量");
@@ -222,6 +261,7 @@ void TestGatewayOrders::orderLine_data()
         {{"kunag", "0000100003"},
          {"kunwe", "0000100003"},
          {"vgbel", "0040000003"},
+         {"bzirk", "N02"},
          {"matnr", "102001"},
          {"kwmeng", "240.5"},
          {"kbetr", "2850.0"}},
@@ -232,8 +272,18 @@ void TestGatewayOrders::orderLine_data()
     row("contract of another customer", {{"vgbel", "0040000003"}, {"kbetr", "2900.0"}}, "E",
         "合約");
     row("no orderSeq", {{"orderSeq", ""}}, "E", "orderSeq");
+    // Who may order for whom: judged by the user, whatever the line says of itself.
+    row("other organisation's customer, line without organisation",
+        {{"kunag", "0000200001"}, {"kunwe", "0000200001"}, {"vkorg", ""}}, "E", "無權");
+    row("other organisation's customer, line in its organisation", southCustomer, "E", "無權");
+    row("colleague's customer of the same organisation",
+        {{"kunag", "0000100004"}, {"kunwe", "0000100004"}, {"bzirk", "N02"}}, "E", "無權",
+        "E10002");
+    row("ship-to of another organisation", {{"kunwe", "0000200001"}}, "E", "送達方");
+    row("line id of another user's order", {{"orderSeq", "SEQ-OF-LIN"}}, "E", "orderSeq");
     QTest::newRow("line is not an object") << QJsonValue("line") << "E"
-                                           << "格式";
+                                           << "格式"
+                                           << "E10001";
 }
 
 void TestGatewayOrders::orderLine()
@@ -241,8 +291,9 @@ void TestGatewayOrders::orderLine()
     QFETCH(QJsonValue, line);
     QFETCH(QString, code);
     QFETCH(QString, messagePart);
+    QFETCH(QString, userId);
     QString requestCode;
-    const QJsonArray results = placeOrders(*m_gateway, {line}, &requestCode);
+    const QJsonArray results = placeOrders(*m_gateway, {line}, &requestCode, userId);
     QCOMPARE(requestCode, QStringLiteral("00"));
     QCOMPARE(results.size(), 1);
     const QJsonObject result = results.first().toObject();
@@ -288,6 +339,87 @@ void TestGatewayOrders::linesInOrderConsumeCredit()
     }
     QCOMPARE(codes, QStringList({"S", "E", "S", "S", "E", "S"}));
     QCOMPARE(credit(gateway, "0000100005"), 257250.0 - 3 * 85500.0 - 712.5);
+}
+
+void TestGatewayOrders::onlyTheUsersOwnCustomers_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<QJsonObject>("params");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("messagePart");
+
+    // E10001 (1100) has 0000100001-0000100006; E10002 (1100) only 0000100001-0000100003.
+    // 0000200001 and orders 0010000009/0010000012 and contract 0040000004 belong to 1200.
+    const QJsonObject demo{{"userID", "E10001"}};
+    const QJsonObject period{{"pBegdat", daysAgo(40)}, {"pEnddat", today()}};
+    const auto row = [](const char *name, const char *api, const QJsonObject &params,
+                        const char *code, const char *part) {
+        QTest::newRow(name) << QString(api) << params << QString(code) << QString::fromUtf8(part);
+    };
+    row("own customer's credit", "ZBAPI_GET_CUSTOMER_CREDIT",
+        with(demo, {{"pKunnr", "0000100001"}, {"pKkber", "1000"}}), "00", "");
+    row("credit, other organisation", "ZBAPI_GET_CUSTOMER_CREDIT",
+        with(demo, {{"pKunnr", "0000200001"}, {"pKkber", "1000"}}), "01", "無權");
+    row("credit, colleague's customer", "ZBAPI_GET_CUSTOMER_CREDIT",
+        {{"userID", "E10002"}, {"pKunnr", "0000100004"}, {"pKkber", "1000"}}, "01", "無權");
+    row("credit, nobody logged in", "ZBAPI_GET_CUSTOMER_CREDIT",
+        {{"userID", ""}, {"pKunnr", "0000100001"}, {"pKkber", "1000"}}, "01", "登入");
+    row("credit, unknown user", "ZBAPI_GET_CUSTOMER_CREDIT",
+        {{"userID", "E99999"}, {"pKunnr", "0000100001"}, {"pKkber", "1000"}}, "01", "E99999");
+    row("credit, no user", "ZBAPI_GET_CUSTOMER_CREDIT",
+        {{"pKunnr", "0000100001"}, {"pKkber", "1000"}}, "02", "userID");
+    row("shipping point", "ZSD_GET_TVSTZ",
+        with(demo, {{"pKunnr", "0000200001"}, {"pWerks", "1200"}}), "01", "無權");
+    row("contracts", "ZSD_GET_CUST_CONTRACT2",
+        with(demo, {{"pKunnr", "0000200001"}, {"pAuart", "*"}, {"pGueen", today()}}), "01", "無權");
+    row("contract items", "ZSD_GET_CUST_CONTRACT1", with(demo, {{"pVbeln", "0040000004"}}), "01",
+        "合約不存在");
+    row("order query by customer", "ZSD_QUERY_ORDER",
+        with(with(demo, period), {{"pKunnr", "0000200001"}}), "01", "無權");
+    row("orders by an unknown user", "ZSD_CREATE_EIP_ORDER2",
+        {{"userID", "E99999"}, {"eipOrder2List", QJsonArray{baseLine()}}}, "01", "E99999");
+    row("order reload", "ZSD_GET_SALESORDER", with(demo, {{"pVbeln", "0010000009"}}), "01",
+        "訂單不存在");
+    row("order reload, no user", "ZSD_GET_SALESORDER", {{"pVbeln", "0010000001"}}, "02", "userID");
+    row("order modify", "ZSD_SALESORDER_MODIFY",
+        with(demo, {{"iVbeln", "0010000009"}, {"iLfimg", "20.0"}}), "01", "訂單不存在");
+    row("order modify, colleague's customer", "ZSD_SALESORDER_MODIFY",
+        {{"userID", "E10002"}, {"iVbeln", "0010000005"}, {"iLfimg", "25.0"}}, "01", "訂單不存在");
+    row("mail of another organisation's order", "sendMail",
+        {{"sendMailList",
+          QJsonArray{QJsonObject{
+              {"userId", "E10001"}, {"otVbeln", "0010000012"}, {"mailList", QJsonArray{}}}}}},
+        "01", "訂單不存在");
+    row("mail without a user", "sendMail",
+        {{"sendMailList", QJsonArray{QJsonObject{{"otVbeln", "0010000001"}}}}}, "01", "登入");
+    row("notice group of another organisation", "getNoticeGroupUserList",
+        with(demo, {{"ngrName", "1200"}}), "01", "無權");
+    row("own notice group", "getNoticeGroupUserList", with(demo, {{"ngrName", "1100"}}), "00", "");
+    row("message on another organisation's board", "addBoardMsg",
+        with(demo, {{"boardID", "B003"}, {"postContent", "x"}, {"postPhoto", ""}}), "01",
+        "留言板不存在");
+    row("reply on another organisation's board", "addBoardReplyMsg",
+        with(demo, {{"msgID", "M0006"}, {"postContent", "x"}, {"postPhoto", ""}}), "01",
+        "留言板不存在");
+}
+
+void TestGatewayOrders::onlyTheUsersOwnCustomers()
+{
+    QFETCH(QString, api);
+    QFETCH(QJsonObject, params);
+    QFETCH(QString, code);
+    QFETCH(QString, messagePart);
+    const QJsonObject reply = m_gateway->call(api, params);
+    QCOMPARE(reply.value("returnCode").toString(), code);
+    QVERIFY2(reply.value("returnMsg").toString().contains(messagePart),
+             qPrintable(reply.value("returnMsg").toString()));
+    // Nothing of the other organisation changed hands.
+    QCOMPARE(m_gateway->call("ZSD_GET_SALESORDER", {{"userID", "E10003"}, {"pVbeln", "0010000009"}})
+                 .value("order")
+                 .toObject()
+                 .value("kwmeng")
+                 .toDouble(),
+             40.0);
 }
 
 void TestGatewayOrders::malformedOrderList_data()
@@ -434,10 +566,11 @@ void TestGatewayOrders::contracts()
         gateway,
         {with(baseLine(), {{"vgbel", "0040000001"}, {"kwmeng", "12.5"}, {"kbetr", "2700.0"}})});
     QCOMPARE(remaining(), 787.5);
-    QCOMPARE(gateway.call("ZSD_GET_CUST_CONTRACT1", {{"pVbeln", "0040009999"}})
-                 .value("returnCode")
-                 .toString(),
-             QStringLiteral("01"));
+    QCOMPARE(
+        gateway.call("ZSD_GET_CUST_CONTRACT1", {{"userID", "E10001"}, {"pVbeln", "0040009999"}})
+            .value("returnCode")
+            .toString(),
+        QStringLiteral("01"));
 }
 
 void TestGatewayOrders::queryOrders_data()
@@ -533,6 +666,8 @@ void TestGatewayOrders::modifyAndClose_data()
     QTest::newRow("not a number") << "0010000002" << QJsonValue("20t") << "02" << 45.0;
     QTest::newRow("empty") << "0010000002" << QJsonValue("") << "02" << 45.0;
     QTest::newRow("negative") << "0010000002" << QJsonValue("-1.0") << "02" << 45.0;
+    QTest::newRow("tiny") << "0010000002" << QJsonValue("1e-300") << "02" << 45.0;
+    QTest::newRow("four decimals") << "0010000002" << QJsonValue("30.0001") << "02" << 45.0;
     QTest::newRow("missing") << "0010000002" << QJsonValue() << "02" << 45.0;
     QTest::newRow("already closed") << "0010000007" << QJsonValue("12.0") << "01" << 10.0;
     QTest::newRow("closing a closed order") << "0010000006" << QJsonValue("15.0") << "01" << 15.0;
@@ -563,7 +698,9 @@ void TestGatewayOrders::modifyAndClose()
     QCOMPARE(order.value("kwmeng").toDouble(), kwmengAfter);
     QCOMPARE(order.value("fkimg1").toDouble(), kwmengAfter - order.value("fkimg").toDouble());
     if (order.value("fkimg1").toDouble() == 0) // closed: no more changes
-        QCOMPARE(gateway.call("ZSD_SALESORDER_MODIFY", {{"iVbeln", vbeln}, {"iLfimg", "99.0"}})
+        QCOMPARE(gateway
+                     .call("ZSD_SALESORDER_MODIFY",
+                           {{"iVbeln", vbeln}, {"iLfimg", "99.0"}, {"userID", "E10001"}})
                      .value("returnCode")
                      .toString(),
                  QStringLiteral("01"));
@@ -695,6 +832,9 @@ void TestGatewayOrders::largeCustomerList()
     const QJsonObject line = with(baseLine(), {{"kunag", kunnr},
                                                {"kunwe", kunnr},
                                                {"vkorg", "1200"},
+                                               {"plant", "1200"},
+                                               {"vstel", "1201"},
+                                               {"route", "R00001"},
                                                {"bzirk", ""},
                                                {"kbetr", "2800.0"}});
     const QJsonObject reply = gateway.call(

@@ -7,6 +7,7 @@
 #include "platform/TextEdit.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QTest>
 
 using namespace kova;
@@ -524,8 +525,10 @@ void TestOrderEntry::reentryDoesNotQueryAgain()
 void TestOrderEntry::priceListRequestAndFailure()
 {
     OrderFlow flow;
-    auto *items = flow.openItems();
+    // The items screen goes away after the failure's "確定": held weakly.
+    QPointer<order::OrderPage2ViewController> items = flow.openItems();
     QVERIFY(items);
+    const QPointer<order::OrderPage1ViewController> header = items->page1VC();
     QCOMPARE(flow.lastRequest("ZSD_GET_MATNR_PRICE")->body(), (QJsonObject{{"userID", "E10001"},
                                                                            {"pVkorg", "1100"},
                                                                            {"pVtweg", "10"},
@@ -548,7 +551,9 @@ void TestOrderEntry::priceListRequestAndFailure()
     flow.app.alerts.tap("確定");
     flow.settle();
     QVERIFY(!flow.app.progress.isShown());
-    QCOMPARE(flow.app.navigator.top(), items->page1VC());
+    QVERIFY(header);
+    QCOMPARE(flow.app.navigator.top(), header.data());
+    QVERIFY(!items);
 }
 
 void TestOrderEntry::materialFilter_data()

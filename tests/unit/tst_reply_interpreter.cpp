@@ -102,6 +102,23 @@ void TestReplyInterpreter::interprets_data()
         << false;
     QTest::newRow("invalid UTF-8") << raw("{\"returnCode\":\"00\",\"returnMsg\":\"\xff\"}") << false
                                    << failure << unparseable << false;
+    // Qt would drop the U+FEFF and keep the key unfindable under its own name.
+    QTest::newRow("key starting with U+FEFF")
+        << raw("{\"returnCode\":\"00\",\"returnMsg\":\"OK\",\"\xEF\xBB\xBF"
+               "a\":1}")
+        << false << failure << unparseable << false;
+    QTest::newRow("U+FEFF key hiding the return code")
+        << raw("{\"\xEF\xBB\xBFreturnCode\":\"00\",\"returnMsg\":\"OK\"}") << false << failure
+        << unparseable << false;
+    QTest::newRow("U+FEFF key deep inside") << raw("{\"returnCode\":\"00\",\"returnMsg\":\"OK\","
+                                                   "\"list\":[{\"x\":{\"\xEF\xBB\xBF\":2}}]}")
+                                            << false << failure << unparseable << false;
+    QTest::newRow("U+FEFF escaped in a key")
+        << raw(R"({"returnCode":"00","returnMsg":"OK","\ufeffa":1})") << false << failure
+        << unparseable << false;
+    QTest::newRow("U+FEFF inside a key or value is kept")
+        << raw("{\"returnCode\":\"00\",\"returnMsg\":\"\xEF\xBB\xBFOK\",\"a\xEF\xBB\xBF\":1}")
+        << true << "00" << QString::fromUtf8("\xEF\xBB\xBFOK") << true;
     QTest::newRow("empty body") << raw("") << false << failure << noConnection << false;
     QTest::newRow("empty body on 500") << raw("", 500) << false << failure << noConnection << false;
     QTest::newRow("empty body on 204") << raw("", 204) << false << failure << unparseable << false;

@@ -1,0 +1,361 @@
+// kova-gateway against hostile and broken peers: abandoned, idle and half-open
+// connections, malformed HTTP, oversize and slow bodies, invalid UTF-8 and deep
+// nesting. Afterwards it must still log a user in at once and its database must be
+// intact. Every loop here is bounded and talks to loopback only.
+#include "GatewayProcess.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using kova::test::GatewayProcess;
+
+namespace {
+
+// Small limits so that the test reaches them quickly.
+constexpr int timeoutMs = 2000;
+constexpr int maxPerClient = 40;
+constexpr int maxConnections = 120;
+
+struct RawAnswer
+{
+    QByteArray head;
+    QByteArray body;
+    bool closed = false; // the gateway closed the connection after answering
+    int status() const { return head.mid(9, 3).toInt(); }
+};
+
+} // namespace
+
+class TestGatewayRobustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void abandonedConnectionsDoNotWedgeTheGateway();
+    void connectionsPerClientAreBounded();
+    void idleAndHalfOpenConnectionsAreClosed();
+    void malformedHttpGetsJson_data();
+    void malformedHttpGetsJson();
+    void largeBodiesShareOneMemoryBound();
+    void slowBodyIsCutOff();
+    void hostileEnvelopes_data();
+    void hostileEnvelopes();
+    void databaseStaysIntact();
+
+private:
+    std::unique_ptr<QSslSocket> encryptedSocket();
+    RawAnswer exchange(const QByteArray &request);
+    // Logs in and returns the milliseconds it took, or -1 when it failed.
+    qint64 timedLogin();
+    quint16 port() const { return quint16(m_gateway->gatewayUrl().port()); }
+
+    QTemporaryDir m_dbDir;
+    std::unique_ptr<GatewayProcess> m_gateway;
+};
+
+void TestGatewayRobustness::initTestCase()
+{
+    QVERIFY(m_dbDir.isValid());
+    m_gateway = std::make_unique<GatewayProcess>(
+        QStringList{"--db", m_dbDir.filePath("gateway.sqlite"), "--timeout",
+                    QString::number(timeoutMs), "--max-per-client", QString::number(maxPerClient),
+                    "--max-connections", QString::number(maxConnections)});
+    QVERIFY2(m_gateway->isRunning(), qPrintable(m_gateway->errorString()));
+}
+
+void TestGatewayRobustness::cleanupTestCase()
+{
+    m_gateway.reset();
+}
+
+std::unique_ptr<QSslSocket> TestGatewayRobustness::encryptedSocket()
+{
+    auto socket = std::make_unique<QSslSocket>();
+    socket->setSslConfiguration(m_gateway->sslConfiguration());
+    socket->connectToHostEncrypted("127.0.0.1", port());
+    if (!socket->waitForEncrypted(10000))
+        return nullptr;
+    return socket;
+}
+
+RawAnswer TestGatewayRobustness::exchange(const QByteArray &request)
+{
+    RawAnswer answer;
+    auto socket = encryptedSocket();
+    if (!socket)
+        return answer;
+    socket->write(request);
+    QByteArray data;
+    QDeadlineTimer deadline(15000);
+    qsizetype headEnd = -1;
+    qint64 length = -1;
+    while (!deadline.hasExpired()) {
+        data += socket->readAll();
+        if (headEnd < 0 && (headEnd = data.indexOf("\r\n\r\n")) >= 0) {
+            answer.head = data.left(headEnd);
+            const qsizetype at = answer.head.toLower().indexOf("content-length:");
+            length =
+                at < 0 ? 0 : answer.head.mid(at + 15).split('\r').first().trimmed().toLongLong();
+        }
+        if (headEnd >= 0 && data.size() - headEnd - 4 >= length)
+            break;
+        if (!socket->waitForReadyRead(500) && socket->state() != QAbstractSocket::ConnectedState &&
+            socket->bytesAvailable() == 0)
+            break;
+    }
+    answer.body = data.mid(headEnd + 4);
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->waitForDisconnected(3000);
+    answer.closed = socket->state() == QAbstractSocket::UnconnectedState;
+    return answer;
+}
+
+qint64 TestGatewayRobustness::timedLogin()
+{
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash("kova2026", QCryptographicHash::Md5).toHex());
+    QElapsedTimer timer;
+    timer.start();
+    const QJsonObject reply =
+        m_gateway->call("login", {{"user_name", "demo"}, {"password", digest}});
+    const qint64 elapsed = timer.elapsed();
+    return reply.value("returnCode").toString() == "00" ? elapsed : -1;
+}
+
+void TestGatewayRobustness::abandonedConnectionsDoNotWedgeTheGateway()
+{
+    // Opened and closed before the handshake, as port scanners and dropped mobile
+    // links do, then left half-open without a word.
+    for (int i = 0; i < 300; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", port());
+        QVERIFY(socket.waitForConnected(5000));
+        if (i % 3 == 0)
+            socket.write("\x16\x03\x01"); // the start of a ClientHello, then gone
+        socket.waitForBytesWritten(100);
+        socket.abort();
+    }
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 100; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost("127.0.0.1", port());
+        QVERIFY(silent.back()->waitForConnected(5000));
+    }
+    const qint64 ms = timedLogin();
+    qInfo("login after 300 abandoned and 100 silent connections: %lld ms", ms);
+    QVERIFY2(ms >= 0, "login failed");
+    // "Within a second" on a quiet machine; generous here for a loaded CI host.
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+}
+
+void TestGatewayRobustness::connectionsPerClientAreBounded()
+{
+    // Idle TLS connections from one address beyond its share: the oldest give way.
+    std::vector<std::unique_ptr<QSslSocket>> held;
+    for (int i = 0; i < maxPerClient + 20; ++i) {
+        auto socket = encryptedSocket();
+        QVERIFY2(socket, "handshake failed while the client is at its limit");
+        held.push_back(std::move(socket));
+    }
+    const auto open = [&held] {
+        int count = 0;
+        for (auto &s : held) {
+            s->waitForReadyRead(1); // lets the socket notice a close
+            count += s->state() == QAbstractSocket::ConnectedState;
+        }
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(open() <= maxPerClient, 5000);
+    // The newest survive, so a client that just connected is served.
+    QCOMPARE(held.back()->state(), QAbstractSocket::ConnectedState);
+    QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::idleAndHalfOpenConnectionsAreClosed()
+{
+    QTcpSocket silent; // never starts a handshake
+    silent.connectToHost("127.0.0.1", port());
+    QVERIFY(silent.waitForConnected(5000));
+    QTcpSocket halfHello; // starts one and stops
+    halfHello.connectToHost("127.0.0.1", port());
+    QVERIFY(halfHello.waitForConnected(5000));
+    halfHello.write("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03");
+    auto idle = encryptedSocket(); // encrypted, never asks anything
+    QVERIFY(idle);
+    auto partial = encryptedSocket(); // half a request head
+    QVERIFY(partial);
+    partial->write("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Le");
+
+    const auto closed = [](QAbstractSocket &s) {
+        s.waitForReadyRead(10);
+        s.readAll();
+        return s.state() == QAbstractSocket::UnconnectedState;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(closed(silent), 4 * timeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(closed(halfHello), 4 * timeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(closed(*idle), 4 * timeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(closed(*partial), 4 * timeoutMs);
+}
+
+void TestGatewayRobustness::malformedHttpGetsJson_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+
+    const QByteArray post = "POST /kovagateway/api/kovaGWService HTTP/1.1\r\n";
+    QTest::newRow("not HTTP") << QByteArray("HELLO\r\n\r\n") << 400;
+    QTest::newRow("binary request line") << QByteArray("\x01\x02\x03 / HTTP/1.1\r\n\r\n") << 400;
+    QTest::newRow("HTTP/2 preface") << QByteArray("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n") << 400;
+    QTest::newRow("space before colon") << QByteArray(post + "Content-Length : 2\r\n\r\n{}") << 400;
+    QTest::newRow("folded header") << QByteArray(post + "X-A: 1\r\n  2\r\n\r\n") << 400;
+    QTest::newRow("signed length") << QByteArray(post + "Content-Length: +2\r\n\r\n{}") << 400;
+    QTest::newRow("two lengths") << QByteArray(post +
+                                               "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}")
+                                 << 400;
+    QTest::newRow("huge length") << QByteArray(post +
+                                               "Content-Length: 99999999999999999999\r\n\r\n")
+                                 << 400;
+    QTest::newRow("body over the limit")
+        << QByteArray(post + "Content-Length: 40000000\r\n\r\n") << 413;
+    QTest::newRow("chunked") << QByteArray(post + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
+                             << 501;
+    QTest::newRow("head without end") << QByteArray(70000, 'x') << 400;
+    QByteArray manyHeaders = post;
+    for (int i = 0; i < 200; ++i)
+        manyHeaders += "X-" + QByteArray::number(i) + ": 1\r\n";
+    QTest::newRow("too many headers") << QByteArray(manyHeaders + "\r\n") << 400;
+    QTest::newRow("unknown path") << QByteArray("POST /admin HTTP/1.1\r\nContent-Length: 0\r\n\r\n")
+                                  << 404;
+    QTest::newRow("missing photo") << QByteArray("GET /photos/none.jpg HTTP/1.1\r\n\r\n") << 404;
+}
+
+void TestGatewayRobustness::malformedHttpGetsJson()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    const RawAnswer answer = exchange(request);
+    QVERIFY2(answer.status() == status, answer.head.constData());
+    QVERIFY2(answer.head.contains("Content-Type: application/json"), answer.head.constData());
+    const QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
+    QVERIFY2(reply.value("returnCode").isString() && reply.value("returnMsg").isString(),
+             answer.body.constData());
+    QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::largeBodiesShareOneMemoryBound()
+{
+    // Three announced 30 MiB bodies fill most of the process's budget; a fourth
+    // is turned away at once instead of growing the process.
+    const QByteArray head =
+        "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 31457280\r\n\r\n";
+    std::vector<std::unique_ptr<QSslSocket>> uploads;
+    for (int i = 0; i < 3; ++i) {
+        uploads.push_back(encryptedSocket());
+        QVERIFY(uploads.back());
+        uploads.back()->write(head + QByteArray(1024 * 1024, 'x'));
+        QVERIFY(uploads.back()->waitForBytesWritten(5000));
+    }
+    QTest::qWait(200);
+    const RawAnswer refused = exchange(head);
+    QCOMPARE(refused.status(), 503);
+    QVERIFY(refused.head.contains("Retry-After"));
+    QCOMPARE(QJsonDocument::fromJson(refused.body).object().value("returnCode").toString(),
+             QStringLiteral("99"));
+    // Small requests are not held up by the large ones.
+    QVERIFY(timedLogin() >= 0);
+    // Once the uploads are gone, the memory is free again.
+    uploads.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        exchange("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 31457280\r\n"
+                 "Connection: close\r\n\r\n" +
+                 QByteArray(31457280, ' '))
+                .status() == 200,
+        10000);
+}
+
+void TestGatewayRobustness::slowBodyIsCutOff()
+{
+    auto socket = encryptedSocket();
+    QVERIFY(socket);
+    socket->write("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 100\r\n\r\n{");
+    QElapsedTimer timer;
+    timer.start();
+    // One byte now and then, never finishing within the bound.
+    while (socket->state() == QAbstractSocket::ConnectedState && timer.elapsed() < 6 * timeoutMs) {
+        socket->write(" ");
+        socket->waitForBytesWritten(100);
+        socket->waitForDisconnected(300);
+    }
+    QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::hostileEnvelopes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("invalid UTF-8 envelope")
+        << QByteArray("{\"ApiName\":\"login\",\"Body\":\"\xff\xfe\xc3\x28\"}") << "04";
+    QTest::newRow("invalid UTF-8 in Body")
+        << QByteArray("{\"ApiName\":\"login\",\"Body\":\"{\\\"user_name\\\":\\\"\xc3\x28\\\"}\"}")
+        << "04";
+    QTest::newRow("lone surrogate escape")
+        << QByteArray(R"({"ApiName":"clientList","Body":"{\"userID\":\"\\ud800\"}"})") << "01";
+    QTest::newRow("deep nesting") << QByteArray(100000, '[') << "04";
+    QTest::newRow("deep nesting in Body")
+        << QByteArray("{\"ApiName\":\"login\",\"Body\":\"" + QByteArray(100000, '[') + "\"}")
+        << "04";
+    QTest::newRow("NUL in ApiName")
+        << QByteArray(R"({"ApiName":"login\u0000x","Body":""})") << "03";
+    QTest::newRow("huge line list")
+        << QByteArray(R"({"ApiName":"ZSD_CREATE_EIP_ORDER2","Body":"{\"userID\":\"E10001\",)"
+                      R"(\"eipOrder2List\":[)" +
+                      QByteArray("{},").repeated(20000) + R"({}]}"})")
+        << "02";
+}
+
+void TestGatewayRobustness::hostileEnvelopes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, code);
+    const auto reply = m_gateway->post(m_gateway->envelopeUrl(), body);
+    QCOMPARE(reply.status, 200);
+    const QJsonObject object = QJsonDocument::fromJson(reply.body).object();
+    QVERIFY2(object.value("returnCode").toString() == code, reply.body.left(300).constData());
+    QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::databaseStaysIntact()
+{
+    const qint64 ms = timedLogin();
+    qInfo("login after the whole run: %lld ms", ms);
+    QVERIFY(ms >= 0 && ms < 5000);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+    db.setDatabaseName(m_dbDir.filePath("gateway.sqlite"));
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("PRAGMA integrity_check"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+    }
+    db.close();
+}
+
+QTEST_GUILESS_MAIN(TestGatewayRobustness)
+#include "tst_gateway_robustness.moc"
