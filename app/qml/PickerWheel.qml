@@ -12,8 +12,8 @@ Tumbler {
 
     function jumpTo(row: int) {
         const at = Math.max(0, Math.min(count - 1, row))
-        positionViewAtIndex(at, Tumbler.Center)
         currentIndex = at
+        positionViewAtIndex(at, Tumbler.Center)
         pendingDelta = 0
     }
 

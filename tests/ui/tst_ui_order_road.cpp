@@ -266,13 +266,13 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     QCOMPARE(ui.gateway().requestCount("ZSD_CREATE_EIP_ORDER2"), 0);
     ui.screenshot("23-time-limit");
     QVERIFY(ui.tap("alertButton_訂單查詢"));
-    // Until the order history exists, the way to it ends on the home screen, which
-    // says so.
-    QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
-    QTRY_COMPARE(ui.textOf("alertTitle", 100), QString("即將推出"));
+    // The order screens go; the history opens over the home screen.
+    QTRY_COMPARE(ui.barTitle(), QString("訂單查詢"));
+    QVERIFY(ui.find("queryButton"));
+    QVERIFY(waitIdle(ui));
     ui.screenshot("24-after-order-query");
-    ui.key(Qt::Key_Return);
-    QVERIFY(ui.waitGone("alertBox"));
+    QVERIFY(ui.tap("backButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
 }
 
 void TestUiOrderRoad::gridAndOverviewScreens()

@@ -58,10 +58,14 @@ void TestUiWalk::walkEveryTabRowAndDepth()
     QVERIFY(ui.tap("tab_0"));
     QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
 
-    // Home rows: the query is still to come; the two rows without a screen do nothing
+    // Home rows: the order query and back; the two rows without a screen do nothing
     // and show no disclosure mark.
     QVERIFY(ui.tap("functionRow_訂單查詢"));
-    QVERIFY(comingSoonSaysSo(ui, "訂單查詢", "walk-04-order-query"));
+    QTRY_COMPARE(ui.barTitle(), QString("訂單查詢"));
+    QVERIFY(waitIdle(ui));
+    ui.screenshot("walk-04-order-query");
+    QVERIFY(ui.tap("backButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
     const auto disclosed = [&](const QString &row) {
         const auto *mark = ui.find(row)->findChild<QQuickItem *>("disclosure");
         return mark && mark->isVisible();

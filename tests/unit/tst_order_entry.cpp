@@ -1,4 +1,5 @@
 #include "OrderFlow.h"
+#include "history/OrderHistoryViewController.h"
 #include "model/Numbers.h"
 #include "order/EnterNewAmountViewController.h"
 #include "order/OrderConfirmViewController.h"
@@ -862,8 +863,9 @@ void TestOrderEntry::confirmationClosuresNavigate()
         } else {
             confirm->orderQueryAction();
             flow.settle();
-            // No history screen in this build: the home tab is left at its root.
-            QCOMPARE(flow.app.navigator.visibleStack().size(), 1);
+            // The order screens go; the history opens on the home tab's root.
+            QCOMPARE(flow.app.navigator.visibleStack().size(), 2);
+            QVERIFY(qobject_cast<history::OrderHistoryViewController *>(flow.app.navigator.top()));
         }
         QCOMPARE(flow.app.navigator.layerCount(), 1);
         QVERIFY(!flow.app.progress.isShown()); // nothing is left swallowing touches
