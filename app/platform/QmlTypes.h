@@ -9,12 +9,16 @@
 
 #include "history/OrderHistoryDetailViewController.h"
 #include "history/OrderHistoryViewController.h"
+#include "order/ChoiceMailViewController.h"
 #include "order/ChooseOrderTypeViewController.h"
+#include "order/EditOrderViewController.h"
+#include "order/EditSentMailViewController.h"
 #include "order/EnterNewAmountViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderPage1ViewController.h"
 #include "order/OrderPage2ViewController.h"
 #include "order/SelectDataViewController.h"
+#include "order/SendMailViewController.h"
 #include "platform/StackNavigator.h"
 #include "platform/ViewController.h"
 #include "shell/HomeViewController.h"
@@ -137,6 +141,35 @@ struct HistoryDetailType
     Q_GADGET
     QML_FOREIGN(kova::history::OrderHistoryDetailViewController)
     QML_NAMED_ELEMENT(OrderHistoryDetailViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+
+struct SendMailType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::SendMailViewController)
+    QML_NAMED_ELEMENT(SendMailViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct EditSentMailType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::EditSentMailViewController)
+    QML_NAMED_ELEMENT(EditSentMailViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct ChoiceMailType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::ChoiceMailViewController)
+    QML_NAMED_ELEMENT(ChoiceMailViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct EditOrderType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::EditOrderViewController)
+    QML_NAMED_ELEMENT(EditOrderViewController)
     QML_UNCREATABLE("made by the app, shown by the navigator")
 };
 

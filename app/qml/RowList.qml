@@ -5,6 +5,8 @@ import QtQuick
 // view owning the list handles rowTapped with its controller.
 ListView {
     signal rowTapped(int row)
+    // A button inside a row: which row, and which of its buttons.
+    signal rowButtonTapped(int row, string button)
     // Inside a page that scrolls as a whole, the list is as tall as its rows.
     property bool fitsContent: false
     interactive: !fitsContent

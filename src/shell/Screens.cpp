@@ -4,6 +4,7 @@
 #include "history/OrderHistoryViewController.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderCustomer.h"
+#include "order/SendMailViewController.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/ViewController.h"
@@ -33,13 +34,16 @@ ContractOrderScreens makeContractOrderScreens(AppContext &, const model::OrderCu
 
 bool hasSendMailScreen()
 {
-    return false;
+    return true;
 }
 
 std::unique_ptr<platform::ViewController>
-makeSendMailScreen(AppContext &, const QList<model::OrderConfirm> &, std::function<void()>)
+makeSendMailScreen(AppContext &context, const QList<model::OrderConfirm> &lines,
+                   std::function<void()> sentSuccess)
 {
-    return nullptr;
+    auto screen = std::make_unique<order::SendMailViewController>(context, lines);
+    screen->setSentSuccessClosure(std::move(sentSuccess));
+    return screen;
 }
 
 } // namespace kova::shell

@@ -199,6 +199,36 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     ui.screenshot("17-confirm-placed");
     QVERIFY(ui.runtime().context().cart().cartOrders().isEmpty());
 
+    // The notice mail: a required member is chosen by hand, then the ticked line goes out.
+    QVERIFY(ui.tap("sendMailButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("發送通知"));
+    QVERIFY(ui.tap("checkButton_0"));
+    QTRY_COMPARE(ui.textOf("alertTitle", 100), QString("請手動選擇人員"));
+    ui.screenshot("17a-mail-choose-by-hand");
+    QVERIFY(ui.tap("alertButton_選擇"));
+    QTRY_COMPARE(ui.barTitle(), QString("選擇人員"));
+    QVERIFY(ui.tap("member_1"));
+    QTRY_COMPARE(ui.textOf("memberCheck_1"), QString("✓"));
+    ui.screenshot("17b-mail-picker");
+    QVERIFY(ui.tap("rightBarButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("輸入發送資訊"));
+    QVERIFY(ui.find("recipient_0"));
+    QVERIFY(ui.type("carNoTextField", "AB-1234"));
+    ui.screenshot("17c-mail-editor");
+    QVERIFY(ui.tap("rightBarButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("發送通知"));
+    QTRY_VERIFY(ui.find("checkButton_0")->property("checked").toBool());
+    QVERIFY(!ui.find("checkButton_1")->property("checked").toBool());
+    ui.screenshot("17d-mail-ticked");
+    QVERIFY(ui.tap("sendButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(ui.textOf("alertTitle", 100), QString("成功"), 20'000);
+    ui.key(Qt::Key_Return);
+    QTRY_COMPARE(ui.barTitle(), QString("確認下單"));
+    QTRY_COMPARE(ui.textOf("sendMailButton"), QString("已成功發送通知"));
+    QVERIFY(!ui.find("sendMailButton")->isEnabled());
+    QCOMPARE(ui.gateway().outbox().size(), 1); // one message for the one recipient
+    ui.screenshot("17e-mail-sent");
+
     QVERIFY(ui.tap("closeButton"));
     QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
     QCOMPARE(ui.runtime().navigator().layerCount(), 2);

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kova
+
+// The recipients of one line: one of the required members, any of the contacts.
+ScreenView {
+    id: view
+    required property ChoiceMailViewController controller
+    rightBarText: qsTr("儲存")
+    onRightBarTapped: controller.saveAction()
+
+    RowList {
+        anchors.fill: parent
+        clip: true
+        model: view.controller.rows
+        onRowTapped: (row) => view.controller.selectRow(row)
+        section.property: "section"
+        section.delegate: Label {
+            required property string section
+            width: ListView.view.width
+            height: 44
+            leftPadding: 16
+            verticalAlignment: Text.AlignVCenter
+            text: section
+            font.pixelSize: 13
+            color: Theme.secondaryText
+        }
+        delegate: ItemDelegate {
+            id: member
+            required property int index
+            required property string name
+            required property string mail
+            required property bool ticked
+            objectName: "member_" + index
+            width: ListView.view.width
+            height: 56
+            onClicked: (ListView.view as RowList).rowTapped(index)
+            contentItem: RowLayout {
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label { text: member.name; font.pixelSize: 16; color: Theme.text }
+                    Label {
+                        Layout.fillWidth: true
+                        text: member.mail
+                        font.pixelSize: 13
+                        color: Theme.secondaryText
+                        elide: Text.ElideRight
+                    }
+                }
+                Label {
+                    objectName: "memberCheck_" + member.index
+                    text: member.ticked ? "✓" : ""
+                    font.pixelSize: 22
+                    color: Theme.accent
+                }
+            }
+            background: Rectangle {
+                color: member.pressed ? "#e8ebef" : Theme.card
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
+                    height: 1
+                    color: Theme.separator
+                }
+            }
+        }
+    }
+}

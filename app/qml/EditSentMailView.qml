@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kova
+
+// One line's notice: car number, remark and recipients.
+ScreenView {
+    id: view
+    required property EditSentMailViewController controller
+    rightBarText: qsTr("儲存")
+    onRightBarTapped: controller.saveAction(carNo.text, remark.text)
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 24
+        clip: true
+
+        ColumnLayout {
+            id: column
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+            spacing: 10
+
+            TextField {
+                id: carNo
+                objectName: "carNoTextField"
+                Layout.fillWidth: true
+                placeholderText: qsTr("車號")
+                onAccepted: remark.forceActiveFocus()
+            }
+            TextArea {
+                id: remark
+                objectName: "remarkTextView"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 96
+                placeholderText: qsTr("備註")
+                wrapMode: TextEdit.Wrap
+                background: Rectangle {
+                    color: Theme.card
+                    border.color: remark.activeFocus ? Theme.accent : Theme.separator
+                    radius: 6
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("收件人")
+                    font.pixelSize: 14
+                    color: Theme.secondaryText
+                }
+                Button {
+                    objectName: "selectMailButton"
+                    flat: true
+                    text: qsTr("選擇人員")
+                    onClicked: view.controller.selectMailAction()
+                }
+                Button {
+                    objectName: "showOrderInfoButton"
+                    flat: true
+                    text: qsTr("訂單資訊")
+                    onClicked: view.controller.showOrderInfoAction()
+                }
+            }
+            RowList {
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                fitsContent: true
+                model: view.controller.rows
+                onRowButtonTapped: (row) => view.controller.deleteAction(row)
+                delegate: ItemDelegate {
+                    id: recipient
+                    required property int index
+                    required property string name
+                    required property string mail
+                    objectName: "recipient_" + index
+                    width: ListView.view.width
+                    height: 56
+                    contentItem: RowLayout {
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Label { text: recipient.name; font.pixelSize: 16; color: Theme.text }
+                            Label {
+                                Layout.fillWidth: true
+                                text: recipient.mail
+                                font.pixelSize: 13
+                                color: Theme.secondaryText
+                                elide: Text.ElideRight
+                            }
+                        }
+                        Button {
+                            objectName: "deleteButton_" + recipient.index
+                            flat: true
+                            text: qsTr("刪除")
+                            Material.foreground: Theme.failure
+                            onClicked: (recipient.ListView.view as RowList).rowButtonTapped(recipient.index, "delete")
+                        }
+                    }
+                    background: Rectangle { color: Theme.card }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kova
+
+// The placed lines: tick the ones to announce, edit each line's notice, send.
+ScreenView {
+    id: view
+    required property SendMailViewController controller
+
+    RowList {
+        id: lines
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: footer.top; topMargin: 12 }
+        clip: true
+        model: view.controller.rows
+        onRowTapped: (row) => view.controller.selectRow(row)
+        onRowButtonTapped: (row, button) => button === "check" ? view.controller.checkAction(row)
+                                                               : view.controller.editAction(row)
+        delegate: ItemDelegate {
+            id: line
+            required property int index
+            required property string orderNo
+            required property bool ticked
+            required property string recipients
+            objectName: "mailLine_" + index
+            width: ListView.view.width
+            height: 64
+            onClicked: (ListView.view as RowList).rowTapped(index)
+            contentItem: RowLayout {
+                spacing: 8
+                CheckBox {
+                    objectName: "checkButton_" + line.index
+                    checked: line.ticked
+                    // The controller decides whether a tick takes; the box shows its answer.
+                    nextCheckState: () => line.ticked ? Qt.Checked : Qt.Unchecked
+                    onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "check")
+                    Material.accent: Theme.accent
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label {
+                        Layout.fillWidth: true
+                        text: qsTr("訂單編號：%1").arg(line.orderNo)
+                        font.pixelSize: 16
+                        color: Theme.text
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: line.recipients.length > 0 ? line.recipients : qsTr("尚未選擇收件人")
+                        font.pixelSize: 13
+                        color: Theme.secondaryText
+                        elide: Text.ElideRight
+                    }
+                }
+                Button {
+                    objectName: "editButton_" + line.index
+                    flat: true
+                    text: qsTr("編輯")
+                    onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "edit")
+                }
+            }
+            background: Rectangle {
+                color: line.pressed ? "#e8ebef" : Theme.card
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
+                    height: 1
+                    color: Theme.separator
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: footer
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 76
+        color: Theme.card
+        Button {
+            objectName: "sendButton"
+            anchors { fill: parent; margins: 12 }
+            text: qsTr("發送")
+            font.pixelSize: 17
+            highlighted: true
+            enabled: !ProgressHost.shown
+            Material.accent: Theme.accent
+            onClicked: view.controller.sendMailAction()
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "EditSentMailViewController.h"
+#include "model/NoticeGroup.h"
+#include "model/SentMailOrderConfirm.h"
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <functional>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::order {
+
+// The recipients of one line, from the notice group: one required member by radio
+// choice, any number of contacts.
+class ChoiceMailViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+
+public:
+    using Done = EditSentMailViewController::Done;
+
+    ChoiceMailViewController(shell::AppContext &context, const model::SentMailOrderConfirm &entry,
+                             Done done, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("ChoiceMailView"); }
+    void loaded() override;
+
+    const QList<model::NoticeGroup> &selectArray() const { return m_selectArray; }
+    QAbstractItemModel *rows() { return &m_rows; }
+
+    // A tap on a member's row (its section decides radio or toggle).
+    Q_INVOKABLE void selectRow(int row);
+    Q_INVOKABLE void saveAction();
+
+private:
+    void addRedioMail(const model::NoticeGroup &member);
+    void addMail(const model::NoticeGroup &member);
+    bool isSelected(const model::NoticeGroup &member) const;
+    void reloadRows();
+
+    shell::AppContext &m_context;
+    model::SentMailOrderConfirm m_entry;
+    Done m_done;
+    QList<model::NoticeGroup> m_mailArray;
+    // Required members first, then contacts: the order the rows show them.
+    QList<model::NoticeGroup> m_rowsMembers;
+    QList<model::NoticeGroup> m_selectArray;
+    bool m_leaving = false;
+    platform::RowsModel m_rows{{QStringLiteral("section"), QStringLiteral("name"),
+                                QStringLiteral("mail"), QStringLiteral("ticked")}};
+};
+
+} // namespace kova::order
