@@ -26,7 +26,7 @@ void buildAll(const QJsonValue &value)
     const model::OrderItem base = model::OrderItem::fromJson(value);
     model::OrderItem::fromPriceJson(base, value);
     model::OrderCustomer::fromJson(value);
-    model::OrderHistroy::fromJson(value, QTimeZone::utc());
+    model::OrderHistroy::fromJson(value);
     model::Contract2::fromJson(value);
     model::Inco1::fromJson(value);
     model::NoticeGroup::fromJson(value);

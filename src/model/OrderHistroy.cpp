@@ -12,26 +12,27 @@ namespace kova::model {
 
 namespace {
 
-// The order time is shown as the reported instant plus eight hours (UTC+8,
-// where the orders are placed).
-constexpr double eightHoursMs = 28800.0 * 1000.0;
+// Orders are placed in UTC+8: their time shows as the wall clock there, whatever zone
+// the phone is set to. ("audat" + "erzet" is the instant; adding eight hours and then
+// reading it in the phone's zone would show it eight hours late on a phone in Taiwan.)
+const QTimeZone salesZone(8 * 3600);
 // Far beyond any order date, well inside what QDateTime and qint64 hold.
 constexpr double latestMs = 1e15;
 
-QString orderTimeText(const QJsonValue &date, const QJsonValue &time, const QTimeZone &zone)
+QString orderTimeText(const QJsonValue &date, const QJsonValue &time)
 {
     if (!date.isDouble() || !time.isDouble())
         return QString();
-    const double ms = date.toDouble() + time.toDouble() + eightHoursMs;
+    const double ms = date.toDouble() + time.toDouble();
     if (!std::isfinite(ms) || std::fabs(ms) > latestMs)
         return QString();
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(ms)), zone)
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(ms)), salesZone)
         .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
 }
 
 } // namespace
 
-OrderHistroy OrderHistroy::fromJson(const QJsonValue &value, const QTimeZone &zone)
+OrderHistroy OrderHistroy::fromJson(const QJsonValue &value)
 {
     const QJsonObject o = value.toObject();
     OrderHistroy h;
@@ -42,7 +43,7 @@ OrderHistroy OrderHistroy::fromJson(const QJsonValue &value, const QTimeZone &zo
     h.kunnr = stringOrEmpty(o, keys::kunnr);
     h.name3 = stringOrEmpty(o, keys::name3);
     h.vbeln = stringOrEmpty(o, keys::vbeln);
-    h.audat = orderTimeText(o.value(keys::audat), o.value(keys::erzet), zone);
+    h.audat = orderTimeText(o.value(keys::audat), o.value(keys::erzet));
     h.arktx = stringOrEmpty(o, keys::arktx);
     h.cmpre = toFloat(numberOrZero(o, keys::cmpre));
     h.kwmeng = toFloat(numberOrZero(o, keys::kwmeng));

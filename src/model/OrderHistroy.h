@@ -26,9 +26,8 @@ struct OrderHistroy
     float fkimg1 = 0; // remaining
 
     // "audat" (date) and "erzet" (time of day) are milliseconds; both must be
-    // JSON numbers. Their sum plus eight hours is shown in `zone`.
-    static OrderHistroy fromJson(const QJsonValue &value,
-                                 const QTimeZone &zone = QTimeZone::systemTimeZone());
+    // JSON numbers. Their sum is the instant, shown as the time in UTC+8.
+    static OrderHistroy fromJson(const QJsonValue &value);
 
     friend bool operator==(const OrderHistroy &, const OrderHistroy &) = default;
 };

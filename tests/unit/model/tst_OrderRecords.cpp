@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <ctime>
+
 #include "model/Contract2.h"
 #include "model/Inco1.h"
 #include "model/NoticeGroup.h"
@@ -278,36 +280,48 @@ private slots:
         QCOMPARE(order.cartValue(), cartValue);
     }
 
-    // The order time is the sum of date and time plus eight hours, shown in
-    // the given zone; both parts must be numbers.
+    // The order time is the instant date + time, shown as the wall clock in UTC+8
+    // whatever zone the process runs in; both parts must be numbers.
     void historyOrderTime_data()
     {
         QTest::addColumn<QJsonObject>("json");
-        QTest::addColumn<int>("zoneOffset");
+        QTest::addColumn<QByteArray>("processZone");
         QTest::addColumn<QString>("audat");
 
-        // 2026-01-05 00:00 UTC and 10:30 as milliseconds.
+        // 2026-01-05 00:00 UTC and 10:30 as milliseconds: 18:30 in Taiwan.
         const double day = 1767571200000.0;
         const double time = 37800000.0;
-        QTest::newRow("utc") << QJsonObject{{"audat", day}, {"erzet", time}} << 0
-                             << "2026/01/05 18:30";
-        QTest::newRow("utc+8") << QJsonObject{{"audat", day}, {"erzet", time}} << 28800
-                               << "2026/01/06 02:30";
-        QTest::newRow("seconds fraction")
-            << QJsonObject{{"audat", day}, {"erzet", time + 59999}} << 0 << "2026/01/05 18:30";
-        QTest::newRow("erzet missing") << QJsonObject{{"audat", day}} << 0 << "";
+        QTest::newRow("process in UTC") << QJsonObject{{"audat", day}, {"erzet", time}}
+                                        << QByteArray("UTC") << "2026/01/05 18:30";
+        QTest::newRow("process in UTC+8") << QJsonObject{{"audat", day}, {"erzet", time}}
+                                          << QByteArray("Asia/Taipei") << "2026/01/05 18:30";
+        QTest::newRow("process in UTC-5") << QJsonObject{{"audat", day}, {"erzet", time}}
+                                          << QByteArray("America/New_York") << "2026/01/05 18:30";
+        QTest::newRow("after midnight in Taiwan")
+            << QJsonObject{{"audat", day}, {"erzet", 57600000.0}} << QByteArray("UTC")
+            << "2026/01/06 00:00";
+        QTest::newRow("seconds fraction") << QJsonObject{{"audat", day}, {"erzet", time + 59999}}
+                                          << QByteArray("UTC") << "2026/01/05 18:30";
+        QTest::newRow("erzet missing") << QJsonObject{{"audat", day}} << QByteArray("UTC") << "";
         QTest::newRow("audat as text")
-            << QJsonObject{{"audat", "20260105"}, {"erzet", time}} << 0 << "";
+            << QJsonObject{{"audat", "20260105"}, {"erzet", time}} << QByteArray("UTC") << "";
         QTest::newRow("erzet null")
-            << QJsonObject{{"audat", day}, {"erzet", QJsonValue::Null}} << 0 << "";
-        QTest::newRow("absurd date") << QJsonObject{{"audat", 1e300}, {"erzet", 0}} << 0 << "";
+            << QJsonObject{{"audat", day}, {"erzet", QJsonValue::Null}} << QByteArray("UTC") << "";
+        QTest::newRow("absurd date")
+            << QJsonObject{{"audat", 1e300}, {"erzet", 0}} << QByteArray("UTC") << "";
     }
     void historyOrderTime()
     {
         QFETCH(QJsonObject, json);
-        QFETCH(int, zoneOffset);
+        QFETCH(QByteArray, processZone);
         QFETCH(QString, audat);
-        QCOMPARE(OrderHistroy::fromJson(json, QTimeZone(zoneOffset)).audat, audat);
+        const QByteArray before = qgetenv("TZ");
+        qputenv("TZ", processZone);
+        tzset();
+        const QString shown = OrderHistroy::fromJson(json).audat;
+        qputenv("TZ", before);
+        tzset();
+        QCOMPARE(shown, audat);
     }
 
     void historyFields()
@@ -316,7 +330,7 @@ private slots:
                                {"name2", "營業所"}, {"kunnr", "K1"},   {"name3", "客戶"},
                                {"vbeln", "0012"},   {"arktx", "水泥"}, {"cmpre", "352.5"},
                                {"fkimg", 12.5},     {"fkimg1", 17.5}};
-        const OrderHistroy h = OrderHistroy::fromJson(json, QTimeZone::utc());
+        const OrderHistroy h = OrderHistroy::fromJson(json);
         const OrderHistroy expected{"1000", "n1",   "1100", "營業所", "K1",  "客戶", "0012",
                                     "",     "水泥", 0.0f,   0.0f,     12.5f, 17.5f};
         QCOMPARE(h, expected);
