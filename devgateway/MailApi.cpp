@@ -138,21 +138,25 @@ QJsonObject GatewayService::sendMail(const Params &p)
                                                      : field(mail, "kwmeng"),
                      field(mail, "carNo"), field(mail, "remark"), field(mail, "userName"),
                      field(mail, "vkorg"));
+        // One message per recipient, as a mail server would deliver them.
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const QString fileName = QStringLiteral("%1-%2-%3.eml")
-                                     .arg(now)
-                                     .arg(sapNumber(vbeln))
-                                     .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-        QFile file(QDir(outboxDir).filePath(fileName));
-        const QByteArray eml = emlText(addresses, subject, body);
-        if (!file.open(QIODevice::WriteOnly) || file.write(eml) != eml.size())
-            throw ApiFailure{code::internal, QStringLiteral("郵件寫入失敗")};
-        run(QStringLiteral(
-                "INSERT INTO outbox (created_ms, user_id, order_seq, ot_vbeln, recipients, "
-                "subject, body, eml_file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {now, userId, field(mail, "orderSeq"), sapNumber(vbeln),
-             QString::fromUtf8(QJsonDocument(recipients).toJson(QJsonDocument::Compact)), subject,
-             body, file.fileName()});
+        for (qsizetype r = 0; r < addresses.size(); ++r) {
+            const QString fileName = QStringLiteral("%1-%2-%3.eml")
+                                         .arg(now)
+                                         .arg(sapNumber(vbeln))
+                                         .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+            QFile file(QDir(outboxDir).filePath(fileName));
+            const QByteArray eml = emlText({addresses.at(r)}, subject, body);
+            if (!file.open(QIODevice::WriteOnly) || file.write(eml) != eml.size())
+                throw ApiFailure{code::internal, QStringLiteral("郵件寫入失敗")};
+            run(QStringLiteral(
+                    "INSERT INTO outbox (created_ms, user_id, order_seq, ot_vbeln, recipients, "
+                    "subject, body, eml_file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {now, userId, field(mail, "orderSeq"), sapNumber(vbeln),
+                 QString::fromUtf8(
+                     QJsonDocument(QJsonArray{recipients.at(r)}).toJson(QJsonDocument::Compact)),
+                 subject, body, file.fileName()});
+        }
     }
     return okReply(QStringLiteral("已寄出 %1 封通知").arg(list.size()));
 }

@@ -765,16 +765,18 @@ void TestGatewayOrders::sendMail()
                  .toString(),
              QStringLiteral("00"));
 
+    // One message per recipient.
     const QJsonArray outbox = gateway.outbox();
-    QCOMPARE(outbox.size(), 2);
+    QCOMPARE(outbox.size(), 3);
     const QJsonObject first = outbox[0].toObject();
     QCOMPARE(first.value("otVbeln").toString(), QStringLiteral("0010000001"));
-    QCOMPARE(first.value("recipients").toArray().size(), 2);
+    QCOMPARE(first.value("recipients").toArray().size(), 1);
+    QCOMPARE(outbox[1].toObject().value("otVbeln").toString(), QStringLiteral("0010000001"));
     QVERIFY(first.value("body").toString().contains("KAA-1234"));
     QVERIFY(first.value("body").toString().contains("早上七點前到"));
     // Nobody chosen: it goes to the user who ordered.
     QCOMPARE(
-        outbox[1].toObject().value("recipients").toArray()[0].toObject().value("mail").toString(),
+        outbox[2].toObject().value("recipients").toArray()[0].toObject().value("mail").toString(),
         QStringLiteral("wang.xm@kova-cement.com.tw"));
 
     QFile eml(first.value("emlFile").toString());
@@ -783,9 +785,15 @@ void TestGatewayOrders::sendMail()
                 .absolutePath()
                 .startsWith(QDir(gateway.dataDir()).absolutePath()));
     const QByteArray text = eml.readAll();
-    QVERIFY(text.contains("To: chang.cm@kova-cement.com.tw, wu.ps@kova-cement.com.tw\r\n"));
-    QVERIFY(text.contains("Subject: =?UTF-8?B?"));
-    QVERIFY(QByteArray::fromBase64(text.mid(text.indexOf("\r\n\r\n") + 4)).contains("KAA-1234"));
+    QVERIFY(text.contains("To: chang.cm@kova-cement.com.tw\r\n"));
+    // Read back as a mail client would: the encoded subject and body are the Chinese text.
+    const QByteArray subject = text.mid(text.indexOf("Subject: =?UTF-8?B?") + 19);
+    QVERIFY(QString::fromUtf8(QByteArray::fromBase64(subject.left(subject.indexOf("?="))))
+                .startsWith("【訂單通知】0010000001 宏達營造股份有限公司"));
+    const QString body =
+        QString::fromUtf8(QByteArray::fromBase64(text.mid(text.indexOf("\r\n\r\n") + 4)));
+    QVERIFY(body.contains("KAA-1234"));
+    QVERIFY(body.contains("備註：早上七點前到"));
 }
 
 void TestGatewayOrders::sendMailRollsBackWhole()
