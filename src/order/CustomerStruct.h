@@ -27,17 +27,24 @@ class CustomerStruct : public QObject
 
 public:
     using CustomerList = QList<model::OrderCustomer>;
-    using CustomerListCompletion = std::function<void(bool loaded, const std::optional<CustomerList> &list)>;
+    using CustomerListCompletion =
+        std::function<void(bool loaded, const std::optional<CustomerList> &list)>;
 
-    CustomerStruct(gateway::GatewayClient &client, store::UserInfo &userInfo, QObject *parent = nullptr)
+    CustomerStruct(gateway::GatewayClient &client, store::UserInfo &userInfo,
+                   QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo)
     {
     }
 
     // Absent until the first successful load, and again after logout.
     const std::optional<CustomerList> &customerList() const { return m_customerList; }
-    // Logout: the next user must not see this user's customers.
-    void clear() { m_customerList.reset(); }
+    // Logout: the next user must not see this user's customers, neither the list
+    // loaded nor one still on its way.
+    void clear()
+    {
+        m_customerList.reset();
+        ++m_generation;
+    }
 
     // Loads the user's customers ("clientList"). A successful reply replaces the shared
     // list even when `receiver` is gone by then; a failed one keeps the earlier list.
@@ -55,6 +62,9 @@ private:
     gateway::GatewayClient &m_client;
     store::UserInfo &m_userInfo;
     std::optional<CustomerList> m_customerList;
+    // Moves on at every clear(); a reply to a request of an earlier generation
+    // belongs to the user who has logged out.
+    quint64 m_generation = 0;
 };
 
 } // namespace kova::order

@@ -175,7 +175,7 @@ TestApp::TestApp()
 {
     context = std::make_unique<shell::AppContext>(
         shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings,
-                        build, pickers},
+                        build, pickers, resources},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
                                QUrl(QStringLiteral("https://ver.test"))});
 }

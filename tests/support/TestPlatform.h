@@ -9,6 +9,7 @@
 #include "platform/HttpTransport.h"
 #include "platform/Pickers.h"
 #include "platform/Progress.h"
+#include "platform/ResourceFiles.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/StackNavigator.h"
@@ -106,8 +107,26 @@ private:
 class RecordingUrlOpener final : public platform::UrlOpener
 {
 public:
-    void open(const QUrl &url) override { opened.append(url); }
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return handled;
+    }
     QList<QUrl> opened;
+    // Whether the device has a program for the addresses opened.
+    bool handled = true;
+};
+
+// Documents by "name.type"; a missing key is a missing document.
+class MemoryResourceFiles final : public platform::ResourceFiles
+{
+public:
+    std::optional<QByteArray> read(const QString &name, const QString &type) const override
+    {
+        const QString key = name + QLatin1Char('.') + type;
+        return files.contains(key) ? std::optional<QByteArray>(files.value(key)) : std::nullopt;
+    }
+    QHash<QString, QByteArray> files;
 };
 
 class FixedBuildInfo final : public platform::BuildInfo
@@ -167,6 +186,7 @@ struct TestApp
     MemorySettings settings;
     FixedBuildInfo build;
     RecordingPickers pickers;
+    MemoryResourceFiles resources;
     std::unique_ptr<shell::AppContext> context;
 };
 

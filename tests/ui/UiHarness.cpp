@@ -207,6 +207,20 @@ bool UiHarness::scroll(QQuickItem *item, int delta)
     return true;
 }
 
+bool UiHarness::drag(QQuickItem *item, int dy)
+{
+    if (!item)
+        return false;
+    (void)QQuickTest::qWaitForPolish(window());
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
+    constexpr int steps = 20;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window(), from + QPoint(0, dy * i / steps), 16);
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy), 16);
+    return true;
+}
+
 QQuickItem *UiHarness::findWithin(QQuickItem *root, const QString &objectName)
 {
     if (!root)

@@ -45,6 +45,9 @@ public:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // One mouse-wheel notch per 120 of `delta` over the item (negative scrolls down).
     bool scroll(QQuickItem *item, int delta);
+    // A finger pressed on the item's centre, moved `dy` down (negative: up) at a hand's
+    // pace, then lifted: pulls a list past its edge.
+    bool drag(QQuickItem *item, int dy);
     // The item with this objectName among those `root` draws, shown or not.
     static QQuickItem *findWithin(QQuickItem *root, const QString &objectName);
     // The text of the visible item with this objectName; empty when there is none.
