@@ -10,7 +10,7 @@ ScreenView {
     // How far past an edge a pull must go before letting go does something.
     readonly property real pullDistance: 64
 
-    RowList {
+    PagedList {
         id: list
         objectName: "pushList"
         anchors.fill: parent
@@ -60,18 +60,8 @@ ScreenView {
             }
         }
         header: Item { width: 1; height: 8 }
-        footer: Item {
-            width: ListView.view.width
-            height: 56
-            Label {
-                objectName: "pushListFooter"
-                anchors.centerIn: parent
-                text: view.controller.footerText
-                color: Theme.secondaryText
-                font.pixelSize: 14
-                TapHandler { onTapped: view.controller.footerRefresh() }
-            }
-        }
+        footerText: view.controller.footerText
+        onFooterTapped: view.controller.footerRefresh()
     }
 
     // The pull-down header, shown above the list while it is pulled or refreshing.

@@ -8,6 +8,13 @@
 
 namespace kova::push {
 
+namespace {
+QVariantMap rowOf(const model::UserPushHistory &notice)
+{
+    return {{QStringLiteral("time"), notice.startDate}, {QStringLiteral("title"), notice.title}};
+}
+} // namespace
+
 PushListViewController::PushListViewController(shell::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
@@ -23,7 +30,7 @@ void PushListViewController::headerRefresh()
 {
     ++m_generation;
     m_collectionViewArray.clear();
-    reloadRows();
+    m_notices.setRows({});
     setRefreshState(true,
                     m_footerState == FooterState::Refreshing ? FooterState::Idle : m_footerState);
     fetch(QString());
@@ -56,21 +63,13 @@ void PushListViewController::pageArrived(const QList<model::UserPushHistory> &pa
 {
     // A failed fetch arrives as an empty page: paging ends, nothing is said.
     m_fetching = false;
-    if (!page.isEmpty()) {
-        m_collectionViewArray.append(page);
-        reloadRows();
-    }
-    setRefreshState(false, page.isEmpty() ? FooterState::NoMoreData : FooterState::Idle);
-}
-
-void PushListViewController::reloadRows()
-{
     QList<QVariantMap> rows;
-    rows.reserve(m_collectionViewArray.size());
-    for (const model::UserPushHistory &notice : std::as_const(m_collectionViewArray))
-        rows.append(
-            {{QStringLiteral("time"), notice.startDate}, {QStringLiteral("title"), notice.title}});
-    m_notices.setRows(rows);
+    rows.reserve(page.size());
+    for (const model::UserPushHistory &notice : page)
+        rows.append(rowOf(notice));
+    m_collectionViewArray.append(page);
+    m_notices.appendRows(rows);
+    setRefreshState(false, page.isEmpty() ? FooterState::NoMoreData : FooterState::Idle);
 }
 
 QString PushListViewController::footerText() const

@@ -51,7 +51,6 @@ signals:
 private:
     void fetch(const QString &lastNewsId);
     void pageArrived(const QList<model::UserPushHistory> &page);
-    void reloadRows();
     void setRefreshState(bool header, FooterState footer);
 
     shell::AppContext &m_context;

@@ -212,7 +212,9 @@ bool UiHarness::drag(QQuickItem *item, int dy)
     if (!item)
         return false;
     (void)QQuickTest::qWaitForPolish(window());
-    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    // From near the edge the finger moves away from, so a long pull stays in the item.
+    const qreal startY = dy > 0 ? 20 : item->height() - 20;
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, startY)).toPoint();
     QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
     constexpr int steps = 20;
     for (int i = 1; i <= steps; ++i)

@@ -45,8 +45,8 @@ public:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // One mouse-wheel notch per 120 of `delta` over the item (negative scrolls down).
     bool scroll(QQuickItem *item, int delta);
-    // A finger pressed on the item's centre, moved `dy` down (negative: up) at a hand's
-    // pace, then lifted: pulls a list past its edge.
+    // A finger pressed near the item's top (near its bottom when `dy` is negative),
+    // moved `dy` down at a hand's pace, then lifted: pulls a list past its edge.
     bool drag(QQuickItem *item, int dy);
     // The item with this objectName among those `root` draws, shown or not.
     static QQuickItem *findWithin(QQuickItem *root, const QString &objectName);

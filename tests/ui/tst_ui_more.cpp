@@ -204,7 +204,7 @@ void TestUiMore::pushHistoryPages()
     QTRY_COMPARE(ui.barTitle(), QString("通知"));
     // The newest ten notices, then the footer offers more.
     QVERIFY(ui.find("pushCell_0", 20'000));
-    QTRY_COMPARE(ui.textOf("pushListFooter"), QString("上滑繼續載入"));
+    QTRY_COMPARE(ui.textOf("pagedListFooter"), QString("上滑繼續載入"));
     QCOMPARE(noticeTitle(ui, 0), QString("竹南廠夜間出貨試辦"));
     ui.screenshot("push-01-first-page");
 
@@ -212,14 +212,16 @@ void TestUiMore::pushHistoryPages()
     QVERIFY(ui.drag(list, -500));
     QTRY_VERIFY(UiHarness::findWithin(list, "pushCell_13"));
     QVERIFY(!UiHarness::findWithin(list, "pushCell_14"));
+    // The reader stays where the new page begins.
+    QVERIFY(list->property("contentY").toReal() > 0);
     ui.screenshot("push-02-second-page");
     // The last page has been read: the next pull finds nothing more.
-    QTRY_COMPARE(ui.textOf("pushListFooter"), QString("上滑繼續載入"));
-    for (int i = 0; i < 4; ++i)
-        QVERIFY(ui.scroll(list, -1200)); // down to the footer
-    ui.settle();
-    QVERIFY(ui.tap("pushListFooter"));
-    QTRY_COMPARE(ui.textOf("pushListFooter"), QString("已無資料"));
+    QTRY_COMPARE(ui.textOf("pagedListFooter"), QString("上滑繼續載入"));
+    QVERIFY(ui.drag(list, -400));
+    ui.settle(1000);
+    QVERIFY(ui.drag(list, -500));
+    QTRY_COMPARE(ui.textOf("pagedListFooter"), QString("已無資料"));
+    QVERIFY(UiHarness::findWithin(list, "pushCell_13"));
     ui.screenshot("push-03-no-more");
 
     // A notice sent meanwhile shows after a pull down, and on the home screen.
@@ -229,10 +231,8 @@ void TestUiMore::pushHistoryPages()
                                                                   {"content", "明日暫停出貨"}})
                                             .toJson());
     QCOMPARE(sent.status, 200);
-    list = ui.find("pushList");
-    for (int i = 0; i < 4; ++i)
-        QVERIFY(ui.scroll(list, 1200)); // back to the top
-    ui.settle();
+    QVERIFY(ui.drag(list, 650)); // back to the top
+    ui.settle(1000);
     QVERIFY(ui.drag(list, 300));
     QTRY_COMPARE(noticeTitle(ui, 0), QString("颱風停止出貨通知"));
     QTRY_VERIFY(!UiHarness::findWithin(ui.find("pushList"), "pushCell_10"));

@@ -69,6 +69,9 @@ class TestMore : public QObject
             app.navigator.setRoot(std::make_unique<RootScreen>());
             app.navigator.present(std::make_unique<shell::TabbarViewController>(*app.context),
                                   platform::Navigator::Presentation::CrossFade);
+            // The home tab's notice fetch, answered so later replies find their own requests.
+            app.transport.replyJson(ok("OK", {{"pushList", QJsonArray()}}));
+            drainEvents();
             app.navigator.switchTab(3);
             more = qobject_cast<shell::MoreViewController *>(app.navigator.top());
         }
