@@ -20,35 +20,48 @@ ScreenView {
         ColumnLayout {
             id: form
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
-            spacing: 12
+            spacing: 6
 
+            // Captions above the fields: a filled password field shows only dots.
+            Label {
+                text: qsTr("舊密碼")
+                color: Theme.secondaryText
+                font.pixelSize: 13
+            }
             TextField {
                 id: oldPassword
                 objectName: "oldPasswordTextField"
                 Layout.fillWidth: true
-                placeholderText: qsTr("舊密碼")
                 echoMode: TextInput.Password
                 text: view.controller.oldPassword
                 onTextEdited: view.controller.oldPassword = text
                 KeyNavigation.tab: newPassword
                 onAccepted: newPassword.forceActiveFocus()
             }
+            Label {
+                text: qsTr("新密碼")
+                color: Theme.secondaryText
+                font.pixelSize: 13
+            }
             TextField {
                 id: newPassword
                 objectName: "newPasswordTextField"
                 Layout.fillWidth: true
-                placeholderText: qsTr("新密碼")
                 echoMode: TextInput.Password
                 text: view.controller.newPassword
                 onTextEdited: view.controller.newPassword = text
                 KeyNavigation.tab: confirmNewPassword
                 onAccepted: confirmNewPassword.forceActiveFocus()
             }
+            Label {
+                text: qsTr("確認新密碼")
+                color: Theme.secondaryText
+                font.pixelSize: 13
+            }
             TextField {
                 id: confirmNewPassword
                 objectName: "confirmNewPasswordTextField"
                 Layout.fillWidth: true
-                placeholderText: qsTr("確認新密碼")
                 echoMode: TextInput.Password
                 text: view.controller.confirmNewPassword
                 onTextEdited: view.controller.confirmNewPassword = text

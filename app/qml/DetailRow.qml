@@ -13,6 +13,8 @@ ItemDelegate {
     property string mark: "›"
     property bool last: false
     height: Math.max(54, implicitContentHeight + 20)
+    leftPadding: 16
+    rightPadding: 16
     hoverEnabled: isTappable
     focusPolicy: isTappable ? Qt.StrongFocus : Qt.NoFocus
 

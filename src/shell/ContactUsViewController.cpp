@@ -58,7 +58,7 @@ void ContactUsViewController::selectRow(int row)
     if (!m_context.urls().open(QUrl(QStringLiteral("tel:") + number)))
         m_context.alerts().inform(
             localized("無法撥號"),
-            localized("這台裝置沒有可以撥打電話的程式，請以電話撥打 %1。").arg(number));
+            localized("這台裝置沒有可以撥打電話的程式，請改用電話撥打 %1。").arg(number));
 }
 
 } // namespace kova::shell

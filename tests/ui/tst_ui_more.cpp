@@ -15,6 +15,7 @@ class TestUiMore : public QObject
 
 private slots:
     void moreScreens();
+    void updateLinkInMenu();
     void passwordChangeThenLogin();
     void secondUserStartsClean();
     void pushHistoryPages();
@@ -113,6 +114,20 @@ void TestUiMore::moreScreens()
     ui.screenshot("more-08-about-small");
 }
 
+void TestUiMore::updateLinkInMenu()
+{
+    UiHarness ui({"--version-code", "0022"});
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    QVERIFY(ui.find("alertBox", 20'000));
+    QVERIFY(answerAlert(ui, "有新版本", "取消"));
+    QVERIFY(ui.login());
+    QVERIFY(openMore(ui));
+    const QQuickItem *version = ui.find("moreRow_目前版本");
+    QVERIFY(version->property("detailText").toString().endsWith("  立刻前往更新"));
+    QVERIFY(version->property("isTappable").toBool());
+    ui.screenshot("more-09-update-announced");
+}
+
 void TestUiMore::passwordChangeThenLogin()
 {
     UiHarness ui;
@@ -146,6 +161,7 @@ void TestUiMore::passwordChangeThenLogin()
     QVERIFY(ui.tap("moreRow_登出"));
     QVERIFY(ui.find("alertBox"));
     QVERIFY(answerAlert(ui, "即將登出", "登出"));
+    QVERIFY(ui.waitGone("tabBar"));
     QVERIFY(ui.find("userNameTextField"));
     QCOMPARE(ui.textOf("userNameTextField"), QString());
     ui.screenshot("more-13-after-logout");
@@ -184,6 +200,7 @@ void TestUiMore::secondUserStartsClean()
 
     // The second user sees their own name, their own three customers, and lands on
     // the home tab, not on the first user's order screen.
+    QVERIFY(ui.waitGone("tabBar")); // the tab bar has faded out
     QVERIFY(ui.login("chen", "north2026"));
     QTRY_VERIFY_WITH_TIMEOUT(ui.textOf("welcomeLabel").endsWith("陳美玲"), 10'000);
     QCOMPARE(ui.barTitle(), QString("科瓦"));
