@@ -1,5 +1,7 @@
 #include "TestPlatform.h"
 
+#include <QUrlQuery>
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTimer>
@@ -84,6 +86,11 @@ QString ScriptedTransport::Sent::apiName() const
         .object()
         .value(QLatin1String("ApiName"))
         .toString();
+}
+
+QList<QPair<QString, QString>> ScriptedTransport::Sent::formFields() const
+{
+    return QUrlQuery(QString::fromUtf8(request.body)).queryItems(QUrl::FullyDecoded);
 }
 
 QByteArray ScriptedTransport::Sent::rawBody() const

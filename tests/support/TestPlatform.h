@@ -151,6 +151,8 @@ public:
         QString apiName() const;    // "ApiName" of a gateway envelope
         QJsonObject body() const;   // its "Body" parsed
         QByteArray rawBody() const; // its "Body" text
+        // The fields of a form post, decoded, in the order sent.
+        QList<QPair<QString, QString>> formFields() const;
     };
 
     void post(const platform::HttpRequest &request, Completion done) override;
@@ -168,6 +170,14 @@ public:
 
     std::function<std::optional<platform::HttpExchange>(const Sent &)> autoReply;
     std::deque<Sent> sent;
+};
+
+// What a screen stands on in a test: the bottom of the root stack, which the login
+// flow presents the tab bar over.
+class RootScreen final : public platform::ViewController
+{
+public:
+    QString viewName() const override { return QStringLiteral("LoginView"); }
 };
 
 // A fresh application context over the fakes above.

@@ -16,12 +16,6 @@ using namespace kova;
 using namespace kova::test;
 
 namespace {
-class RootScreen : public platform::ViewController
-{
-public:
-    QString viewName() const override { return QStringLiteral("LoginView"); }
-};
-
 const QList<QVariantMap> &rowsOf(QAbstractItemModel *model)
 {
     return static_cast<platform::RowsModel *>(model)->rows();

@@ -6,18 +6,12 @@
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QTest>
-#include <QUrlQuery>
 
 using namespace kova;
 using namespace kova::test;
 using Footer = push::PushListViewController::FooterState;
 
 namespace {
-QList<QPair<QString, QString>> formFields(const ScriptedTransport::Sent &sent)
-{
-    return QUrlQuery(QString::fromUtf8(sent.request.body)).queryItems(QUrl::FullyDecoded);
-}
-
 // Notices with ids from `first` down, as the gateway pages them (newest first).
 QJsonObject page(int first, int count)
 {
@@ -54,13 +48,12 @@ class TestPushList : public QObject
         }
         QString lastNewsIdSent() const
         {
-            const auto fields = formFields(app.transport.sent.back());
+            const auto fields = app.transport.sent.back().formFields();
             return fields.value(1).second;
         }
     };
 
 private slots:
-    void loadRefreshesAtOnce_data();
     void loadRefreshesAtOnce();
     void pagesByLastNewsId();
     void unusablePageEndsPaging_data();
@@ -70,44 +63,20 @@ private slots:
     void pullUpOnEmptyListAsksNothing();
 };
 
-void TestPushList::loadRefreshesAtOnce_data()
-{
-    QTest::addColumn<QString>("userId");
-    QTest::addColumn<QString>("pushToken");
-    QTest::addColumn<QString>("sent");
-    QTest::newRow("user id") << "E10001"
-                             << "0AFF"
-                             << "E10001";
-    QTest::newRow("push token only") << ""
-                                     << "0AFF"
-                                     << "0AFF";
-    QTest::newRow("neither") << ""
-                             << ""
-                             << "";
-}
-
 void TestPushList::loadRefreshesAtOnce()
 {
-    QFETCH(QString, userId);
-    QFETCH(QString, pushToken);
-    QFETCH(QString, sent);
-    TestApp app;
-    if (!userId.isEmpty())
-        app.secureStore.entries.insert("userId", userId);
-    if (!pushToken.isEmpty())
-        app.secureStore.entries.insert("pushToken", pushToken);
-    app.navigator.setRoot(std::make_unique<push::PushListViewController>(*app.context));
-    auto *list = qobject_cast<push::PushListViewController *>(app.navigator.top());
-    QCOMPARE(list->title(), QString("通知"));
-    QVERIFY(list->headerRefreshing());
-    QCOMPARE(list->footerState(), Footer::NoMoreData);
-    QCOMPARE(list->footerText(), QString("已無資料"));
-    QCOMPARE(app.transport.sent.size(), size_t(1));
-    QCOMPARE(app.transport.sent[0].request.url,
+    // Who is asked for follows the home screen's rule (tested there): here the user id.
+    Screen s;
+    QCOMPARE(s.list->title(), QString("通知"));
+    QVERIFY(s.list->headerRefreshing());
+    QCOMPARE(s.list->footerState(), Footer::NoMoreData);
+    QCOMPARE(s.list->footerText(), QString("已無資料"));
+    QCOMPARE(s.app.transport.sent.size(), size_t(1));
+    QCOMPARE(s.app.transport.sent[0].request.url,
              QUrl("https://gw.test/kovagw/kovaapi.asmx/userPushHistory"));
-    QCOMPARE(formFields(app.transport.sent[0]),
-             (QList<QPair<QString, QString>>{{"userId", sent}, {"lastNewsId", ""}}));
-    QVERIFY(!app.progress.shows);
+    QCOMPARE(s.app.transport.sent[0].formFields(),
+             (QList<QPair<QString, QString>>{{"userId", "E10001"}, {"lastNewsId", ""}}));
+    QVERIFY(!s.app.progress.shows);
 }
 
 void TestPushList::pagesByLastNewsId()
