@@ -113,8 +113,12 @@ void MoreViewController::changePassword()
 void MoreViewController::updateApp()
 {
     const QUrl url = m_context.versionCheck().updateUrl();
-    if (url.isValid() && !url.isEmpty())
-        m_context.urls().open(url);
+    if (!url.isValid() || url.isEmpty())
+        return;
+    if (!m_context.urls().open(url))
+        m_context.alerts().inform(
+            localized("無法開啟網頁"),
+            localized("這台裝置沒有可以開啟網頁的程式，請以瀏覽器前往 %1。").arg(url.toString()));
 }
 
 void MoreViewController::logout()

@@ -144,6 +144,14 @@ void TestMore::menuRows()
                                     ? QList<QUrl>{QUrl("https://apps.kova.example/order")}
                                     : QList<QUrl>{});
     QCOMPARE(s.app.navigator.top(), s.more);
+    QVERIFY(s.app.alerts.shown.isEmpty());
+
+    // Where nothing opens web pages, the user gets the address instead.
+    s.app.urls.handled = false;
+    s.more->selectRow(3);
+    QCOMPARE(s.app.alerts.shown.size(), versionSelectable ? 1 : 0);
+    if (versionSelectable)
+        QVERIFY(s.app.alerts.shown.first().message.contains("https://apps.kova.example/order"));
 }
 
 void TestMore::menuFollowsAnnouncedUpdate()
