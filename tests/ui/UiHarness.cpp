@@ -207,7 +207,7 @@ bool UiHarness::scroll(QQuickItem *item, int delta)
     return true;
 }
 
-bool UiHarness::drag(QQuickItem *item, int dy)
+bool UiHarness::drag(QQuickItem *item, int dy, const std::function<void()> &whileHeld)
 {
     if (!item)
         return false;
@@ -219,6 +219,8 @@ bool UiHarness::drag(QQuickItem *item, int dy)
     constexpr int steps = 20;
     for (int i = 1; i <= steps; ++i)
         QTest::mouseMove(window(), from + QPoint(0, dy * i / steps), 16);
+    if (whileHeld)
+        whileHeld();
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy), 16);
     return true;
 }

@@ -250,13 +250,18 @@ void TestUiMore::pushHistoryPages()
     QCOMPARE(sent.status, 200);
     QVERIFY(ui.drag(list, 650)); // back to the top
     ui.settle(1000);
-    QVERIFY(ui.drag(list, 300));
+    QString pulling;
+    QVERIFY(ui.drag(list, 300, [&] {
+        pulling = ui.textOf("pushListHeader");
+        ui.screenshot("push-04-pulling");
+    }));
+    QCOMPARE(pulling, QString("放開開始更新"));
     QTRY_COMPARE(noticeTitle(ui, 0), QString("颱風停止出貨通知"));
     QTRY_VERIFY(!UiHarness::findWithin(ui.find("pushList"), "pushCell_10"));
-    ui.screenshot("push-04-refreshed");
+    ui.screenshot("push-05-refreshed");
     ui.window()->resize(320, 568);
     ui.settle();
-    ui.screenshot("push-05-small");
+    ui.screenshot("push-06-small");
     QVERIFY(ui.tap("tab_0"));
     QTRY_COMPARE(ui.textOf("pushNewsLabel"), QString("颱風停止出貨通知"));
 }
