@@ -29,7 +29,7 @@ AppRuntime::AppRuntime(Options options)
     m_navigator.setViewsAttached(true);
     m_context = std::make_unique<shell::AppContext>(
         shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
-                        *m_secureStore, *m_settings, m_build, m_pickers},
+                        *m_secureStore, *m_settings, m_build, m_pickers, m_resources},
         options.config);
 }
 

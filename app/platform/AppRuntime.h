@@ -2,11 +2,13 @@
 
 #include "AlertHost.h"
 #include "AppEngine.h"
+#include "DesktopUrlOpener.h"
 #include "PickerHost.h"
 #include "ProgressHost.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
 #include "platform/NetworkTransport.h"
+#include "platform/ResourceFiles.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/StackNavigator.h"
@@ -60,6 +62,7 @@ private:
     ProgressHost m_progress{nullptr};
     PickerHost m_pickers{nullptr};
     DesktopUrlOpener m_urls;
+    platform::QtResourceFiles m_resources;
     std::unique_ptr<shell::AppContext> m_context;
     std::function<void(const QQmlError &)> m_qmlFault;
     std::unique_ptr<AppEngine> m_engine;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Progress.h"
-#include "platform/UrlOpener.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -51,12 +50,6 @@ private:
     }
     bool m_shown = false;
     QString m_message;
-};
-
-class DesktopUrlOpener final : public platform::UrlOpener
-{
-public:
-    void open(const QUrl &url) override;
 };
 
 } // namespace kova::app

@@ -21,8 +21,13 @@
 #include "order/SendMailViewController.h"
 #include "platform/StackNavigator.h"
 #include "platform/ViewController.h"
+#include "push/PushListViewController.h"
+#include "shell/AboutViewController.h"
+#include "shell/ChangePasswordViewController.h"
+#include "shell/ContactUsViewController.h"
 #include "shell/HomeViewController.h"
 #include "shell/LoginViewController.h"
+#include "shell/MoreViewController.h"
 #include "shell/OrderViewController.h"
 #include "shell/TabbarViewController.h"
 #include "shell/ViewController.h"
@@ -170,6 +175,41 @@ struct EditOrderType
     Q_GADGET
     QML_FOREIGN(kova::order::EditOrderViewController)
     QML_NAMED_ELEMENT(EditOrderViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct MoreType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::MoreViewController)
+    QML_NAMED_ELEMENT(MoreViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct ChangePasswordType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::ChangePasswordViewController)
+    QML_NAMED_ELEMENT(ChangePasswordViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct AboutType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::AboutViewController)
+    QML_NAMED_ELEMENT(AboutViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct ContactUsType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::shell::ContactUsViewController)
+    QML_NAMED_ELEMENT(ContactUsViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct PushListType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::push::PushListViewController)
+    QML_NAMED_ELEMENT(PushListViewController)
     QML_UNCREATABLE("made by the app, shown by the navigator")
 };
 

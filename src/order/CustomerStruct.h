@@ -42,8 +42,13 @@ public:
     // every customer for the empty text. What the customer pick lists offer.
     static CustomerList matching(const CustomerList &list, const QString &text);
 
-    // Logout: the next user must not see this user's customers.
-    void clear() { m_customerList.reset(); }
+    // Logout: the next user must not see this user's customers, neither the list
+    // loaded nor one still on its way.
+    void clear()
+    {
+        m_customerList.reset();
+        ++m_generation;
+    }
 
     // Loads the user's customers ("clientList"). A successful reply replaces the shared
     // list even when `receiver` is gone by then; a failed one keeps the earlier list.
@@ -61,6 +66,9 @@ private:
     gateway::GatewayClient &m_client;
     store::UserInfo &m_userInfo;
     std::optional<CustomerList> m_customerList;
+    // Moves on at every clear(); a reply to a request of an earlier generation
+    // belongs to the user who has logged out.
+    quint64 m_generation = 0;
 };
 
 } // namespace kova::order

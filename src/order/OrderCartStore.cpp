@@ -70,6 +70,13 @@ void OrderCartStore::setCreditValue(float value)
     emit creditValueChanged();
 }
 
+void OrderCartStore::clear()
+{
+    setNowOrderValue(0);
+    setCreditValue(0);
+    setCartOrders({});
+}
+
 bool OrderCartStore::canAddOrderValue(float added) const
 {
     qDebug("creditValue:%f", double(m_creditValue));

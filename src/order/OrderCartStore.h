@@ -56,6 +56,10 @@ public:
     // revision belongs to an earlier customer pick and must not overwrite it.
     quint64 creditRevision() const { return m_creditRevision; }
 
+    // Logout: no orders, lines or credit values stay for the next user. A credit reply
+    // still on its way is dropped (the credit revision moves on).
+    void clear();
+
     // The credit check: nowOrderValue + added ≤ creditValue (equality passes).
     bool canAddOrderValue(float added) const;
 

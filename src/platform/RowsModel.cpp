@@ -21,6 +21,17 @@ void RowsModel::setRows(const QList<QVariantMap> &rows)
     emit countChanged();
 }
 
+void RowsModel::appendRows(const QList<QVariantMap> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(rows);
+    endInsertRows();
+    emit countChanged();
+}
+
 QVariantMap RowsModel::row(int index) const
 {
     return index >= 0 && index < m_rows.size() ? m_rows.at(index) : QVariantMap();

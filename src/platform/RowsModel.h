@@ -19,6 +19,9 @@ public:
 
     // Same number of rows: one dataChanged, so views keep their scroll position.
     void setRows(const QList<QVariantMap> &rows);
+    // Adds rows at the end; views keep their scroll position (a page loaded at the end
+    // of a list must not throw the reader back to the top).
+    void appendRows(const QList<QVariantMap> &rows);
     const QList<QVariantMap> &rows() const { return m_rows; }
     int count() const { return int(m_rows.size()); }
     Q_INVOKABLE QVariantMap row(int index) const;

@@ -33,4 +33,11 @@ void AppContext::startUp()
     m_userInfo.orderHistoryArray = QJsonArray();
 }
 
+void AppContext::endSession()
+{
+    m_userInfo.orderHistoryArray = QJsonArray();
+    m_customers.clear();
+    m_cart.clear();
+}
+
 } // namespace kova::shell

@@ -17,6 +17,7 @@ class HttpTransport;
 class Navigator;
 class Pickers;
 class Progress;
+class ResourceFiles;
 class SecureStore;
 class SettingsStore;
 class UrlOpener;
@@ -38,6 +39,7 @@ struct Platform
     platform::SettingsStore &settings;
     const platform::BuildInfo &build;
     platform::Pickers &pickers;
+    const platform::ResourceFiles &resources;
 };
 
 // Everything that lives for the whole process. main() makes one; every test makes
@@ -57,6 +59,9 @@ public:
     platform::Clock &clock() const { return m_platform.clock; }
     platform::SettingsStore &settings() const { return m_platform.settings; }
     platform::Pickers &pickers() const { return m_platform.pickers; }
+    platform::UrlOpener &urls() const { return m_platform.urls; }
+    const platform::BuildInfo &build() const { return m_platform.build; }
+    const platform::ResourceFiles &resources() const { return m_platform.resources; }
 
     gateway::GatewayClient &gateway() { return m_gateway; }
     store::UserInfo &userInfo() { return m_userInfo; }
@@ -67,6 +72,11 @@ public:
 
     // The start-up steps that come before the login screen shows.
     void startUp();
+    // Logout: forgets what belongs to the user's work in this process (the history
+    // array, the shared customer list, the cart and its credit values), so that the
+    // next user who logs in on this running app starts clean. The credential entries
+    // and the reference lists stay; the next login replaces them.
+    void endSession();
 
 private:
     Platform m_platform;

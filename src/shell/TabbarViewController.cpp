@@ -2,8 +2,10 @@
 
 #include "AppContext.h"
 #include "HomeViewController.h"
+#include "MoreViewController.h"
 #include "Screens.h"
 #include "platform/Navigator.h"
+#include "push/PushListViewController.h"
 
 #include "platform/Localized.h"
 
@@ -25,8 +27,8 @@ void TabbarViewController::loaded()
     std::vector<std::unique_ptr<platform::ViewController>> roots;
     roots.push_back(std::make_unique<HomeViewController>(m_context));
     roots.push_back(std::make_unique<EmptyTabViewController>(localized("留言板"), &m_context));
-    roots.push_back(std::make_unique<EmptyTabViewController>(localized("通知"), &m_context));
-    roots.push_back(std::make_unique<EmptyTabViewController>(localized("更多"), &m_context));
+    roots.push_back(std::make_unique<push::PushListViewController>(m_context));
+    roots.push_back(std::make_unique<MoreViewController>(m_context));
     m_context.navigator().setTabs(this, std::move(roots), items);
 }
 

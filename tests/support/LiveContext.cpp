@@ -11,7 +11,7 @@ LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gate
     transport = std::make_unique<platform::NetworkTransport>(options);
     context = std::make_unique<shell::AppContext>(
         shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore, settings,
-                        build, pickers},
+                        build, pickers, resources},
         gateway::GatewayConfig{gatewayHost.isEmpty() ? gw.gatewayUrl() : gatewayHost,
                                gw.versionServiceUrl()});
 }

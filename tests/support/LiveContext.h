@@ -26,6 +26,7 @@ struct LiveContext
     MemorySettings settings;
     FixedBuildInfo build;
     RecordingPickers pickers;
+    MemoryResourceFiles resources;
     std::unique_ptr<platform::NetworkTransport> transport;
     std::unique_ptr<shell::AppContext> context;
 };

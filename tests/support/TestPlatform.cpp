@@ -1,5 +1,7 @@
 #include "TestPlatform.h"
 
+#include <QUrlQuery>
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTimer>
@@ -84,6 +86,11 @@ QString ScriptedTransport::Sent::apiName() const
         .object()
         .value(QLatin1String("ApiName"))
         .toString();
+}
+
+QList<QPair<QString, QString>> ScriptedTransport::Sent::formFields() const
+{
+    return QUrlQuery(QString::fromUtf8(request.body)).queryItems(QUrl::FullyDecoded);
 }
 
 QByteArray ScriptedTransport::Sent::rawBody() const
@@ -175,7 +182,7 @@ TestApp::TestApp()
 {
     context = std::make_unique<shell::AppContext>(
         shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings,
-                        build, pickers},
+                        build, pickers, resources},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
                                QUrl(QStringLiteral("https://ver.test"))});
 }

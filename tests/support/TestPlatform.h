@@ -9,6 +9,7 @@
 #include "platform/HttpTransport.h"
 #include "platform/Pickers.h"
 #include "platform/Progress.h"
+#include "platform/ResourceFiles.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/StackNavigator.h"
@@ -106,8 +107,26 @@ private:
 class RecordingUrlOpener final : public platform::UrlOpener
 {
 public:
-    void open(const QUrl &url) override { opened.append(url); }
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return handled;
+    }
     QList<QUrl> opened;
+    // Whether the device has a program for the addresses opened.
+    bool handled = true;
+};
+
+// Documents by "name.type"; a missing key is a missing document.
+class MemoryResourceFiles final : public platform::ResourceFiles
+{
+public:
+    std::optional<QByteArray> read(const QString &name, const QString &type) const override
+    {
+        const QString key = name + QLatin1Char('.') + type;
+        return files.contains(key) ? std::optional<QByteArray>(files.value(key)) : std::nullopt;
+    }
+    QHash<QString, QByteArray> files;
 };
 
 class FixedBuildInfo final : public platform::BuildInfo
@@ -132,6 +151,8 @@ public:
         QString apiName() const;    // "ApiName" of a gateway envelope
         QJsonObject body() const;   // its "Body" parsed
         QByteArray rawBody() const; // its "Body" text
+        // The fields of a form post, decoded, in the order sent.
+        QList<QPair<QString, QString>> formFields() const;
     };
 
     void post(const platform::HttpRequest &request, Completion done) override;
@@ -151,6 +172,14 @@ public:
     std::deque<Sent> sent;
 };
 
+// What a screen stands on in a test: the bottom of the root stack, which the login
+// flow presents the tab bar over.
+class RootScreen final : public platform::ViewController
+{
+public:
+    QString viewName() const override { return QStringLiteral("LoginView"); }
+};
+
 // A fresh application context over the fakes above.
 struct TestApp
 {
@@ -167,6 +196,7 @@ struct TestApp
     MemorySettings settings;
     FixedBuildInfo build;
     RecordingPickers pickers;
+    MemoryResourceFiles resources;
     std::unique_ptr<shell::AppContext> context;
 };
 

@@ -225,6 +225,24 @@ bool UiHarness::scroll(QQuickItem *item, int delta)
     return true;
 }
 
+bool UiHarness::drag(QQuickItem *item, int dy, const std::function<void()> &whileHeld)
+{
+    if (!item)
+        return false;
+    (void)QQuickTest::qWaitForPolish(window());
+    // From near the edge the finger moves away from, so a long pull stays in the item.
+    const qreal startY = dy > 0 ? 20 : item->height() - 20;
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, startY)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
+    constexpr int steps = 20;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window(), from + QPoint(0, dy * i / steps), 16);
+    if (whileHeld)
+        whileHeld();
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy), 16);
+    return true;
+}
+
 QQuickItem *UiHarness::findWithin(QQuickItem *root, const QString &objectName)
 {
     if (!root)

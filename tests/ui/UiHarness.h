@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace kova::test {
@@ -45,6 +46,10 @@ public:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // One mouse-wheel notch per 120 of `delta` over the item (negative scrolls down).
     bool scroll(QQuickItem *item, int delta);
+    // A finger pressed near the item's top (near its bottom when `dy` is negative),
+    // moved `dy` down at a hand's pace, then lifted: pulls a list past its edge.
+    // `whileHeld` runs before the finger lifts (to look at what a pull shows).
+    bool drag(QQuickItem *item, int dy, const std::function<void()> &whileHeld = {});
     // The item with this objectName among those `root` draws, shown or not.
     static QQuickItem *findWithin(QQuickItem *root, const QString &objectName);
     // The text of the visible item with this objectName; empty when there is none.

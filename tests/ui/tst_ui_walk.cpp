@@ -45,16 +45,31 @@ void TestUiWalk::walkEveryTabRowAndDepth()
     QCOMPARE(ui.barTitle(), QString("科瓦"));
     ui.screenshot("walk-01-home");
 
-    // The three other tabs: each says it is still to come and shows its own screen.
-    const QList<std::pair<QString, QString>> tabs{
-        {"tab_1", "留言板"}, {"tab_2", "通知"}, {"tab_3", "更多"}};
-    for (const auto &[tab, title] : tabs) {
-        QVERIFY(ui.tap(tab));
-        QVERIFY2(comingSoonSaysSo(ui, title, "walk-02-" + tab), qPrintable(title));
-        QTRY_COMPARE(ui.barTitle(), title);
-        QVERIFY(ui.find("comingSoonLabel"));
-        ui.screenshot("walk-03-" + tab);
-    }
+    // The board says it is still to come and shows its own screen.
+    QVERIFY(ui.tap("tab_1"));
+    QVERIFY(comingSoonSaysSo(ui, "留言板", "walk-02-tab_1"));
+    QTRY_COMPARE(ui.barTitle(), QString("留言板"));
+    QVERIFY(ui.find("comingSoonLabel"));
+    ui.screenshot("walk-03-tab_1");
+
+    // The notices, and the More menu with a screen of its own and back, by the
+    // back button and by Escape.
+    QVERIFY(ui.tap("tab_2"));
+    QTRY_COMPARE(ui.barTitle(), QString("通知"));
+    QVERIFY(ui.find("pushCell_0", 20'000));
+    ui.screenshot("walk-03-tab_2");
+    QVERIFY(ui.tap("tab_3"));
+    QTRY_COMPARE(ui.barTitle(), QString("更多"));
+    ui.screenshot("walk-03-tab_3");
+    QVERIFY(ui.tap("moreRow_關於科瓦"));
+    QTRY_COMPARE(ui.barTitle(), QString("關於科瓦"));
+    QVERIFY(ui.tap("backButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("更多"));
+    QVERIFY(ui.tap("moreRow_修改密碼"));
+    QTRY_COMPARE(ui.barTitle(), QString("修改密碼"));
+    ui.key(Qt::Key_Escape);
+    QTRY_COMPARE(ui.barTitle(), QString("更多"));
+    QVERIFY(!ui.find("backButton", 200));
     QVERIFY(ui.tap("tab_0"));
     QTRY_COMPARE(ui.barTitle(), QString("科瓦"));
 
@@ -92,7 +107,8 @@ void TestUiWalk::walkEveryTabRowAndDepth()
     QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
     QVERIFY(waitIdle(ui));
     QVERIFY(ui.tap("tab_3"));
-    QVERIFY(comingSoonSaysSo(ui, "更多", "walk-06-more-over-order"));
+    QTRY_COMPARE(ui.barTitle(), QString("更多"));
+    ui.screenshot("walk-06-more-over-order");
     QVERIFY(ui.tap("tab_0"));
     QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
 

@@ -9,23 +9,11 @@
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QTest>
-#include <QUrlQuery>
 
 using namespace kova;
 using namespace kova::test;
 
 namespace {
-class RootScreen : public platform::ViewController
-{
-public:
-    QString viewName() const override { return QStringLiteral("EmptyTabView"); }
-};
-
-QList<QPair<QString, QString>> formFields(const ScriptedTransport::Sent &sent)
-{
-    return QUrlQuery(QString::fromUtf8(sent.request.body)).queryItems(QUrl::FullyDecoded);
-}
-
 QJsonObject pushPage(const QStringList &titles)
 {
     QJsonArray list;
@@ -144,7 +132,7 @@ void TestHome::noticeFetchIdentifiesUser()
     QCOMPARE(app.transport.sent.size(), size_t(1));
     QCOMPARE(app.transport.sent[0].request.url,
              QUrl("https://gw.test/kovagw/kovaapi.asmx/userPushHistory"));
-    QCOMPARE(formFields(app.transport.sent[0]),
+    QCOMPARE(app.transport.sent[0].formFields(),
              (QList<QPair<QString, QString>>{{"userId", sent}, {"lastNewsId", ""}}));
     QVERIFY(!app.progress.shows); // the home screen fetches quietly
 }

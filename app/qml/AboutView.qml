@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import Kova
+
+// The About document as styled text.
+ScreenView {
+    id: view
+    required property AboutViewController controller
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: about.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        TextEdit {
+            id: about
+            objectName: "aboutTextView"
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
+            readOnly: true
+            selectByMouse: true
+            textFormat: TextEdit.RichText
+            wrapMode: TextEdit.Wrap
+            text: view.controller.aboutText
+            color: Theme.text
+            font.pixelSize: 16
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kova
+
+// Old password, then the new one twice.
+ScreenView {
+    id: view
+    required property ChangePasswordViewController controller
+
+    Component.onCompleted: oldPassword.forceActiveFocus()
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: form.implicitHeight + 48
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: form
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
+            spacing: 6
+
+            // Captions above the fields: a filled password field shows only dots.
+            Label {
+                text: qsTr("舊密碼")
+                color: Theme.secondaryText
+                font.pixelSize: 13
+            }
+            TextField {
+                id: oldPassword
+                objectName: "oldPasswordTextField"
+                Layout.fillWidth: true
+                echoMode: TextInput.Password
+                text: view.controller.oldPassword
+                onTextEdited: view.controller.oldPassword = text
+                KeyNavigation.tab: newPassword
+                onAccepted: newPassword.forceActiveFocus()
+            }
+            Label {
+                text: qsTr("新密碼")
+                color: Theme.secondaryText
+                font.pixelSize: 13
+            }
+            TextField {
+                id: newPassword
+                objectName: "newPasswordTextField"
+                Layout.fillWidth: true
+                echoMode: TextInput.Password
+                text: view.controller.newPassword
+                onTextEdited: view.controller.newPassword = text
+                KeyNavigation.tab: confirmNewPassword
+                onAccepted: confirmNewPassword.forceActiveFocus()
+            }
+            Label {
+                text: qsTr("確認新密碼")
+                color: Theme.secondaryText
+                font.pixelSize: 13
+            }
+            TextField {
+                id: confirmNewPassword
+                objectName: "confirmNewPasswordTextField"
+                Layout.fillWidth: true
+                echoMode: TextInput.Password
+                text: view.controller.confirmNewPassword
+                onTextEdited: view.controller.confirmNewPassword = text
+                KeyNavigation.tab: changeButton
+                onAccepted: view.controller.changePasswordAction()
+            }
+            Button {
+                id: changeButton
+                objectName: "changePasswordButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                Layout.preferredHeight: 52
+                text: qsTr("確認修改")
+                font.pixelSize: 17
+                highlighted: true
+                Material.accent: Theme.accent
+                KeyNavigation.tab: oldPassword
+                Keys.onReturnPressed: view.controller.changePasswordAction()
+                Keys.onEnterPressed: view.controller.changePasswordAction()
+                onClicked: view.controller.changePasswordAction()
+            }
+        }
+    }
+}

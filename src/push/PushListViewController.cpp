@@ -1,0 +1,97 @@
+#include "PushListViewController.h"
+
+#include "PushApi.h"
+#include "platform/Localized.h"
+#include "shell/AppContext.h"
+
+#include <QPointer>
+
+namespace kova::push {
+
+namespace {
+QVariantMap rowOf(const model::UserPushHistory &notice)
+{
+    return {{QStringLiteral("time"), notice.startDate}, {QStringLiteral("title"), notice.title}};
+}
+} // namespace
+
+PushListViewController::PushListViewController(shell::AppContext &context, QObject *parent)
+    : ViewController(parent), m_context(context)
+{
+}
+
+void PushListViewController::loaded()
+{
+    setTitle(localized("通知"));
+    headerRefresh();
+}
+
+void PushListViewController::headerRefresh()
+{
+    ++m_generation;
+    m_collectionViewArray.clear();
+    m_notices.setRows({});
+    setRefreshState(true,
+                    m_footerState == FooterState::Refreshing ? FooterState::Idle : m_footerState);
+    fetch(QString());
+}
+
+void PushListViewController::footerRefresh()
+{
+    if (m_collectionViewArray.isEmpty() || m_fetching)
+        return;
+    setRefreshState(m_headerRefreshing, FooterState::Refreshing);
+    fetch(m_collectionViewArray.last().newsId);
+}
+
+void PushListViewController::fetch(const QString &lastNewsId)
+{
+    m_fetching = true;
+    const quint64 generation = m_generation;
+    QPointer<PushListViewController> self(this);
+    PushApi(m_context.gateway(), m_context.userInfo())
+        .userPushHistory(lastNewsId, this,
+                         [self, generation](const gateway::ApiStatus &,
+                                            const QList<model::UserPushHistory> &page) {
+                             if (!self || self->m_generation != generation)
+                                 return;
+                             self->pageArrived(page);
+                         });
+}
+
+void PushListViewController::pageArrived(const QList<model::UserPushHistory> &page)
+{
+    // A failed fetch arrives as an empty page: paging ends, nothing is said.
+    m_fetching = false;
+    QList<QVariantMap> rows;
+    rows.reserve(page.size());
+    for (const model::UserPushHistory &notice : page)
+        rows.append(rowOf(notice));
+    m_collectionViewArray.append(page);
+    m_notices.appendRows(rows);
+    setRefreshState(false, page.isEmpty() ? FooterState::NoMoreData : FooterState::Idle);
+}
+
+QString PushListViewController::footerText() const
+{
+    switch (m_footerState) {
+    case FooterState::Idle:
+        return localized("上滑繼續載入");
+    case FooterState::Refreshing:
+        return localized("正在更新中");
+    case FooterState::NoMoreData:
+        break;
+    }
+    return localized("已無資料");
+}
+
+void PushListViewController::setRefreshState(bool header, FooterState footer)
+{
+    if (header == m_headerRefreshing && footer == m_footerState)
+        return;
+    m_headerRefreshing = header;
+    m_footerState = footer;
+    emit refreshStateChanged();
+}
+
+} // namespace kova::push

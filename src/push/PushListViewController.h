@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/UserPushHistory.h"
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::push {
+
+// Third tab: the user's past notices, newest first, refreshed by a pull down and
+// paged by a pull up.
+class PushListViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel *notices READ notices CONSTANT)
+    Q_PROPERTY(bool headerRefreshing READ headerRefreshing NOTIFY refreshStateChanged)
+    // "上滑繼續載入", "正在更新中" or "已無資料".
+    Q_PROPERTY(QString footerText READ footerText NOTIFY refreshStateChanged)
+
+public:
+    enum class FooterState { Idle, Refreshing, NoMoreData };
+
+    explicit PushListViewController(shell::AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("PushListView"); }
+    void loaded() override;
+
+    const QList<model::UserPushHistory> &collectionViewArray() const
+    {
+        return m_collectionViewArray;
+    }
+    QAbstractItemModel *notices() { return &m_notices; }
+    bool headerRefreshing() const { return m_headerRefreshing; }
+    FooterState footerState() const { return m_footerState; }
+    QString footerText() const;
+
+    // Pull down: empty the list and fetch the newest notices.
+    Q_INVOKABLE void headerRefresh();
+    // Pull up: the notices after the last one shown; nothing while the list is empty
+    // (there is no position to send) or a fetch is under way.
+    Q_INVOKABLE void footerRefresh();
+
+signals:
+    void refreshStateChanged();
+
+private:
+    void fetch(const QString &lastNewsId);
+    void pageArrived(const QList<model::UserPushHistory> &page);
+    void setRefreshState(bool header, FooterState footer);
+
+    shell::AppContext &m_context;
+    QList<model::UserPushHistory> m_collectionViewArray;
+    platform::RowsModel m_notices{{QStringLiteral("time"), QStringLiteral("title")}};
+    bool m_headerRefreshing = false;
+    FooterState m_footerState = FooterState::NoMoreData;
+    // Moves on at every pull down: a page asked for before it belongs to the list
+    // that was emptied and is dropped.
+    quint64 m_generation = 0;
+    bool m_fetching = false;
+};
+
+} // namespace kova::push

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ViewController.h"
+
+namespace kova::shell {
+
+class AppContext;
+
+// The About document shipped with the app, shown as styled text.
+class AboutViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    // HTML for a rich-text view; empty until the document has been read.
+    Q_PROPERTY(QString aboutText READ aboutText NOTIFY aboutTextChanged)
+
+public:
+    explicit AboutViewController(AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("AboutView"); }
+    void loaded() override;
+    void willAppear() override;
+
+    QString aboutText() const { return m_aboutText; }
+
+signals:
+    void aboutTextChanged();
+
+private:
+    // A missing or unreadable document leaves the page as it is, without a word.
+    void loadDocument();
+
+    AppContext &m_context;
+    QString m_aboutText;
+};
+
+} // namespace kova::shell

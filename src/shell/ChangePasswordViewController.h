@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/ProgressHold.h"
+#include "platform/ViewController.h"
+
+namespace kova::shell {
+
+class AppContext;
+
+// Old password, new password twice; the gateway receives only their digests.
+class ChangePasswordViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString oldPassword READ oldPassword WRITE setOldPassword NOTIFY fieldsChanged)
+    Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY fieldsChanged)
+    Q_PROPERTY(QString confirmNewPassword READ confirmNewPassword WRITE setConfirmNewPassword NOTIFY
+                   fieldsChanged)
+
+public:
+    explicit ChangePasswordViewController(AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("ChangePasswordView"); }
+    void loaded() override;
+
+    QString oldPassword() const { return m_oldPassword; }
+    QString newPassword() const { return m_newPassword; }
+    QString confirmNewPassword() const { return m_confirmNewPassword; }
+    void setOldPassword(const QString &text);
+    void setNewPassword(const QString &text);
+    void setConfirmNewPassword(const QString &text);
+
+    Q_INVOKABLE void changePasswordAction();
+
+signals:
+    void fieldsChanged();
+
+private:
+    void setField(QString &field, const QString &text);
+
+    AppContext &m_context;
+    platform::ProgressHold m_busy;
+    QString m_oldPassword;
+    QString m_newPassword;
+    QString m_confirmNewPassword;
+};
+
+} // namespace kova::shell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QMap>
+
+namespace kova::shell {
+
+class AppContext;
+
+// The company's address, postal code, telephone, fax, e-mail and quality service
+// telephone; the two telephone rows dial.
+class ContactUsViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+
+public:
+    explicit ContactUsViewController(AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("ContactUsView"); }
+    void loaded() override;
+
+    // Maps with "name" and "detailTitle".
+    const QList<QMap<QString, QString>> &tableViewArray() const { return m_tableViewArray; }
+    QAbstractItemModel *rows() { return &m_rows; }
+
+    Q_INVOKABLE void selectRow(int row);
+
+private:
+    static bool dials(int row);
+
+    AppContext &m_context;
+    QList<QMap<QString, QString>> m_tableViewArray;
+    platform::RowsModel m_rows{
+        {QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("dials")}};
+};
+
+} // namespace kova::shell

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QMap>
+
+namespace kova::shell {
+
+class AppContext;
+
+// Fourth tab: About, contact, password change, the installed version with the update
+// link, and logout. The rows are rebuilt each time the menu shows, so an update that
+// the version check announced meanwhile shows at once.
+class MoreViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+
+public:
+    explicit MoreViewController(AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("MoreView"); }
+    void loaded() override;
+    void willAppear() override;
+
+    // Maps with "name", "detailTitle" and "function".
+    const QList<QMap<QString, QString>> &tableViewArray() const { return m_tableViewArray; }
+    QAbstractItemModel *rows() { return &m_rows; }
+
+    Q_INVOKABLE void selectRow(int row);
+
+    Q_INVOKABLE void about();
+    Q_INVOKABLE void contactUs();
+    Q_INVOKABLE void changePassword();
+    Q_INVOKABLE void updateApp();
+    Q_INVOKABLE void logout();
+
+private:
+    void rebuild();
+    // Runs the action of that name; false when the screen has none.
+    bool runAction(const QString &function, bool run);
+
+    AppContext &m_context;
+    QList<QMap<QString, QString>> m_tableViewArray;
+    platform::RowsModel m_rows{
+        {QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("selectable")}};
+};
+
+} // namespace kova::shell
