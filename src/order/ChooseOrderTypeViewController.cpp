@@ -1,5 +1,6 @@
 #include "ChooseOrderTypeViewController.h"
 
+#include "CustomerPick.h"
 #include "OrderPage1ViewController.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
@@ -37,29 +38,13 @@ void ChooseOrderTypeViewController::willAppear()
 
 void ChooseOrderTypeViewController::loadCustomers()
 {
-    QPointer<ChooseOrderTypeViewController> self(this);
-    m_context.customers().loadCustomerList(
-        this, [self](bool, const std::optional<QList<model::OrderCustomer>> &list) {
-            if (!self)
-                return;
-            shell::AppContext &ctx = self->m_context;
-            if (list && !list->isEmpty())
-                self->m_filterCustomerListArray = *list;
-            if (self->m_selectDataViewController)
-                self->m_selectDataViewController->reset();
-            self->m_busy.dismiss();
-            const auto &shared = ctx.customers().customerList();
-            if (shared && shared->isEmpty() && ctx.navigator().top() == self) {
-                ctx.alerts().show({localized("無法取得客戶資料"),
-                                   localized("請稍候在試"),
-                                   {{localized("確定"), platform::AlertButton::Style::Cancel,
-                                     [self](const QString &) {
-                                         if (self && self->m_context.navigator().top() == self)
-                                             self->m_context.navigator().pop();
-                                     }}},
-                                   {}});
-            }
-        });
+    loadCustomersFor(*this, m_context, [this](const auto &list) {
+        if (list && !list->isEmpty())
+            m_filterCustomerListArray = *list;
+        if (m_selectDataViewController)
+            m_selectDataViewController->reset();
+        m_busy.dismiss();
+    });
 }
 
 void ChooseOrderTypeViewController::normalOrderAction()

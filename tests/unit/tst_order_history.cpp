@@ -65,6 +65,7 @@ private slots:
     void closeSendsTheDeliveredQuantity();
     void reloadAfterChangeAndQueryOnLeaving();
     void leavingWithoutChangeDoesNotQuery();
+    void noCustomersLeavesTheScreen();
 };
 
 void TestOrderHistory::opensWithLastWeekAndQueriesAtOnce()
@@ -327,6 +328,21 @@ void TestOrderHistory::leavingWithoutChangeDoesNotQuery()
     h.app.navigator.pop(false);
     h.settle();
     QCOMPARE(h.requests("ZSD_QUERY_ORDER"), before);
+}
+
+void TestOrderHistory::noCustomersLeavesTheScreen()
+{
+    OrderFlow flow;
+    flow.answer("clientList", OrderFlow::ok({{"custList", QJsonArray{}}}));
+    flow.answer("ZSD_QUERY_ORDER", OrderFlow::ok({{"orderList", QJsonArray{}}}));
+    flow.app.navigator.push(std::make_unique<OrderHistoryViewController>(*flow.app.context));
+    flow.settle();
+    QCOMPARE(flow.app.alerts.shown.first().title, QString("無法取得客戶資料"));
+    QCOMPARE(flow.app.alerts.shown.first().message, QString("請稍候在試"));
+    QVERIFY(flow.app.alerts.tap("確定"));
+    flow.settle();
+    QCOMPARE(flow.app.navigator.visibleStack().size(), 1);
+    QVERIFY(!flow.app.progress.isShown());
 }
 
 QTEST_GUILESS_MAIN(TestOrderHistory)

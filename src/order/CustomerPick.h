@@ -1,0 +1,24 @@
+#pragma once
+
+#include "CustomerStruct.h"
+
+#include <functional>
+
+namespace kova::platform {
+class ViewController;
+}
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::order {
+
+// Loads the shared customer list for a screen that offers the customer pick. `done`
+// runs with what the load handed back (when `screen` is still there); then, if the
+// shared list is loaded but empty while `screen` is on top, the user is told
+// "無法取得客戶資料" and the button leaves the screen.
+void loadCustomersFor(
+    platform::ViewController &screen, shell::AppContext &context,
+    std::function<void(const std::optional<CustomerStruct::CustomerList> &)> done);
+
+} // namespace kova::order
