@@ -2,6 +2,7 @@
 // customer pick, header, items with price, quantity and copies, confirmation and
 // submission. Every screen is saved under screenshots/ for a person to look at.
 #include "UiHarness.h"
+#include "model/Numbers.h"
 #include "order/ChooseOrderTypeViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderPage1ViewController.h"
@@ -93,30 +94,27 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
 
     // Home → order type
     QVERIFY(ui.tapText("訂單創建"));
-    auto *types = top<order::ChooseOrderTypeViewController>(ui);
-    QVERIFY(types);
+    QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
     QVERIFY(waitIdle(ui));
-    QCOMPARE(types->title(), QString("訂單創建"));
     ui.screenshot("02-order-type");
 
     // Customer pick, narrowed by part of the customer number
     QVERIFY(ui.tap("normalView"));
-    QTRY_COMPARE_WITH_TIMEOUT(ui.runtime().navigator().layerCount(), 3, 5000);
-    ui.screenshot("03-customer-pick");
     QVERIFY(ui.find("selectRow_0"));
+    QTRY_COMPARE(ui.barTitle(), QString("選擇客戶"));
     ui.screenshot("03-customer-pick");
     QVERIFY(ui.type("searchField", "00004"));
-    QCOMPARE(types->filterCustomerListArray().size(), 1);
+    QTRY_VERIFY(!ui.find("selectRow_1", 0));
+    QVERIFY(ui.find("selectRow_0"));
     ui.screenshot("04-customer-filtered");
     QVERIFY(ui.tap("selectRow_0"));
 
     // Header
-    auto *header = top<order::OrderPage1ViewController>(ui);
-    QVERIFY(header);
+    QTRY_COMPARE(ui.barTitle(), QString("一般訂單"));
     QVERIFY(waitIdle(ui));
-    QTRY_VERIFY_WITH_TIMEOUT(header->row("tvstz") != nullptr, 10'000);
-    QCOMPARE(header->order().orderCustomer.kunnr, QString("0000100004"));
-    QVERIFY(header->creditsText() != "¥0.00");
+    QVERIFY(ui.find("orderRow_tvstz", 10'000)); // the customer's shipping point arrived
+    QCOMPARE(ui.textOf("customNameLabel"), QString("客戶:新竹聯合預拌廠股份有限公司"));
+    QTRY_VERIFY(ui.textOf("creditsLabel") != "¥0.00");
     ui.screenshot("05-header");
     QVERIFY(ui.tap("nextButton"));
     QVERIFY(ui.findText("請輸入完整資訊"));
@@ -124,10 +122,13 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.tap("alertButton_確定"));
     (void)ui.waitGone("alertBox");
 
-    auto *items = fillHeader(ui);
-    QVERIFY(items);
-    QVERIFY(!items->itemsArray().isEmpty());
+    QVERIFY(fillHeader(ui));
+    QTRY_COMPARE(ui.barTitle(), QString("訂購品項"));
     ui.screenshot("10-items");
+    const auto value = [&](const char *row) {
+        const QQuickItem *item = ui.find(QString("orderRow_") + row);
+        return item ? item->property("valueText").toString() : QString();
+    };
 
     // Material pick by part of its number
     QVERIFY(ui.tap("orderRow_itemNo"));
@@ -135,9 +136,10 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     ui.screenshot("11-material-pick");
     QVERIFY(ui.type("searchField", "1002"));
     QVERIFY(ui.tap("selectRow_0"));
-    QTRY_COMPARE_WITH_TIMEOUT(items->page1VC()->order().orderItem.matnr, QString("101002"), 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(value("itemNo"), QString("101002"), 10'000);
     QVERIFY(waitIdle(ui));
-    const float listPrice = items->page1VC()->order().orderItem.kbetr;
+    const float listPrice = value("itemPrice").toFloat();
+    QVERIFY(listPrice > 0);
 
     // Price dialog: below the list price is refused, above is taken
     QVERIFY(ui.tap("orderRow_itemPrice"));
@@ -155,8 +157,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.type("newAmountTextField", raised + ".12345")); // the fourth decimal does not get in
     QCOMPARE(ui.find("newAmountTextField")->property("text").toString(), raised + ".123");
     QVERIFY(ui.tap("enterNewAmountButton"));
-    QTRY_COMPARE_WITH_TIMEOUT(items->page1VC()->order().orderItem.price,
-                              float(int(listPrice) + 5) + 0.123f, 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(value("itemPrice"), raised + ".123", 10'000);
     QVERIFY(waitIdle(ui));
 
     // Quantity through the alert's filter
@@ -168,33 +169,35 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     ui.screenshot("14-quantity");
     QVERIFY(ui.tap("alertButton_確定"));
     (void)ui.waitGone("alertBox");
-    QCOMPARE(items->page1VC()->order().orderItem.orderNumber, 3.5f);
+    QTRY_COMPARE(value("orderNumber"), QString("3.5"));
 
     // Two copies
     QVERIFY(ui.tap("copyOrderRow"));
     QVERIFY(ui.find("pickerWheel"));
-    auto *wheel = ui.find("pickerWheel");
-    wheel->setProperty("currentIndex", 1);
+    ui.key(Qt::Key_Down);
     QVERIFY(ui.tap("pickerDoneButton"));
     QVERIFY(ui.waitGone("pickerSheet"));
-    QCOMPARE(items->page1VC()->order().orderPage, 2);
+    QTRY_COMPARE(ui.find("copyOrderRow")->property("valueText").toString(), QString("2 份"));
     QVERIFY(ui.find("copyCountRow"));
+    // The total covers both copies, in the money format of the credit line.
+    const double total = double(float(int(listPrice) + 5) + 0.123f) * 3.5 * 2;
+    QCOMPARE(value("allPrice"), model::currencyText(total));
     QVERIFY(ui.tap("noticeSwitch"));
     ui.screenshot("15-items-filled");
 
     // Confirmation and submission
     QVERIFY(ui.tap("orderButton"));
-    auto *confirm = top<order::OrderConfirmViewController>(ui);
-    QVERIFY(confirm);
-    QCOMPARE(confirm->tableArray().size(), 2);
+    QTRY_COMPARE(ui.barTitle(), QString("確認下單"));
+    QVERIFY(ui.find("confirmLine_1")); // one line per copy
+    QVERIFY(!ui.find("confirmLine_2", 0));
     ui.screenshot("16-confirm");
     ui.gateway().resetStats();
     QVERIFY(ui.tap("confirmButton"));
     QVERIFY(waitIdle(ui));
     QCOMPARE(ui.gateway().requestCount("ZSD_CREATE_EIP_ORDER2"), 1);
-    for (const auto &line : confirm->tableArray())
-        QCOMPARE(line.orderStatus, model::SapOrderStatus::success);
     QVERIFY(ui.find("statusRow_0"));
+    QVERIFY(ui.find("statusRow_1"));
+    QVERIFY(!ui.findText("下單失敗", 0));
     QVERIFY(ui.find("closeButton"));
     ui.screenshot("17-confirm-placed");
     QVERIFY(ui.runtime().context().cart().cartOrders().isEmpty());
