@@ -1,6 +1,6 @@
-// The order history in a real window against kova-gateway, by mouse and keyboard:
-// the period, a customer or an order number, an order's detail, a new quantity, and
-// the list showing it after the way back.
+// The order history in a real window against kova-gateway, by mouse and keyboard, at
+// 320×568: the period, a customer or an order number, an order's detail, a new
+// quantity, and the list showing it after the way back.
 #include "UiHarness.h"
 
 #include <QTest>
@@ -19,6 +19,8 @@ void TestUiHistory::queryOpenModifyAndBack()
 {
     UiHarness ui;
     QVERIFY2(ui.start(), qPrintable(ui.error()));
+    // On the smallest phone the app is meant for: the form and the rows must still fit.
+    ui.window()->resize(320, 568);
     QVERIFY(ui.login());
     QVERIFY(ui.tap("functionRow_訂單查詢"));
     QTRY_COMPARE(ui.barTitle(), QString("訂單查詢"));
