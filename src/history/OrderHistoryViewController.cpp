@@ -244,22 +244,15 @@ int OrderHistoryViewController::numberOfRows() const
 
 order::SelectDataViewDelegate::RowTitles OrderHistoryViewController::rowTitles(int row) const
 {
-    if (row < 0 || row >= m_filterCustomerListArray.size())
-        return {};
-    const model::OrderCustomer &c = m_filterCustomerListArray.at(row);
-    return {c.name1, localized("客戶編號:") + c.kunnr};
+    return order::customerRowTitles(m_filterCustomerListArray, row);
 }
 
 void OrderHistoryViewController::filterRows(order::SelectDataViewController &searchField,
                                             const QString &text)
 {
-    const auto &shared = m_context.customers().customerList();
-    if (!shared)
-        return;
-    if (!text.isEmpty())
-        searchField.setShowsCancelButton(true);
-    m_filterCustomerListArray = order::CustomerStruct::matching(*shared, text);
-    if (m_selectDataViewController)
+    if (order::filterCustomers(m_context.customers(), searchField, text,
+                               m_filterCustomerListArray) &&
+        m_selectDataViewController)
         m_selectDataViewController->reloadData();
 }
 

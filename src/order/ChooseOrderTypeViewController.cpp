@@ -117,22 +117,14 @@ int ChooseOrderTypeViewController::numberOfRows() const
 
 SelectDataViewDelegate::RowTitles ChooseOrderTypeViewController::rowTitles(int row) const
 {
-    if (row < 0 || row >= m_filterCustomerListArray.size())
-        return {};
-    const model::OrderCustomer &c = m_filterCustomerListArray.at(row);
-    return {c.name1, localized("客戶編號:") + c.kunnr};
+    return customerRowTitles(m_filterCustomerListArray, row);
 }
 
 void ChooseOrderTypeViewController::filterRows(SelectDataViewController &searchField,
                                                const QString &text)
 {
-    const auto &shared = m_context.customers().customerList();
-    if (!shared)
-        return;
-    if (!text.isEmpty())
-        searchField.setShowsCancelButton(true);
-    m_filterCustomerListArray = order::CustomerStruct::matching(*shared, text);
-    reloadPickRows();
+    if (filterCustomers(m_context.customers(), searchField, text, m_filterCustomerListArray))
+        reloadPickRows();
 }
 
 void ChooseOrderTypeViewController::resetRows()

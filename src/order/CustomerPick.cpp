@@ -36,4 +36,25 @@ void loadCustomersFor(platform::ViewController &screen, shell::AppContext &conte
         });
 }
 
+SelectDataViewDelegate::RowTitles customerRowTitles(const CustomerStruct::CustomerList &rows,
+                                                    int row)
+{
+    if (row < 0 || row >= rows.size())
+        return {};
+    const model::OrderCustomer &c = rows.at(row);
+    return {c.name1, localized("客戶編號:") + c.kunnr};
+}
+
+bool filterCustomers(const CustomerStruct &customers, SelectDataViewController &searchField,
+                     const QString &text, CustomerStruct::CustomerList &rows)
+{
+    const auto &shared = customers.customerList();
+    if (!shared)
+        return false;
+    if (!text.isEmpty())
+        searchField.setShowsCancelButton(true);
+    rows = CustomerStruct::matching(*shared, text);
+    return true;
+}
+
 } // namespace kova::order

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomerStruct.h"
+#include "SelectDataViewController.h"
 
 #include <functional>
 
@@ -20,5 +21,15 @@ namespace kova::order {
 void loadCustomersFor(
     platform::ViewController &screen, shell::AppContext &context,
     std::function<void(const std::optional<CustomerStruct::CustomerList> &)> done);
+
+// A customer as the pick lists show it: the name, then "客戶編號:" and the number.
+SelectDataViewDelegate::RowTitles customerRowTitles(const CustomerStruct::CustomerList &rows,
+                                                    int row);
+
+// The search of a customer pick list: `rows` become the shared customers matching
+// `text` (all of them for the empty text). False, and nothing changed, while the shared
+// list is not loaded.
+bool filterCustomers(const CustomerStruct &customers, SelectDataViewController &searchField,
+                     const QString &text, CustomerStruct::CustomerList &rows);
 
 } // namespace kova::order

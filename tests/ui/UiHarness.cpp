@@ -281,6 +281,29 @@ QString UiHarness::screenshot(const QString &name)
     return path;
 }
 
+bool UiHarness::fillOrderHeader(const QString &place)
+{
+    const auto takeWheel = [this](const char *row) {
+        if (!tap(QString("orderRow_") + row) || !find(QStringLiteral("pickerWheel")))
+            return false;
+        key(Qt::Key_Return);
+        return waitGone(QStringLiteral("pickerSheet"));
+    };
+    if (!takeWheel("transType"))
+        return false;
+    if (!tap(QStringLiteral("orderRow_ysdd")) || !find(QStringLiteral("alertField")))
+        return false;
+    typeKeys(place);
+    key(Qt::Key_Return);
+    if (!waitGone(QStringLiteral("alertBox")) || !takeWheel("inco1"))
+        return false;
+    // The row values are recomputed in the background.
+    return QTest::qWaitFor([this] {
+        const QQuickItem *row = find(QStringLiteral("orderRow_inco1"), 0);
+        return row && !row->property("valueText").toString().isEmpty();
+    });
+}
+
 bool UiHarness::login(const QString &user, const QString &password)
 {
     if (!type(QStringLiteral("userNameTextField"), user) ||

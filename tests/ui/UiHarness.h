@@ -63,6 +63,10 @@ public:
     // Saves the window under build/screenshots/<name>.png; returns the path.
     QString screenshot(const QString &name);
 
+    // On the order header: transport and delivery method as their wheels open, the
+    // pre-delivery place typed into its alert, all by keyboard.
+    bool fillOrderHeader(const QString &place);
+
     // Login as a demo user through the login screen.
     bool login(const QString &user = QStringLiteral("demo"),
                const QString &password = QStringLiteral("kova2026"));

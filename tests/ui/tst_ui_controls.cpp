@@ -199,18 +199,7 @@ void TestUiControls::refusedKeyKeepsSelection()
 {
     UiHarness &ui = *m_ui;
     // On to the items screen with a material, then the price dialog.
-    for (const char *row : {"transType", "inco1"}) {
-        QVERIFY(ui.tap(QString("orderRow_") + row));
-        QVERIFY(ui.find("pickerWheel"));
-        ui.key(Qt::Key_Return);
-        QVERIFY(ui.waitGone("pickerSheet"));
-    }
-    QVERIFY(ui.tap("orderRow_ysdd"));
-    QVERIFY(ui.find("alertField"));
-    ui.typeKeys("台中港");
-    ui.key(Qt::Key_Return);
-    QVERIFY(ui.waitGone("alertBox"));
-    ui.settle(600);
+    QVERIFY(ui.fillOrderHeader("台中港"));
     QVERIFY(ui.tap("nextButton"));
     QTRY_COMPARE(ui.barTitle(), QString("訂購品項"));
     QVERIFY(ui.waitGone("progressCard", 20'000));
