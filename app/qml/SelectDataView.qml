@@ -60,6 +60,9 @@ ScreenView {
         clip: true
         model: view.controller.rows
         onRowTapped: (row) => view.controller.selectRow(row)
+        // Rows are few and light: the view makes only those on screen and reuses
+        // them while the list scrolls.
+        reuseItems: true
         delegate: ItemDelegate {
             id: row
             required property int index
@@ -69,17 +72,16 @@ ScreenView {
             width: ListView.view.width
             height: 66
             onClicked: (ListView.view as RowList).rowTapped(index)
-            contentItem: ColumnLayout {
-                spacing: 2
-                Label {
-                    Layout.fillWidth: true
+            contentItem: Item {
+                Text {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.verticalCenter; bottomMargin: 1 }
                     text: row.title
                     color: Theme.text
                     font.pixelSize: 17
                     elide: Text.ElideRight
                 }
-                Label {
-                    Layout.fillWidth: true
+                Text {
+                    anchors { left: parent.left; right: parent.right; top: parent.verticalCenter; topMargin: 1 }
                     text: row.detail
                     color: Theme.secondaryText
                     font.pixelSize: 13

@@ -33,8 +33,8 @@ OrderHistoryViewController::OrderHistoryViewController(shell::AppContext &contex
 void OrderHistoryViewController::loaded()
 {
     setTitle(localized("訂單查詢"));
-    if (const auto &list = m_context.customers().customerList()) {
-        m_filterCustomerListArray = *list;
+    if (const auto &index = m_context.customers().customerIndex()) {
+        m_filterCustomerListArray.showAll(index);
     } else {
         m_busy.show(localized("讀取客戶資料中…"));
         loadCustomers();
@@ -143,7 +143,7 @@ void OrderHistoryViewController::loadCustomers()
 {
     order::loadCustomersFor(*this, m_context, [this](const auto &list) {
         if (list && !list->isEmpty())
-            m_filterCustomerListArray = *list;
+            m_filterCustomerListArray.showAll(m_context.customers().customerIndex());
         if (m_selectDataViewController)
             m_selectDataViewController->reset();
         m_busy.dismiss();
@@ -244,22 +244,21 @@ int OrderHistoryViewController::numberOfRows() const
 
 order::SelectDataViewDelegate::RowTitles OrderHistoryViewController::rowTitles(int row) const
 {
-    return order::customerRowTitles(m_filterCustomerListArray, row);
+    return m_filterCustomerListArray.titles(row);
 }
 
 void OrderHistoryViewController::filterRows(order::SelectDataViewController &searchField,
                                             const QString &text)
 {
-    if (order::filterCustomers(m_context.customers(), searchField, text,
-                               m_filterCustomerListArray) &&
+    if (m_filterCustomerListArray.filter(m_context.customers(), searchField, text) &&
         m_selectDataViewController)
         m_selectDataViewController->reloadData();
 }
 
 void OrderHistoryViewController::resetRows()
 {
-    if (const auto &shared = m_context.customers().customerList()) {
-        m_filterCustomerListArray = *shared;
+    if (const auto &index = m_context.customers().customerIndex()) {
+        m_filterCustomerListArray.showAll(index);
         if (m_selectDataViewController)
             m_selectDataViewController->reloadData();
     }

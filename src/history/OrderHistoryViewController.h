@@ -2,6 +2,7 @@
 
 #include "model/OrderCustomer.h"
 #include "model/OrderHistroy.h"
+#include "order/CustomerPick.h"
 #include "order/SelectDataViewController.h"
 #include "platform/ProgressHold.h"
 #include "platform/RowsModel.h"
@@ -45,9 +46,9 @@ public:
     QAbstractItemModel *rows() { return &m_rows; }
     const QList<model::OrderHistroy> &tableArray() const { return m_tableArray; }
     const model::OrderCustomer &queryCustomer() const { return m_queryCustomer; }
-    const QList<model::OrderCustomer> &filterCustomerListArray() const
+    QList<model::OrderCustomer> filterCustomerListArray() const
     {
-        return m_filterCustomerListArray;
+        return m_filterCustomerListArray.toList();
     }
 
     // The date buttons: a date picker preset to the button's date.
@@ -94,7 +95,7 @@ private:
     int m_queryType = ByCustomer;
     QString m_queryInfoText;
     model::OrderCustomer m_queryCustomer;
-    QList<model::OrderCustomer> m_filterCustomerListArray;
+    order::CustomerRows m_filterCustomerListArray;
     QList<model::OrderHistroy> m_tableArray;
     QPointer<order::SelectDataViewController> m_selectDataViewController;
     std::optional<model::OrderCustomer> m_tappedCustomer;

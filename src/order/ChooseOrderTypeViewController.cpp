@@ -22,8 +22,7 @@ ChooseOrderTypeViewController::ChooseOrderTypeViewController(shell::AppContext &
 
 void ChooseOrderTypeViewController::loaded()
 {
-    if (const auto &list = m_context.customers().customerList())
-        m_filterCustomerListArray = *list;
+    m_filterCustomerListArray.showAll(m_context.customers().customerIndex());
 }
 
 void ChooseOrderTypeViewController::willAppear()
@@ -40,7 +39,7 @@ void ChooseOrderTypeViewController::loadCustomers()
 {
     loadCustomersFor(*this, m_context, [this](const auto &list) {
         if (list && !list->isEmpty())
-            m_filterCustomerListArray = *list;
+            m_filterCustomerListArray.showAll(m_context.customers().customerIndex());
         if (m_selectDataViewController)
             m_selectDataViewController->reset();
         m_busy.dismiss();
@@ -117,20 +116,20 @@ int ChooseOrderTypeViewController::numberOfRows() const
 
 SelectDataViewDelegate::RowTitles ChooseOrderTypeViewController::rowTitles(int row) const
 {
-    return customerRowTitles(m_filterCustomerListArray, row);
+    return m_filterCustomerListArray.titles(row);
 }
 
 void ChooseOrderTypeViewController::filterRows(SelectDataViewController &searchField,
                                                const QString &text)
 {
-    if (filterCustomers(m_context.customers(), searchField, text, m_filterCustomerListArray))
+    if (m_filterCustomerListArray.filter(m_context.customers(), searchField, text))
         reloadPickRows();
 }
 
 void ChooseOrderTypeViewController::resetRows()
 {
-    if (const auto &shared = m_context.customers().customerList()) {
-        m_filterCustomerListArray = *shared;
+    if (const auto &index = m_context.customers().customerIndex()) {
+        m_filterCustomerListArray.showAll(index);
         reloadPickRows();
     }
 }

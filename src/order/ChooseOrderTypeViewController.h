@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CustomerPick.h"
 #include "SelectDataViewController.h"
 #include "model/OrderCustomer.h"
 #include "platform/ProgressHold.h"
@@ -31,9 +32,9 @@ public:
     Q_INVOKABLE void normalOrderAction();
     Q_INVOKABLE void contractOrderAction();
 
-    const QList<model::OrderCustomer> &filterCustomerListArray() const
+    QList<model::OrderCustomer> filterCustomerListArray() const
     {
-        return m_filterCustomerListArray;
+        return m_filterCustomerListArray.toList();
     }
     SelectDataViewController *selectDataViewController() const
     {
@@ -55,7 +56,7 @@ private:
 
     shell::AppContext &m_context;
     platform::ProgressHold m_busy;
-    QList<model::OrderCustomer> m_filterCustomerListArray;
+    CustomerRows m_filterCustomerListArray;
     // The pick list on show, if any; the navigator owns it.
     QPointer<SelectDataViewController> m_selectDataViewController;
     // The customer as shown when tapped; the list may change before the pick list has gone.

@@ -36,25 +36,51 @@ void loadCustomersFor(platform::ViewController &screen, shell::AppContext &conte
         });
 }
 
-SelectDataViewDelegate::RowTitles customerRowTitles(const CustomerStruct::CustomerList &rows,
-                                                    int row)
+void CustomerRows::showAll(std::shared_ptr<const CustomerIndex> index)
 {
-    if (row < 0 || row >= rows.size())
-        return {};
-    const model::OrderCustomer &c = rows.at(row);
-    return {c.name1, localized("客戶編號:") + c.kunnr};
+    m_index = std::move(index);
+    m_text.clear();
+    m_rows = m_index ? m_index->matching({}) : QList<int>();
+    if (m_index && m_numberCaption.isEmpty())
+        m_numberCaption = localized("客戶編號:");
 }
 
-bool filterCustomers(const CustomerStruct &customers, SelectDataViewController &searchField,
-                     const QString &text, CustomerStruct::CustomerList &rows)
+bool CustomerRows::filter(const CustomerStruct &customers, SelectDataViewController &searchField,
+                          const QString &text)
 {
-    const auto &shared = customers.customerList();
-    if (!shared)
+    const auto &index = customers.customerIndex();
+    if (!index)
         return false;
     if (!text.isEmpty())
         searchField.setShowsCancelButton(true);
-    rows = CustomerStruct::matching(*shared, text);
+    if (index != m_index)
+        showAll(index);
+    const bool narrows = !m_text.isEmpty() && text.contains(m_text, Qt::CaseSensitive);
+    m_rows = narrows ? m_index->matching(text, &m_rows) : m_index->matching(text);
+    m_text = text;
     return true;
+}
+
+const model::OrderCustomer &CustomerRows::at(int row) const
+{
+    return m_index->customers().at(m_rows.at(row));
+}
+
+SelectDataViewDelegate::RowTitles CustomerRows::titles(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    const model::OrderCustomer &c = at(row);
+    return {c.name1, m_numberCaption + c.kunnr};
+}
+
+CustomerStruct::CustomerList CustomerRows::toList() const
+{
+    CustomerStruct::CustomerList list;
+    list.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        list.append(at(row));
+    return list;
 }
 
 } // namespace kova::order

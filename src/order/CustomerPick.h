@@ -1,9 +1,11 @@
 #pragma once
 
+#include "CustomerIndex.h"
 #include "CustomerStruct.h"
 #include "SelectDataViewController.h"
 
 #include <functional>
+#include <memory>
 
 namespace kova::platform {
 class ViewController;
@@ -22,14 +24,29 @@ void loadCustomersFor(
     platform::ViewController &screen, shell::AppContext &context,
     std::function<void(const std::optional<CustomerStruct::CustomerList> &)> done);
 
-// A customer as the pick lists show it: the name, then "客戶編號:" and the number.
-SelectDataViewDelegate::RowTitles customerRowTitles(const CustomerStruct::CustomerList &rows,
-                                                    int row);
+// The rows of a customer pick list: positions in the one shared customer list, never
+// copies of it. A search that holds the previous one looks only at its matches.
+class CustomerRows
+{
+public:
+    // Every customer of `index` (none without one); the search starts again.
+    void showAll(std::shared_ptr<const CustomerIndex> index);
+    // Narrows to the customers whose name or number holds `text`. False, and nothing
+    // changed, while no list is loaded. Opens the search field's cancel button.
+    bool filter(const CustomerStruct &customers, SelectDataViewController &searchField,
+                const QString &text);
 
-// The search of a customer pick list: `rows` become the shared customers matching
-// `text` (all of them for the empty text). False, and nothing changed, while the shared
-// list is not loaded.
-bool filterCustomers(const CustomerStruct &customers, SelectDataViewController &searchField,
-                     const QString &text, CustomerStruct::CustomerList &rows);
+    int size() const { return int(m_rows.size()); }
+    const model::OrderCustomer &at(int row) const;
+    // A customer as the pick lists show it: the name, then "客戶編號:" and the number.
+    SelectDataViewDelegate::RowTitles titles(int row) const;
+    CustomerStruct::CustomerList toList() const;
+
+private:
+    std::shared_ptr<const CustomerIndex> m_index;
+    QList<int> m_rows;
+    QString m_text;
+    QString m_numberCaption;
+};
 
 } // namespace kova::order

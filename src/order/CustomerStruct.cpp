@@ -30,23 +30,13 @@ void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompl
                             for (const QJsonValue &entry : entries)
                                 list.append(model::OrderCustomer::fromJson(entry));
                             self->m_customerList = list;
+                            self->m_index = std::make_shared<const CustomerIndex>(list);
                             loaded = std::move(list);
                         }
                         if ((hasReceiver && !guard) || !completion)
                             return;
                         completion(loaded.has_value(), loaded);
                     });
-}
-
-CustomerStruct::CustomerList CustomerStruct::matching(const CustomerList &list, const QString &text)
-{
-    if (text.isEmpty())
-        return list;
-    CustomerList found;
-    for (const model::OrderCustomer &c : list)
-        if (c.name1.contains(text, Qt::CaseSensitive) || c.kunnr.contains(text, Qt::CaseSensitive))
-            found.append(c);
-    return found;
 }
 
 } // namespace kova::order

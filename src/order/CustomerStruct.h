@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CustomerIndex.h"
 #include "model/OrderCustomer.h"
 
 #include <QList>
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kova::gateway {
@@ -38,15 +40,15 @@ public:
 
     // Absent until the first successful load, and again after logout.
     const std::optional<CustomerList> &customerList() const { return m_customerList; }
-    // The customers whose name or number holds `text` (case-sensitive, list order kept);
-    // every customer for the empty text. What the customer pick lists offer.
-    static CustomerList matching(const CustomerList &list, const QString &text);
+    // The same list with its search text; absent exactly when the list is.
+    const std::shared_ptr<const CustomerIndex> &customerIndex() const { return m_index; }
 
     // Logout: the next user must not see this user's customers, neither the list
     // loaded nor one still on its way.
     void clear()
     {
         m_customerList.reset();
+        m_index.reset();
         ++m_generation;
     }
 
@@ -66,6 +68,7 @@ private:
     gateway::GatewayClient &m_client;
     store::UserInfo &m_userInfo;
     std::optional<CustomerList> m_customerList;
+    std::shared_ptr<const CustomerIndex> m_index;
     // Moves on at every clear(); a reply to a request of an earlier generation
     // belongs to the user who has logged out.
     quint64 m_generation = 0;

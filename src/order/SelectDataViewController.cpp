@@ -2,6 +2,8 @@
 
 #include "platform/Navigator.h"
 
+#include <algorithm>
+
 namespace kova::order {
 
 SelectDataViewController::SelectDataViewController(platform::Navigator &navigator,
@@ -34,18 +36,52 @@ void SelectDataViewController::setShowsCancelButton(bool shown)
     emit showsCancelButtonChanged();
 }
 
+void SelectDataRows::reload()
+{
+    const SelectDataViewDelegate *d = m_owner.delegate();
+    const int count = d ? std::max(0, d->numberOfRows()) : 0;
+    if (count == m_count) {
+        if (count > 0)
+            emit dataChanged(index(0), index(count - 1));
+        return;
+    }
+    beginResetModel();
+    m_count = count;
+    endResetModel();
+}
+
+int SelectDataRows::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+QVariant SelectDataRows::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SelectDataViewDelegate *d = m_owner.delegate();
+    // The owner may have gone, or changed its rows without telling the list yet.
+    if (!d || index.row() >= d->numberOfRows())
+        return QString();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Title:
+        return d->rowTitles(index.row()).first.value_or(QString());
+    case Detail:
+        return d->rowTitles(index.row()).second.value_or(QString());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SelectDataRows::roleNames() const
+{
+    return {{Title, "title"}, {Detail, "detail"}};
+}
+
 void SelectDataViewController::reloadData()
 {
-    QList<QVariantMap> rows;
-    if (SelectDataViewDelegate *d = delegate()) {
-        const int n = d->numberOfRows();
-        for (int i = 0; i < n; ++i) {
-            const auto [title, detail] = d->rowTitles(i);
-            rows.append({{QStringLiteral("title"), title.value_or(QString())},
-                         {QStringLiteral("detail"), detail.value_or(QString())}});
-        }
-    }
-    m_rows.setRows(rows);
+    m_rows.reload();
 }
 
 void SelectDataViewController::reset()

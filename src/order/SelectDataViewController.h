@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RowsModel.h"
 #include "platform/ViewController.h"
+#include <QAbstractListModel>
 
 #include <QPointer>
 
@@ -30,6 +30,26 @@ public:
     virtual void filterRows(SelectDataViewController &searchField, const QString &text) = 0;
     virtual void resetRows() = 0;
     virtual void reloadRows() = 0;
+};
+
+// The rows of a pick list as the view asks for them: a row's texts are made only when
+// the view draws that row, so a search over thousands of rows costs a handful of rows.
+class SelectDataRows final : public QAbstractListModel
+{
+public:
+    enum Role { Title = Qt::UserRole, Detail };
+
+    explicit SelectDataRows(const SelectDataViewController &owner) : m_owner(owner) {}
+    // The owner's rows changed. The same number of rows keeps the scroll position.
+    void reload();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    const SelectDataViewController &m_owner;
+    int m_count = 0;
 };
 
 // Searchable pick list, presented over the tab bar. The owner narrows the rows;
@@ -101,7 +121,7 @@ private:
     bool m_showsCancelButton = false;
     bool m_dismissing = false;
     QString m_searchText;
-    platform::RowsModel m_rows{{QStringLiteral("title"), QStringLiteral("detail")}};
+    SelectDataRows m_rows{*this};
 };
 
 } // namespace kova::order

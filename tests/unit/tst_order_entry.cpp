@@ -40,9 +40,11 @@ QStringList rowValues(const order::OrderPage1ViewController &screen)
 QStringList pickTitles(order::SelectDataViewController *pick)
 {
     QStringList out;
-    const auto *rows = static_cast<platform::RowsModel *>(pick->rows());
-    for (const auto &r : rows->rows())
-        out << r.value("title").toString() + "|" + r.value("detail").toString();
+    const QAbstractItemModel *rows = pick->rows();
+    const QHash<int, QByteArray> roles = rows->roleNames();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        out << rows->index(row, 0).data(roles.key("title")).toString() + "|" +
+                   rows->index(row, 0).data(roles.key("detail")).toString();
     return out;
 }
 } // namespace
@@ -61,6 +63,8 @@ private slots:
     // Order type screen and customer pick
     void customerFilter_data();
     void customerFilter();
+    void customerSearchAsTyped_data();
+    void customerSearchAsTyped();
     void pickAfterFilterOpensPickedCustomer();
     void customerListLoad_data();
     void customerListLoad();
@@ -193,6 +197,48 @@ void TestOrderEntry::customerFilter()
     QCOMPARE(pickTitles(pick).first(), QString("台北建設|客戶編號:C0001"));
     QVERIFY(!pick->showsCancelButton());
     QCOMPARE(pick->searchText(), QString());
+}
+
+// The search goes keystroke by keystroke, as a person types and deletes; each step is
+// answered from the whole list, never from what an earlier step left.
+void TestOrderEntry::customerSearchAsTyped_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("kunnrs");
+    QTest::newRow("extended after shortened")
+        << QStringList{"C00", "C0", "C", "C1", "C10"} << QStringList{"C1002"};
+    QTest::newRow("shortened after a miss")
+        << QStringList{"台", "台x", "台"} << QStringList{"C0001"};
+    QTest::newRow("replaced by another text")
+        << QStringList{"Kova", "新竹"} << QStringList{"C1002"};
+    QTest::newRow("name running into number") << QStringList{"設", "設C"} << QStringList{};
+    QTest::newRow("number running into next name") << QStringList{"1", "1K"} << QStringList{};
+    QTest::newRow("emptied again")
+        << QStringList{"K", ""} << QStringList{"C0001", "C0002", "C1002"};
+    QTest::newRow("non-character typed") << QStringList{QString(QChar(0xFFFF))} << QStringList{};
+}
+
+void TestOrderEntry::customerSearchAsTyped()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, kunnrs);
+    OrderFlow flow;
+    auto *types = flow.openOrderTypes();
+    types->normalOrderAction();
+    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    QVERIFY(pick);
+    QAbstractItemModelTester tester(pick->rows(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (const QString &text : texts)
+        pick->searchTextEdited(text);
+    QStringList found;
+    for (const auto &c : types->filterCustomerListArray())
+        found << c.kunnr;
+    QCOMPARE(found, kunnrs);
+    QStringList shown;
+    for (const QString &row : pickTitles(pick))
+        shown << row.section(u'|', 1).section(u':', 1);
+    QCOMPARE(shown, kunnrs);
 }
 
 void TestOrderEntry::pickAfterFilterOpensPickedCustomer()
