@@ -1,6 +1,5 @@
 #include "CustomerIndex.h"
 
-#include <algorithm>
 #include <numeric>
 
 namespace kova::order {
@@ -23,6 +22,9 @@ CustomerIndex::CustomerIndex(CustomerList customers) : m_customers(std::move(cus
         m_text.append(c.name1).append(separator).append(c.kunnr).append(separator);
     }
     m_starts.append(m_text.size());
+    m_unitCounts.assign(0x10000, 0);
+    for (const QChar unit : std::as_const(m_text))
+        ++m_unitCounts[unit.unicode()];
 }
 
 bool CustomerIndex::matchesOne(int customer, QStringView text) const
@@ -54,13 +56,34 @@ QList<int> CustomerIndex::matching(QStringView text, const QList<int> *within) c
         }
         return found;
     }
+    // Look for the needle's rarest code unit with the fast single-character search,
+    // then compare the whole needle around it: a rare unit is found in few places, and
+    // a common one still costs less than a full substring search from every customer.
+    qsizetype anchor = 0;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (m_unitCounts[text[i].unicode()] < m_unitCounts[text[anchor].unicode()])
+            anchor = i;
+    if (m_unitCounts[text[anchor].unicode()] == 0)
+        return found;
     const QStringView all(m_text);
-    qsizetype from = 0;
-    while ((from = all.indexOf(text, from, Qt::CaseSensitive)) >= 0) {
-        const auto next = std::upper_bound(m_starts.cbegin(), m_starts.cend(), from);
-        found.append(int(next - m_starts.cbegin()) - 1);
+    const QChar anchorUnit = text[anchor];
+    const qsizetype length = text.size();
+    qsizetype at = anchor;
+    int customer = 0;
+    while ((at = all.indexOf(anchorUnit, at)) >= 0) {
+        const qsizetype start = at - anchor;
+        if (start + length > all.size())
+            break;
+        if (all.sliced(start, length) != text) {
+            ++at;
+            continue;
+        }
+        // Hits come in order: the customer holding this one is at or after the last.
+        while (m_starts.at(customer + 1) <= start)
+            ++customer;
+        found.append(customer);
         // One hit is enough for a customer: go on with the next one.
-        from = *next;
+        at = m_starts.at(++customer) + anchor;
     }
     return found;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace kova::order {
 
 // The loaded customer list together with the text the pick lists search in: every
@@ -32,6 +34,8 @@ private:
     QString m_text;
     // Where each customer's part of m_text starts; one more entry for the end.
     QList<qsizetype> m_starts;
+    // How often each UTF-16 code unit occurs in m_text.
+    std::vector<quint32> m_unitCounts;
 };
 
 } // namespace kova::order
