@@ -1,6 +1,7 @@
-// Customer-list reply (50,000 customers) to OrderCustomer records: our path
-// (QJsonDocument + OrderCustomer::fromJson) against simdjson filling the same
-// records from the same bytes by the same string-or-empty rule. Each phase runs
+// Customer-list reply (50,000 customers) to OrderCustomer records: the app's path (the
+// reply reader's checking pass, handing entries to the customer store's reading)
+// against simdjson on-demand filling the same records from the same bytes by the same
+// string-or-empty rule, without checking what it skips. Each phase runs
 // in its own child process, so its peak memory is its own; time is the best of
 // several runs. Prints the ratios; asserts nothing about time.
 
@@ -26,8 +27,11 @@
 #include <string_view>
 
 #include "DemoCustomers.h"
+#include "TestPlatform.h"
+#include "gateway/ReplyInterpreter.h"
 #include "model/JsonKeys.h"
 #include "model/OrderCustomer.h"
+#include "order/CustomerStruct.h"
 
 using kova::model::OrderCustomer;
 namespace keys = kova::model::keys;
@@ -38,15 +42,15 @@ constexpr int timedRuns = 5;
 
 // --- the two parsers ---------------------------------------------------------
 
-QList<OrderCustomer> parseWithQt(const QByteArray &bytes)
+// The app's path: the reply reader's one pass, handing each entry to the customer
+// store's reading, which makes the records.
+QList<OrderCustomer> parseOurs(const QByteArray &bytes)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    const QJsonArray list = document.object().value(QLatin1StringView("custList")).toArray();
-    QList<OrderCustomer> customers;
-    customers.reserve(list.size());
-    for (const QJsonValue &value : list)
-        customers.append(OrderCustomer::fromJson(value));
-    return customers;
+    auto customers = std::make_shared<QList<OrderCustomer>>();
+    const kova::gateway::ApiStatus status =
+        kova::gateway::interpretReply(kova::test::ScriptedTransport::raw(bytes),
+                                      kova::order::CustomerStruct::customerListReading(customers));
+    return status.isSuccess ? *customers : QList<OrderCustomer>();
 }
 
 struct FieldSlot
@@ -234,7 +238,7 @@ int main()
     const double replyKb = bytes.size() / 1024.0;
     std::printf("reply: %d customers, %.1f MB\n", customerCount, replyKb / 1024.0);
 
-    const PhaseResult qt = inChild(bytes, parseWithQt);
+    const PhaseResult qt = inChild(bytes, parseOurs);
     const PhaseResult simd = inChild(bytes, parseWithSimdjson);
     if (qt.records != customerCount || simd.records != customerCount) {
         std::printf("a phase failed: %lld / %lld records\n", qlonglong(qt.records),
@@ -242,8 +246,8 @@ int main()
         return 1;
     }
 
-    std::printf("QJsonDocument + OrderCustomer::fromJson: best %.1f ms of %d, peak +%s\n",
-                qt.bestMs, timedRuns, qPrintable(memoryText(qt.peakExtraKb, replyKb)));
+    std::printf("reply reader + customer reading (ours): best %.1f ms of %d, peak +%s\n", qt.bestMs,
+                timedRuns, qPrintable(memoryText(qt.peakExtraKb, replyKb)));
     std::printf("simdjson on-demand (reference):          best %.1f ms of %d, peak +%s\n",
                 simd.bestMs, timedRuns, qPrintable(memoryText(simd.peakExtraKb, replyKb)));
     std::printf("time ratio (ours / simdjson): %.2f\n", qt.bestMs / simd.bestMs);

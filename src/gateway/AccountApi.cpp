@@ -55,10 +55,11 @@ void AccountApi::modAppPwd(const QString &password, const QString &newPassword,
                   std::move(done));
 }
 
-void AccountApi::clientList(const QObject *receiver, GatewayClient::Completion done)
+void AccountApi::clientList(const QObject *receiver, GatewayClient::Completion done,
+                            std::optional<ReplyListReading> customers)
 {
     m_client.call(QLatin1String(api::clientList), clientListParameters(m_userInfo.userIdOrEmpty()),
-                  receiver, std::move(done));
+                  receiver, std::move(done), std::move(customers));
 }
 
 void AccountApi::getTvstz(const model::OrderCustomer &customer, const QObject *receiver,

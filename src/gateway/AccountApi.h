@@ -50,7 +50,9 @@ public:
 
     void modAppPwd(const QString &password, const QString &newPassword, const QObject *receiver,
                    GatewayClient::Completion done);
-    void clientList(const QObject *receiver, GatewayClient::Completion done);
+    // The customers ("custList") go to `customers` as they are read.
+    void clientList(const QObject *receiver, GatewayClient::Completion done,
+                    std::optional<ReplyListReading> customers = std::nullopt);
     void getTvstz(const model::OrderCustomer &customer, const QObject *receiver,
                   GatewayClient::Completion done);
 

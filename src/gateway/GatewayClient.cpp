@@ -108,7 +108,8 @@ void logReply(const QString &apiName, const platform::HttpExchange &exchange,
 } // namespace
 
 void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject> &params,
-                         const QObject *receiver, Completion done)
+                         const QObject *receiver, Completion done,
+                         std::optional<ReplyListReading> list)
 {
     log(QStringLiteral("request"), apiName, params);
     QPointer<const QObject> guard(receiver);
@@ -124,8 +125,9 @@ void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject
         m_submissionGuard.markSent();
     QPointer<GatewayClient> self(this);
     m_transport.post(request, [self, submission, guard, hasReceiver, apiName,
-                               done = std::move(done)](const platform::HttpExchange &ex) {
-        const ApiStatus status = interpretReply(ex);
+                               done = std::move(done),
+                               list = std::move(list)](const platform::HttpExchange &ex) {
+        const ApiStatus status = list ? interpretReply(ex, *list) : interpretReply(ex);
         logReply(apiName, ex, status);
         // The guard learns the outcome even when the screen that asked is gone.
         if (submission && self)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApiStatus.h"
+#include "ReplyInterpreter.h"
 #include "SubmissionGuard.h"
 #include "platform/HttpTransport.h"
 
@@ -56,8 +57,10 @@ public:
 
     // Runs a gateway operation. `done` runs once, on the main thread, unless `receiver`
     // (the calling screen) is gone by then.
+    // With `list`, that list of the reply goes to its reader instead of `returnJson`.
     void call(const QString &apiName, const std::optional<QJsonObject> &params,
-              const QObject *receiver, Completion done);
+              const QObject *receiver, Completion done,
+              std::optional<ReplyListReading> list = std::nullopt);
     // Posts form fields to a path on the gateway host; same reply handling.
     void postForm(const QString &path, const QList<QPair<QString, QString>> &fields,
                   const QObject *receiver, Completion done);

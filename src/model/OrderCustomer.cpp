@@ -3,6 +3,8 @@
 #include "model/JsonKeys.h"
 #include "model/JsonRead.h"
 
+#include <utility>
+
 namespace kova::model {
 
 OrderCustomer OrderCustomer::fromJson(const QJsonValue &value)
@@ -26,6 +28,24 @@ OrderCustomer OrderCustomer::fromJson(const QJsonValue &value)
     c.bukrs = stringOrEmpty(o, keys::bukrs);
     c.vkorg = stringOrEmpty(o, keys::vkorg);
     return c;
+}
+
+QString *OrderCustomer::field(std::string_view key)
+{
+    static constexpr std::pair<QLatin1StringView, QString OrderCustomer::*> members[] = {
+        {keys::custID, &OrderCustomer::custID},       {keys::kunnr, &OrderCustomer::kunnr},
+        {keys::name1, &OrderCustomer::name1},         {keys::name2, &OrderCustomer::name2},
+        {keys::city1, &OrderCustomer::city1},         {keys::stceg, &OrderCustomer::stceg},
+        {keys::street, &OrderCustomer::street},       {keys::telNumber, &OrderCustomer::telNumber},
+        {keys::telExtens, &OrderCustomer::telExtens}, {keys::faxNumber, &OrderCustomer::faxNumber},
+        {keys::faxExtens, &OrderCustomer::faxExtens}, {keys::loevm, &OrderCustomer::loevm},
+        {keys::lzone, &OrderCustomer::lzone},         {keys::bzirk, &OrderCustomer::bzirk},
+        {keys::bukrs, &OrderCustomer::bukrs},         {keys::vkorg, &OrderCustomer::vkorg},
+    };
+    for (const auto &[name, member] : members)
+        if (std::string_view(name.data(), size_t(name.size())) == key)
+            return &(this->*member);
+    return nullptr;
 }
 
 } // namespace kova::model

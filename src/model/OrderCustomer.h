@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <string_view>
+
 namespace kova::model {
 
 struct OrderCustomer
@@ -29,6 +31,10 @@ struct OrderCustomer
     // Every field string-or-empty; a value that is not an object gives an
     // empty customer.
     static OrderCustomer fromJson(const QJsonValue &value);
+
+    // The member named `key`, if any: what fromJson reads for that key. Absent text
+    // (a value that is not a string) empties it, as fromJson does.
+    QString *field(std::string_view key);
 
     friend bool operator==(const OrderCustomer &, const OrderCustomer &) = default;
 };

@@ -1,12 +1,30 @@
 #include "CustomerStruct.h"
 
 #include "gateway/AccountApi.h"
+#include "gateway/ReplyInterpreter.h"
 #include "store/UserInfo.h"
 
-#include <QJsonArray>
 #include <QPointer>
 
+#include <memory>
+#include <utility>
+
 namespace kova::order {
+
+gateway::ReplyListReading CustomerStruct::customerListReading(std::shared_ptr<CustomerList> into)
+{
+    return {"custList", [into] { into->clear(); },
+            [into](std::span<const gateway::ReplyField> fields) {
+                model::OrderCustomer customer;
+                for (const gateway::ReplyField &field : fields) {
+                    if (QString *member = customer.field(field.key))
+                        *member = field.text ? QString::fromUtf8(field.text->data(),
+                                                                 qsizetype(field.text->size()))
+                                             : QString();
+                }
+                into->append(std::move(customer));
+            }};
+}
 
 void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompletion completion)
 {
@@ -14,29 +32,29 @@ void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompl
     const bool hasReceiver = receiver != nullptr;
     QPointer<CustomerStruct> self(this);
     const quint64 generation = m_generation;
+    auto reading = std::make_shared<CustomerList>();
+    gateway::ReplyListReading customers = customerListReading(reading);
     // Handled here even when the caller is gone: a good list is worth keeping.
     gateway::AccountApi(m_client, m_userInfo)
-        .clientList(nullptr,
-                    [self, guard, hasReceiver, generation, completion = std::move(completion)](
-                        const gateway::ApiStatus &status, const auto &) {
-                        if (!self || self->m_generation != generation)
-                            return;
-                        std::optional<CustomerList> loaded;
-                        if (status.isSuccess && status.returnJson) {
-                            CustomerList list;
-                            const QJsonArray entries =
-                                status.object().value(QLatin1String("custList")).toArray();
-                            list.reserve(entries.size());
-                            for (const QJsonValue &entry : entries)
-                                list.append(model::OrderCustomer::fromJson(entry));
-                            self->m_customerList = list;
-                            self->m_index = std::make_shared<const CustomerIndex>(list);
-                            loaded = std::move(list);
-                        }
-                        if ((hasReceiver && !guard) || !completion)
-                            return;
-                        completion(loaded.has_value(), loaded);
-                    });
+        .clientList(
+            nullptr,
+            [self, guard, hasReceiver, generation, reading,
+             completion = std::move(completion)](const gateway::ApiStatus &status, const auto &) {
+                if (!self || self->m_generation != generation)
+                    return;
+                std::optional<CustomerList> loaded;
+                if (status.isSuccess && status.returnJson) {
+                    CustomerList list = std::exchange(*reading, {});
+                    list.squeeze();
+                    self->m_customerList = list;
+                    self->m_index = std::make_shared<const CustomerIndex>(list);
+                    loaded = std::move(list);
+                }
+                if ((hasReceiver && !guard) || !completion)
+                    return;
+                completion(loaded.has_value(), loaded);
+            },
+            std::move(customers));
 }
 
 } // namespace kova::order

@@ -13,6 +13,7 @@
 namespace kova::gateway {
 class GatewayClient;
 struct ApiStatus;
+struct ReplyListReading;
 } // namespace kova::gateway
 namespace kova::store {
 class UserInfo;
@@ -63,6 +64,10 @@ public:
     void queryCustomerCredit(const model::OrderCustomer &customer, OrderCartStore &cart,
                              const QObject *receiver,
                              std::function<void(const gateway::ApiStatus &)> done);
+
+    // Reads the customers of a "clientList" reply into `into` while the reply is read,
+    // so the list is never held twice.
+    static gateway::ReplyListReading customerListReading(std::shared_ptr<CustomerList> into);
 
 private:
     gateway::GatewayClient &m_client;

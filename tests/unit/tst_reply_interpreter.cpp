@@ -1,5 +1,6 @@
 #include "TestPlatform.h"
 #include "gateway/ReplyInterpreter.h"
+#include "model/OrderCustomer.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -8,6 +9,9 @@
 
 using kova::gateway::ApiStatus;
 using kova::gateway::interpretReply;
+using kova::gateway::ReplyField;
+using kova::gateway::ReplyListReading;
+using kova::model::OrderCustomer;
 using kova::platform::HttpExchange;
 using kova::test::ScriptedTransport;
 
@@ -21,6 +25,10 @@ private slots:
     void jsonSuite_data();
     void jsonSuite();
     void hugeBody();
+    void listReadingAgrees_data();
+    void listReadingAgrees();
+    void jsonSuiteInList_data() { jsonSuite_data(); }
+    void jsonSuiteInList();
 };
 
 namespace {
@@ -204,3 +212,119 @@ void TestReplyInterpreter::hugeBody()
 
 QTEST_GUILESS_MAIN(TestReplyInterpreter)
 #include "tst_reply_interpreter.moc"
+
+namespace {
+// Reads a reply both ways: the tree every operation gets, then the customers from it,
+// and the one pass that hands the customers over while reading.
+struct BothWays
+{
+    ApiStatus tree, pass;
+    QList<OrderCustomer> fromTree, fromPass;
+
+    explicit BothWays(const QByteArray &body)
+    {
+        tree = interpretReply(ScriptedTransport::raw(body));
+        if (tree.returnJson)
+            for (const QJsonValue &entry : tree.object().value("custList").toArray())
+                fromTree.append(OrderCustomer::fromJson(entry));
+        const ReplyListReading reading{
+            "custList", [this] { fromPass.clear(); },
+            [this](std::span<const ReplyField> fields) {
+                OrderCustomer c;
+                for (const ReplyField &f : fields)
+                    if (QString *member = c.field(f.key))
+                        *member = f.text
+                                      ? QString::fromUtf8(f.text->data(), qsizetype(f.text->size()))
+                                      : QString();
+                fromPass.append(c);
+            }};
+        pass = interpretReply(ScriptedTransport::raw(body), reading);
+    }
+};
+} // namespace
+
+void TestReplyInterpreter::listReadingAgrees_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("customers");
+    const QByteArray ok = R"("returnCode":"00","returnMsg":"OK")";
+    QTest::newRow("plain") << "{" + ok +
+                                  R"(,"custList":[{"kunnr":"C1","name1":"台北"},{"kunnr":"C2"}]})"
+                           << 2;
+    QTest::newRow("escapes")
+        << "{" + ok + R"(,"custList":[{"name1":"\u53f0\u5317 \"A\"\n","kunnr":"\ud83d\ude00"}]})"
+        << 1;
+    QTest::newRow("list before the code") << R"({"custList":[{"kunnr":"C1"}],)" + ok + "}" << 1;
+    QTest::newRow("list twice, last counts")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1"}],"custList":[{"kunnr":"C2"},{"kunnr":"C3"}]})"
+        << 2;
+    QTest::newRow("member twice in an entry")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1","kunnr":7}]})" << 1;
+    QTest::newRow("wrong kinds of values")
+        << "{" + ok +
+               R"(,"custList":[{"kunnr":1,"name1":null,"city1":{"a":[1,2]},"vkorg":true,"x":"y"}]})"
+        << 1;
+    QTest::newRow("entries that are not objects")
+        << "{" + ok + R"(,"custList":[1,"a",null,[],{"kunnr":"C1"}]})" << 5;
+    QTest::newRow("list not an array") << "{" + ok + R"(,"custList":{"kunnr":"C1"}})" << 0;
+    QTest::newRow("empty list") << "{" + ok + R"(,"custList":[]})" << 0;
+    QTest::newRow("no list") << "{" + ok + "}" << 0;
+    QTest::newRow("refusal with list")
+        << QByteArray(R"({"returnCode":"99","returnMsg":"SAP 無回應","custList":[{"kunnr":"C1"}]})")
+        << 1;
+    QTest::newRow("code not a string")
+        << QByteArray(R"({"returnCode":0,"returnMsg":"OK","custList":[]})") << 0;
+    QTest::newRow("returnMessage instead")
+        << QByteArray(R"({"returnCode":"00","returnMessage":"OK","custList":[]})") << 0;
+    // The full reader refuses integers beyond 64 bits, so the whole reply is unreadable.
+    QTest::newRow("big integer elsewhere")
+        << "{" + ok + R"(,"n":123456789012345678901234567890,"custList":[{"kunnr":"C1"}]})" << 0;
+    QTest::newRow("big integer in an entry")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1","n":123456789012345678901234567890}]})" << 0;
+    QTest::newRow("byte order mark key in an entry")
+        << "{" + ok + ",\"custList\":[{\"\xEF\xBB\xBFkunnr\":\"C1\"}]}" << 0;
+    QTest::newRow("trailing garbage") << "{" + ok + R"(,"custList":[]} x)" << 0;
+    QTest::newRow("truncated in the list")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1"},{"kun)" << 0;
+    QTest::newRow("bad number in an entry") << "{" + ok + R"(,"custList":[{"n":2.}]})" << 0;
+    QTest::newRow("raw control character")
+        << "{" + ok + ",\"custList\":[{\"kunnr\":\"C\x01\"}]}" << 0;
+    QTest::newRow("invalid UTF-8") << "{" + ok + ",\"custList\":[{\"kunnr\":\"C\xC3\x28\"}]}" << 0;
+    QTest::newRow("top-level array") << QByteArray(R"([{"custList":[]}])") << 0;
+    QTest::newRow("html") << QByteArray("<html><body>502</body></html>") << 0;
+}
+
+void TestReplyInterpreter::listReadingAgrees()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, customers);
+    const BothWays read(body);
+    QCOMPARE(read.pass.isSuccess, read.tree.isSuccess);
+    QCOMPARE(read.pass.returnCode, read.tree.returnCode);
+    QCOMPARE(read.pass.message, read.tree.message);
+    QCOMPARE(read.pass.returnJson.has_value(), read.tree.returnJson.has_value());
+    QCOMPARE(read.fromPass, read.fromTree);
+    QCOMPARE(read.fromPass.size(), customers);
+    // The list went to the reader and is not kept a second time.
+    QVERIFY(!read.pass.object().contains("custList"));
+    if (read.tree.returnJson && read.tree.returnJson->isObject()) {
+        QJsonObject rest = read.tree.object();
+        rest.remove("custList");
+        QCOMPARE(read.pass.object(), rest);
+    }
+}
+
+// Every file of the suite as the entry of a customer list: the one pass takes and
+// refuses exactly what the full reader does.
+void TestReplyInterpreter::jsonSuiteInList()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray body =
+        R"({"returnCode":"00","returnMsg":"OK","custList":[)" + file.readAll() + "]}";
+    const BothWays read(body);
+    QCOMPARE(read.pass.message, read.tree.message);
+    QCOMPARE(read.pass.isSuccess, read.tree.isSuccess);
+    QCOMPARE(read.fromPass, read.fromTree);
+}
