@@ -110,7 +110,16 @@ bool GatewayService::generateCustomers(int count, const QString &userName, QStri
         return okReply(QStringLiteral("已為 %1 產生 %2 位客戶").arg(userName).arg(count));
     });
     *message = reply.value(QStringLiteral("returnMsg")).toString();
-    return reply.value(QStringLiteral("returnCode")).toString() == code::ok;
+    if (reply.value(QStringLiteral("returnCode")).toString() != code::ok)
+        return false;
+    // The long list is made now rather than while the first user waits for it.
+    QSqlQuery user(m_db);
+    user.prepare(QStringLiteral("SELECT user_id FROM users WHERE user_name = ?"));
+    user.addBindValue(userName);
+    if (user.exec() && user.next())
+        keptReply(QStringLiteral("clientList"),
+                  {{QStringLiteral("userID"), user.value(0).toString()}});
+    return true;
 }
 
 QJsonArray GatewayService::outbox()

@@ -184,10 +184,13 @@ void GatewayServer::handleEnvelope(const HttpRequest &request, HttpExchange exch
         } else {
             const QJsonDocument params =
                 QJsonDocument::fromJson(body.toString().toUtf8(), &parseError);
-            if (parseError.error != QJsonParseError::NoError || !params.isObject())
+            if (parseError.error != QJsonParseError::NoError || !params.isObject()) {
                 reply = failure(code::badRequest, QStringLiteral("Body 不是有效的 JSON 物件"));
-            else
+            } else if (auto kept = m_service->keptReply(apiName.toString(), params.object())) {
+                return answer(exchange, *kept, fault);
+            } else {
                 reply = m_service->call(apiName.toString(), params.object());
+            }
         }
     }
     answer(exchange, reply, fault);
@@ -381,7 +384,12 @@ bool GatewayServer::playBefore(const std::optional<Fault> &fault, HttpExchange &
 void GatewayServer::answer(HttpExchange exchange, const QJsonObject &reply,
                            const std::optional<Fault> &fault)
 {
-    const QByteArray body = toBytes(reply);
+    answer(std::move(exchange), toBytes(reply), fault);
+}
+
+void GatewayServer::answer(HttpExchange exchange, const QByteArray &body,
+                           const std::optional<Fault> &fault)
+{
     if (fault && fault->mode == Fault::Mode::CloseAfterRead)
         return exchange.drop();
     if (fault && fault->mode == Fault::Mode::Delay) {

@@ -62,6 +62,7 @@ private:
     // True when the fault answered in place of the operation.
     bool playBefore(const std::optional<Fault> &fault, HttpExchange &exchange);
     void answer(HttpExchange exchange, const QJsonObject &reply, const std::optional<Fault> &fault);
+    void answer(HttpExchange exchange, const QByteArray &body, const std::optional<Fault> &fault);
 
     GatewayService *m_service;
     BodyBudget m_budget;

@@ -1,5 +1,7 @@
 #include "GatewayService.h"
 
+#include <QJsonDocument>
+
 #include <QDateTime>
 #include <QDebug>
 #include <QRegularExpression>
@@ -135,6 +137,30 @@ QJsonObject GatewayService::call(const QString &apiName, const QJsonObject &para
                 {QStringLiteral("returnMsg"), QStringLiteral("未知的 ApiName: %1").arg(apiName)}};
     const Params p(params);
     return inTransaction([&] { return (*op)(p); });
+}
+
+std::optional<QByteArray> GatewayService::keptReply(const QString &apiName,
+                                                    const QJsonObject &params)
+{
+    if (apiName != QLatin1String("clientList"))
+        return std::nullopt;
+    const QJsonValue userId = params.value(QStringLiteral("userID"));
+    if (!userId.isString())
+        return std::nullopt;
+    // Any write through this connection moves the count on; a kept list made before
+    // it may be out of date and is made again.
+    QSqlQuery count(m_db);
+    if (!count.exec(QStringLiteral("SELECT total_changes()")) || !count.next())
+        return std::nullopt;
+    const qint64 changes = count.value(0).toLongLong();
+    const auto kept = m_keptCustomerLists.constFind(userId.toString());
+    if (kept != m_keptCustomerLists.constEnd() && kept->changes == changes)
+        return kept->bytes;
+    const QJsonObject reply = call(apiName, params);
+    QByteArray bytes = QJsonDocument(reply).toJson(QJsonDocument::Compact);
+    if (reply.value(QStringLiteral("returnCode")).toString() == code::ok)
+        m_keptCustomerLists.insert(userId.toString(), {changes, bytes});
+    return bytes;
 }
 
 QJsonObject GatewayService::inTransaction(const std::function<QJsonObject()> &work)

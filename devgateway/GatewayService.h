@@ -76,6 +76,10 @@ public:
 
     bool hasOperation(const QString &apiName) const { return m_operations.contains(apiName); }
     QJsonObject call(const QString &apiName, const QJsonObject &params);
+    // The reply as bytes for an operation whose long reply is kept between requests
+    // (a user's customer list: tens of thousands of rows that rarely change); nothing
+    // for the others.
+    std::optional<QByteArray> keptReply(const QString &apiName, const QJsonObject &params);
 
     // Form endpoints.
     QJsonObject pushRegistration(const QJsonObject &fields);
@@ -96,6 +100,13 @@ public:
     void setBaseUrl(const QString &url) { m_baseUrl = url; }
 
 private:
+    struct KeptReply
+    {
+        qint64 changes = -1; // the database's change count it was made at
+        QByteArray bytes;
+    };
+    QHash<QString, KeptReply> m_keptCustomerLists;
+
     using Operation = std::function<QJsonObject(const Params &)>;
     QJsonObject inTransaction(const std::function<QJsonObject()> &work);
     QSqlQuery run(const QString &sql, const QVariantList &binds = {});
