@@ -1,8 +1,8 @@
 // The order submission request for 20 orders of 30 copies (600 lines): our path
-// (OrderConfirm request form, parameters, compact envelope) against the same JSON
-// built directly from plain strings and written with QJsonDocument::Compact. A
-// second ratio also counts rebuilding the cart's lines from its orders. Time is the
-// best of several runs; prints the ratios and asserts nothing about time.
+// (OrderConfirm request form, parameters, compact envelope) against the same bytes
+// written straight out by an escaping writer from strings prepared beforehand. A
+// second ratio also counts rebuilding the cart's lines from its orders. Runs are
+// interleaved, medians reported; prints the ratios and asserts nothing about time.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "gateway/GatewayClient.h"
@@ -116,25 +119,97 @@ QList<PlainLine> plainLines(const QList<model::OrderConfirm> &lines)
     return out;
 }
 
-QByteArray directRequest(const QList<PlainLine> &lines)
+// The same bytes written straight out: keys already in the order the JSON writer puts
+// them (sorted), values already UTF-8; only escaping and appending is left. The least
+// work that gives a byte-identical request.
+using SortedLine = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<SortedLine> sortedLines(const QList<PlainLine> &lines)
 {
-    QJsonArray list;
+    std::vector<SortedLine> out;
     for (const PlainLine &line : lines) {
-        QJsonObject o;
+        SortedLine sorted;
         for (const auto &[key, value] : line)
-            o.insert(key, value);
-        o.insert(QStringLiteral("mailList"),
-                 QJsonArray{QJsonObject{{QStringLiteral("userId"), userId},
-                                        {QStringLiteral("mail"), userEmail}}});
-        list.append(o);
+            sorted.emplace_back(key.toStdString(), value.toStdString());
+        std::sort(sorted.begin(), sorted.end());
+        out.push_back(std::move(sorted));
     }
-    const QJsonObject params{{QStringLiteral("userID"), userId},
-                             {QStringLiteral("eipOrder2List"), list}};
-    const QJsonObject envelope{
-        {QStringLiteral("ApiName"), QStringLiteral("ZSD_CREATE_EIP_ORDER2")},
-        {QStringLiteral("Body"),
-         QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact))}};
-    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+    return out;
+}
+
+void appendEscaped(std::string &out, std::string_view text)
+{
+    static const char hex[] = "0123456789abcdef";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (u < 0x20) {
+                out += "\\u00";
+                out += hex[u >> 4];
+                out += hex[u & 0xf];
+            } else {
+                out += c;
+            }
+        }
+    }
+}
+
+QByteArray directRequest(const std::vector<SortedLine> &lines, const std::string &user,
+                         const std::string &mail)
+{
+    std::string body;
+    body.reserve(lines.size() * 900);
+    body += "{\"eipOrder2List\":[";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            body += ',';
+        body += '{';
+        bool first = true;
+        bool mailWritten = false;
+        const auto writeMail = [&] {
+            body += first ? "" : ",";
+            body += "\"mailList\":[{\"mail\":\"";
+            appendEscaped(body, mail);
+            body += "\",\"userId\":\"";
+            appendEscaped(body, user);
+            body += "\"}]";
+            first = false;
+            mailWritten = true;
+        };
+        for (const auto &[key, value] : lines[i]) {
+            if (!mailWritten && key > "mailList")
+                writeMail();
+            if (!first)
+                body += ',';
+            first = false;
+            body += '"';
+            body += key;
+            body += "\":\"";
+            appendEscaped(body, value);
+            body += '"';
+        }
+        if (!mailWritten)
+            writeMail();
+        body += '}';
+    }
+    body += "],\"userID\":\"";
+    appendEscaped(body, user);
+    body += "\"}";
+
+    std::string envelope;
+    envelope.reserve(body.size() * 5 / 4 + 64);
+    envelope += "{\"ApiName\":\"ZSD_CREATE_EIP_ORDER2\",\"Body\":\"";
+    appendEscaped(envelope, body);
+    envelope += "\"}";
+    return QByteArray(envelope.data(), qsizetype(envelope.size()));
 }
 
 QByteArray ourRequest(const QList<model::OrderConfirm> &lines)
@@ -144,21 +219,24 @@ QByteArray ourRequest(const QList<model::OrderConfirm> &lines)
         gateway::orderparams::createOrder(userId, userEmail, lines), true);
 }
 
-// Best time of several runs of `repetitions` calls, in nanoseconds per call.
-double bestNs(const std::function<qsizetype()> &work)
+// One run of `repetitions` calls, in nanoseconds per call.
+double timeNs(const std::function<qsizetype()> &work)
 {
-    double best = std::numeric_limits<double>::max();
     qsizetype sink = 0;
-    for (int run = 0; run < timedRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < repetitions; ++i)
-            sink += work();
-        best = std::min(best, double(timer.nsecsElapsed()) / repetitions);
-    }
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < repetitions; ++i)
+        sink += work();
+    const double ns = double(timer.nsecsElapsed()) / repetitions;
     if (sink == 0)
         std::puts("(empty output)");
-    return best;
+    return ns;
+}
+
+double median(std::vector<double> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
 }
 
 } // namespace
@@ -173,28 +251,37 @@ int main()
     const QList<model::Order> orders = makeOrders();
     cart.setCartOrders(orders);
     const QList<model::OrderConfirm> lines = cart.cartConfirmLines();
-    const QList<PlainLine> plain = plainLines(lines);
+    const std::vector<SortedLine> plain = sortedLines(plainLines(lines));
+    const std::string user = userId.toStdString(), mail = userEmail.toStdString();
 
     const QByteArray ours = ourRequest(lines);
-    const QByteArray direct = directRequest(plain);
+    const QByteArray direct = directRequest(plain, user, mail);
     if (ours != direct) {
         std::fprintf(stderr, "the two requests differ (%lld vs %lld bytes)\n",
                      qlonglong(ours.size()), qlonglong(direct.size()));
         return 1;
     }
 
-    const double directNs = bestNs([&] { return directRequest(plain).size(); });
-    const double fromLinesNs = bestNs([&] { return ourRequest(lines).size(); });
-    const double fromOrdersNs = bestNs([&] {
-        cart.setCartOrders(orders);
-        return ourRequest(cart.cartConfirmLines()).size();
-    });
+    // Interleaved: each round times the three once, in turn; medians of the rounds.
+    std::vector<double> directRuns, fromLinesRuns, fromOrdersRuns;
+    for (int round = 0; round < timedRuns; ++round) {
+        directRuns.push_back(timeNs([&] { return directRequest(plain, user, mail).size(); }));
+        fromLinesRuns.push_back(timeNs([&] { return ourRequest(lines).size(); }));
+        fromOrdersRuns.push_back(timeNs([&] {
+            cart.setCartOrders(orders);
+            return ourRequest(cart.cartConfirmLines()).size();
+        }));
+    }
+    const double directNs = median(directRuns), fromLinesNs = median(fromLinesRuns),
+                 fromOrdersNs = median(fromOrdersRuns);
 
     std::printf("submission request: %d orders x %d copies = %lld lines, %lld bytes\n", orderCount,
                 copies, qlonglong(lines.size()), qlonglong(ours.size()));
-    std::printf("direct compact build        %10.3f ms (reference)\n", directNs / 1e6);
-    std::printf("from cart lines             %10.3f ms  ratio %.2f\n", fromLinesNs / 1e6,
-                fromLinesNs / directNs);
+    std::printf("direct escaping writer      %10.3f ms (reference, byte-identical)\n",
+                directNs / 1e6);
+    std::printf("from cart lines             %10.3f ms  ratio %.2f (goal <= 1.5: %s)\n",
+                fromLinesNs / 1e6, fromLinesNs / directNs,
+                fromLinesNs / directNs <= 1.5 ? "met" : "NOT met");
     std::printf("rebuilding lines from orders %9.3f ms  ratio %.2f\n", fromOrdersNs / 1e6,
                 fromOrdersNs / directNs);
     return 0;
