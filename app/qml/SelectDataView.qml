@@ -63,7 +63,7 @@ ScreenView {
         // Rows are few and light: the view makes only those on screen and reuses
         // them while the list scrolls.
         reuseItems: true
-        delegate: ItemDelegate {
+        delegate: Rectangle {
             id: row
             required property int index
             required property string title
@@ -71,30 +71,29 @@ ScreenView {
             objectName: "selectRow_" + index
             width: ListView.view.width
             height: 66
-            onClicked: (ListView.view as RowList).rowTapped(index)
-            contentItem: Item {
-                Text {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.verticalCenter; bottomMargin: 1 }
-                    text: row.title
-                    color: Theme.text
-                    font.pixelSize: 17
-                    elide: Text.ElideRight
-                }
-                Text {
-                    anchors { left: parent.left; right: parent.right; top: parent.verticalCenter; topMargin: 1 }
-                    text: row.detail
-                    color: Theme.secondaryText
-                    font.pixelSize: 13
-                    elide: Text.ElideRight
-                }
+            color: tap.pressed ? "#e8ebef" : Theme.card
+            TapHandler {
+                id: tap
+                onTapped: (row.ListView.view as RowList).rowTapped(row.index)
             }
-            background: Rectangle {
-                color: row.pressed ? "#e8ebef" : Theme.card
-                Rectangle {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
-                    height: 1
-                    color: Theme.separator
-                }
+            Text {
+                anchors { left: parent.left; right: parent.right; bottom: parent.verticalCenter; leftMargin: 16; rightMargin: 16; bottomMargin: 1 }
+                text: row.title
+                color: Theme.text
+                font.pixelSize: 17
+                elide: Text.ElideRight
+            }
+            Text {
+                anchors { left: parent.left; right: parent.right; top: parent.verticalCenter; leftMargin: 16; rightMargin: 16; topMargin: 1 }
+                text: row.detail
+                color: Theme.secondaryText
+                font.pixelSize: 13
+                elide: Text.ElideRight
+            }
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
+                height: 1
+                color: Theme.separator
             }
         }
         Label {

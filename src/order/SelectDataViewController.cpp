@@ -40,14 +40,23 @@ void SelectDataRows::reload()
 {
     const SelectDataViewDelegate *d = m_owner.delegate();
     const int count = d ? std::max(0, d->numberOfRows()) : 0;
-    if (count == m_count) {
-        if (count > 0)
-            emit dataChanged(index(0), index(count - 1));
+    // Rows the view already shows keep their delegates and only take new texts; a
+    // search narrows and widens the list many times a second.
+    if (count < m_count) {
+        beginRemoveRows(QModelIndex(), count, m_count - 1);
+        m_count = count;
+        endRemoveRows();
+    } else if (count > m_count) {
+        beginInsertRows(QModelIndex(), m_count, count - 1);
+        const int kept = m_count;
+        m_count = count;
+        endInsertRows();
+        if (kept > 0)
+            emit dataChanged(index(0), index(kept - 1));
         return;
     }
-    beginResetModel();
-    m_count = count;
-    endResetModel();
+    if (count > 0)
+        emit dataChanged(index(0), index(count - 1));
 }
 
 int SelectDataRows::rowCount(const QModelIndex &parent) const
@@ -62,7 +71,7 @@ QVariant SelectDataRows::data(const QModelIndex &index, int role) const
     const SelectDataViewDelegate *d = m_owner.delegate();
     // The owner may have gone, or changed its rows without telling the list yet.
     if (!d || index.row() >= d->numberOfRows())
-        return QString();
+        return {};
     switch (role) {
     case Qt::DisplayRole:
     case Title:

@@ -40,7 +40,7 @@ public:
     enum Role { Title = Qt::UserRole, Detail };
 
     explicit SelectDataRows(const SelectDataViewController &owner) : m_owner(owner) {}
-    // The owner's rows changed. The same number of rows keeps the scroll position.
+    // The owner's rows changed.
     void reload();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
