@@ -36,7 +36,8 @@ ApplicationWindow {
             sidePanel.controller = panel
             sidePanel.closingByNavigator = false
             sidePanel.showView(panel)
-            sidePanel.open()
+            if (!sidePanel.dragOpening)
+                sidePanel.open()
         }
         function onRightPanelClosing() {
             sidePanel.closingByNavigator = true
@@ -104,12 +105,24 @@ ApplicationWindow {
         id: sidePanel
         property ScreenController controller: null
         property bool closingByNavigator: false
+        // A finger pulling the panel in from the edge: the navigator is told, and the
+        // panel follows the finger instead of opening at once.
+        property bool dragOpening: false
         edge: Qt.RightEdge
+        width: Math.min(300, window.width)
         height: window.height
-        // Only an open panel reacts to swipes and taps beside it: the edge never opens
-        // one behind the navigator's back.
-        interactive: controller !== null
+        // The edge opens the panel of the screen on top, when it has one.
+        interactive: controller !== null || Navigator.rightPanelAvailable
         closePolicy: Popup.CloseOnPressOutside
+        onAboutToShow: {
+            if (controller !== null)
+                return
+            dragOpening = true
+            Navigator.openRightPanel()
+            dragOpening = false
+            if (controller === null)
+                close()
+        }
         onOpened: Navigator.rightPanelTransitionFinished()
         onAboutToHide: if (!closingByNavigator) Navigator.closeRightPanel()
         onClosed: {

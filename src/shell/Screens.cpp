@@ -4,6 +4,8 @@
 #include "history/OrderHistoryViewController.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderCustomer.h"
+#include "order/ContractViewController.h"
+#include "order/OrderCarViewController.h"
 #include "order/SendMailViewController.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
@@ -22,14 +24,16 @@ std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &con
     return std::make_unique<history::OrderHistoryViewController>(context);
 }
 
-bool hasContractOrderScreens()
+ContractOrderScreens makeContractOrderScreens(AppContext &context,
+                                              const model::OrderCustomer &customer)
 {
-    return false;
-}
-
-ContractOrderScreens makeContractOrderScreens(AppContext &, const model::OrderCustomer &)
-{
-    return {};
+    ContractOrderScreens screens;
+    auto contracts = std::make_unique<order::ContractViewController>(context, customer);
+    auto cart = std::make_unique<order::OrderCarViewController>(context, customer);
+    contracts->setOrderCart(cart.get(), screens.cartWidth);
+    screens.main = std::move(contracts);
+    screens.cartPanel = std::move(cart);
+    return screens;
 }
 
 bool hasSendMailScreen()

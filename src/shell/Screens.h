@@ -27,16 +27,13 @@ void announceComingSoon(AppContext &context, const QString &feature);
 // submission.
 std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context);
 
-// Whether this build has the contract-order screens; asked before the customer pick,
-// so that a user is not sent through a pick that leads nowhere.
-bool hasContractOrderScreens();
-
 // The contract-order screens for a picked customer: the contract screen and the
-// order cart that slides in beside it. Null while this build has none.
+// order cart that slides in beside it, `cartWidth` wide.
 struct ContractOrderScreens
 {
     std::unique_ptr<platform::ViewController> main;
     std::unique_ptr<platform::ViewController> cartPanel;
+    int cartWidth = 300;
 };
 ContractOrderScreens makeContractOrderScreens(AppContext &context,
                                               const model::OrderCustomer &customer);
