@@ -16,8 +16,11 @@ ScreenView {
     component FieldRow: Rectangle {
         id: fieldRow
         property string caption
-        property alias field: input
-        property alias trailing: trailingLabel.text
+        property string fieldName
+        property string placeholder
+        property string initialText
+        property bool numeric: false
+        property string trailing
         property bool last: false
         // The controller judges every edit; false keeps the text as it was.
         function accepts(proposed: string): bool { return true }
@@ -35,14 +38,18 @@ ScreenView {
             }
             FilteredTextField {
                 id: input
+                objectName: fieldRow.fieldName
+                placeholderText: fieldRow.placeholder
+                inputMethodHints: fieldRow.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
                 function accepts(proposed: string): bool { return fieldRow.accepts(proposed) }
                 Layout.fillWidth: true
                 font.pixelSize: 16
                 horizontalAlignment: Text.AlignRight
+                Component.onCompleted: reset(fieldRow.initialText)
             }
             Label {
-                id: trailingLabel
                 visible: text.length > 0
+                text: fieldRow.trailing
                 color: Theme.secondaryText
                 font.pixelSize: 14
             }
@@ -117,25 +124,25 @@ ScreenView {
                 FieldRow {
                     caption: qsTr("下單數量")
                     trailing: view.controller.orderMaxText
-                    field.objectName: "itemAmtTextField"
-                    field.placeholderText: qsTr("請輸入")
-                    field.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    fieldName: "itemAmtTextField"
+                    placeholder: qsTr("請輸入")
+                    numeric: true
+                    initialText: view.controller.quantityText
                     function accepts(proposed: string): bool { return view.controller.quantityEdited(proposed) }
-                    Component.onCompleted: field.reset(view.controller.quantityText)
                 }
                 FieldRow {
                     caption: qsTr("車船別(備註)")
-                    field.objectName: "transportTextField"
-                    field.placeholderText: qsTr("限制%1個字").arg(15) + qsTr("(選填)")
+                    fieldName: "transportTextField"
+                    placeholder: qsTr("限制%1個字").arg(15) + qsTr("(選填)")
+                    initialText: view.controller.remarkText
                     function accepts(proposed: string): bool { return view.controller.remarkEdited(proposed) }
-                    Component.onCompleted: field.reset(view.controller.remarkText)
                 }
                 FieldRow {
                     caption: qsTr("预送地点")
-                    field.objectName: "preDeliveryLocation"
-                    field.placeholderText: qsTr("限制%1個字").arg(15)
+                    fieldName: "preDeliveryLocation"
+                    placeholder: qsTr("限制%1個字").arg(15)
+                    initialText: view.controller.placeText
                     function accepts(proposed: string): bool { return view.controller.placeEdited(proposed) }
-                    Component.onCompleted: field.reset(view.controller.placeText)
                 }
                 FormRow {
                     objectName: "copyOrderButton"

@@ -42,10 +42,10 @@ ScreenView {
             objectName: "itemRow_" + index
             x: 12
             width: ListView.view.width - 24
-            height: cell.implicitHeight + 24
+            height: implicitContentHeight + topPadding + bottomPadding
             onClicked: (ListView.view as RowList).rowTapped(index)
+            padding: 12
             contentItem: GridLayout {
-                id: cell
                 columns: 2
                 rowSpacing: 6
                 Label {

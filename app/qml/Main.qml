@@ -70,7 +70,7 @@ ApplicationWindow {
             PickerHost.cancel()
         else if (ProgressHost.shown)
             return
-        else if (sidePanel.opened)
+        else if (sidePanel.visible)
             sidePanel.close()
         else {
             const stack = visibleStack()
@@ -111,9 +111,11 @@ ApplicationWindow {
         edge: Qt.RightEdge
         width: Math.min(300, window.width)
         height: window.height
-        // The edge opens the panel of the screen on top, when it has one.
-        interactive: controller !== null || Navigator.rightPanelAvailable
-        closePolicy: Popup.CloseOnPressOutside
+        // The edge opens the panel of the screen on top, when it has one. An open panel
+        // leaves horizontal drags to its rows (swipe to delete); a tap beside it, its
+        // close button or Escape close it.
+        interactive: !opened && (controller !== null || Navigator.rightPanelAvailable)
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         onAboutToShow: {
             if (controller !== null)
                 return

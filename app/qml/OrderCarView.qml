@@ -55,8 +55,8 @@ ScreenView {
             objectName: "cartCell_" + index
             x: 10
             width: ListView.view.width - 20
-            height: content.implicitHeight + 20
-            padding: 0
+            height: implicitContentHeight + topPadding + bottomPadding
+            padding: 10
             clip: true
             onClicked: {
                 if (swipe.position === 0)
@@ -65,10 +65,12 @@ ScreenView {
                     swipe.close()
             }
 
+            // A swipe that goes all the way deletes; the button below does it by a tap.
             swipe.right: Rectangle {
+                objectName: "swipeDeleteArea"
                 width: 88
-                height: cell.height
-                anchors.right: parent.right
+                height: parent ? parent.height : 0
+                anchors.right: parent ? parent.right : undefined
                 color: Theme.failure
                 radius: 10
                 Label {
@@ -78,81 +80,72 @@ ScreenView {
                     font.pixelSize: 16
                     font.bold: true
                 }
-                MouseArea {
-                    objectName: "swipeDeleteButton_" + cell.index
-                    anchors.fill: parent
-                    onClicked: (cell.ListView.view as RowList).rowButtonTapped(cell.index, "delete")
-                }
             }
+            swipe.onCompleted: (ListView.view as RowList).rowButtonTapped(index, "delete")
 
             background: Rectangle {
                 radius: 10
                 color: cell.pressed && cell.swipe.position === 0 ? "#e8ebef" : Theme.card
             }
 
-            contentItem: Item {
-                implicitHeight: content.implicitHeight + 20
-                GridLayout {
-                    id: content
-                    anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10 }
-                    columns: 2
-                    rowSpacing: 4
-                    Label {
-                        objectName: "nameLabel"
-                        Layout.fillWidth: true
-                        text: cell.name
-                        color: Theme.text
-                        font.pixelSize: 16
-                        font.bold: true
-                        wrapMode: Text.Wrap
-                    }
-                    Label {
-                        objectName: "orderNumberLabel"
-                        text: cell.orderNumberText
-                        color: Theme.text
-                        font.pixelSize: 16
-                    }
-                    Label {
-                        objectName: "priceLabel"
-                        Layout.fillWidth: true
-                        text: cell.priceText
-                        color: Theme.secondaryText
-                        font.pixelSize: 14
-                    }
-                    Label {
-                        objectName: "allPriceLabel"
-                        Layout.alignment: Qt.AlignRight
-                        text: cell.allPriceText
-                        color: Theme.accent
-                        font.pixelSize: 15
-                        font.bold: true
-                    }
-                    Label {
-                        objectName: "inco1Label"
-                        Layout.fillWidth: true
-                        text: cell.inco1Text
-                        color: Theme.secondaryText
-                        font.pixelSize: 13
-                    }
-                    Label {
-                        objectName: "orderPageLabel"
-                        Layout.alignment: Qt.AlignRight
-                        visible: text.length > 0
-                        text: cell.pageText
-                        color: Theme.text
-                        font.pixelSize: 15
-                        font.bold: true
-                    }
-                    Button {
-                        objectName: "deleteButton_" + cell.index
-                        Layout.columnSpan: 2
-                        Layout.alignment: Qt.AlignRight
-                        flat: true
-                        text: qsTr("刪除")
-                        font.pixelSize: 14
-                        Material.foreground: Theme.failure
-                        onClicked: (cell.ListView.view as RowList).rowButtonTapped(cell.index, "delete")
-                    }
+            contentItem: GridLayout {
+                columns: 2
+                rowSpacing: 4
+                Label {
+                    objectName: "nameLabel"
+                    Layout.fillWidth: true
+                    text: cell.name
+                    color: Theme.text
+                    font.pixelSize: 16
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    objectName: "orderNumberLabel"
+                    text: cell.orderNumberText
+                    color: Theme.text
+                    font.pixelSize: 16
+                }
+                Label {
+                    objectName: "priceLabel"
+                    Layout.fillWidth: true
+                    text: cell.priceText
+                    color: Theme.secondaryText
+                    font.pixelSize: 14
+                }
+                Label {
+                    objectName: "allPriceLabel"
+                    Layout.alignment: Qt.AlignRight
+                    text: cell.allPriceText
+                    color: Theme.accent
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Label {
+                    objectName: "inco1Label"
+                    Layout.fillWidth: true
+                    text: cell.inco1Text
+                    color: Theme.secondaryText
+                    font.pixelSize: 13
+                }
+                Label {
+                    objectName: "orderPageLabel"
+                    Layout.alignment: Qt.AlignRight
+                    visible: text.length > 0
+                    text: cell.pageText
+                    color: Theme.text
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Button {
+                    objectName: "deleteButton_" + cell.index
+                    Layout.columnSpan: 2
+                    Layout.alignment: Qt.AlignRight
+                    flat: true
+                    text: qsTr("刪除")
+                    font.pixelSize: 14
+                    Material.foreground: Theme.failure
+                    onClicked: (cell.ListView.view as RowList).rowButtonTapped(cell.index, "delete")
                 }
             }
         }

@@ -103,8 +103,7 @@ void ChooseOrderTypeViewController::customerPicked(Kind kind)
     platform::ViewController *main = screens.main.get();
     m_context.navigator().push(std::move(screens.main));
     if (screens.cartPanel)
-        m_context.navigator().setRightPanel(main, std::move(screens.cartPanel),
-                                            screens.cartWidth);
+        m_context.navigator().setRightPanel(main, std::move(screens.cartPanel), screens.cartWidth);
 }
 
 int ChooseOrderTypeViewController::numberOfRows() const

@@ -92,8 +92,7 @@ void ContractViewController::loadContracts()
                 if (!self)
                     return;
                 self->m_busy.dismiss();
-                const QJsonValue list =
-                    status.object().value(QLatin1String("custContract2List"));
+                const QJsonValue list = status.object().value(QLatin1String("custContract2List"));
                 // A missing list is no contract; anything but a list is a reply we
                 // cannot read.
                 if (!status.isSuccess || !status.returnJson ||

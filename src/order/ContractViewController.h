@@ -77,8 +77,8 @@ private:
     QPointer<OrderCarViewController> m_orderCart;
     int m_cartWidth = 0;
     bool m_loaded = false;
-    platform::RowsModel m_rows{{QStringLiteral("typeText"), QStringLiteral("auart"),
-                                QStringLiteral("vbeln")}};
+    platform::RowsModel m_rows{
+        {QStringLiteral("typeText"), QStringLiteral("auart"), QStringLiteral("vbeln")}};
 };
 
 } // namespace kova::order

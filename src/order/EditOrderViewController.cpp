@@ -12,7 +12,6 @@
 namespace kova::order {
 
 namespace {
-constexpr int maxCopies = 30;
 
 QString money(float value)
 {
@@ -82,13 +81,19 @@ void EditOrderViewController::buildRows()
         add("物料編號", false, [o] { return o->orderItem.matnr; });
         // The item's own name: the contract's is that of its first item only.
         add("物料名稱", false, [o] { return o->orderItem.maktx; });
-        add("車船別", true, [o] { return o->transport.transName; }, "editTransName");
-        add("車船別(備註)", true, [o] { return o->transportRemark; }, "editTransNameRemark");
-        add("预送地点", true, [o] { return o->ysdd; }, "editpreDeliveryLocation");
-        add("交貨方式", true, [o] { return o->inco1.bezei; }, "editBezei");
-        add("下單數量", true, [o] { return model::floatText(o->orderItem.orderNumber); },
+        add(
+            "車船別", true, [o] { return o->transport.transName; }, "editTransName");
+        add(
+            "車船別(備註)", true, [o] { return o->transportRemark; }, "editTransNameRemark");
+        add(
+            "预送地点", true, [o] { return o->ysdd; }, "editpreDeliveryLocation");
+        add(
+            "交貨方式", true, [o] { return o->inco1.bezei; }, "editBezei");
+        add(
+            "下單數量", true, [o] { return model::floatText(o->orderItem.orderNumber); },
             "editOrderNumber");
-        add("單位價錢(含稅)", true, [o] { return money(o->orderItem.price); }, "editKbetr");
+        add(
+            "單位價錢(含稅)", true, [o] { return money(o->orderItem.price); }, "editKbetr");
         add("合計", false, [o] { return money(o->copyValue()); });
     }
     QList<QVariantMap> rows;
@@ -127,61 +132,48 @@ void EditOrderViewController::runAction(const QString &action)
         editKbetr();
 }
 
-void EditOrderViewController::editTransName()
+template <typename Record, typename NameOf, typename Apply>
+void EditOrderViewController::pickRecord(const QString &title,
+                                         const std::optional<QList<Record>> &list,
+                                         const QString &current, NameOf nameOf, Apply apply)
 {
-    const auto list = m_context.tool().loadTransportList(true, false);
     if (!list)
-        return;
+        return; // nothing to offer without the list
     QStringList names;
-    int initial = -1;
-    for (const model::Transport &t : *list) {
-        if (initial < 0 && t.transName == m_order.transport.transName)
-            initial = int(names.size());
-        names << t.transName;
-    }
+    for (const Record &r : *list)
+        names << nameOf(r);
     QPointer<EditOrderViewController> self(this);
-    const QList<model::Transport> records = *list;
-    m_context.pickers().showWheel({localized("選擇車船別"),
+    m_context.pickers().showWheel({title,
                                    names,
-                                   std::max(initial, 0),
-                                   [self, records](int row) {
+                                   std::max(int(names.indexOf(current)), 0),
+                                   [self, records = *list, apply](int row) {
                                        if (!self || row < 0 || row >= records.size())
                                            return;
-                                       self->m_order.transport = records.at(row);
+                                       apply(self->m_order, records.at(row));
                                        self->buildRows();
                                    },
                                    {}});
 }
 
+void EditOrderViewController::editTransName()
+{
+    pickRecord(
+        localized("選擇車船別"), m_context.tool().loadTransportList(true, false),
+        m_order.transport.transName, [](const model::Transport &t) { return t.transName; },
+        [](model::Order &o, const model::Transport &t) { o.transport = t; });
+}
+
 void EditOrderViewController::editBezei()
 {
-    const auto list = m_context.tool().loadInco1List(true, false);
-    if (!list)
-        return;
-    QStringList names;
-    int initial = -1;
-    for (const model::Inco1 &i : *list) {
-        if (initial < 0 && i.bezei == m_order.orderItem.inco1Bezei)
-            initial = int(names.size());
-        names << i.bezei;
-    }
-    QPointer<EditOrderViewController> self(this);
-    const QList<model::Inco1> records = *list;
-    m_context.pickers().showWheel({localized("選擇交貨方式"),
-                                   names,
-                                   std::max(initial, 0),
-                                   [self, records](int row) {
-                                       if (!self || row < 0 || row >= records.size())
-                                           return;
-                                       // The row, the cart cell and the SAP lines all
-                                       // show the method picked here.
-                                       const model::Inco1 &picked = records.at(row);
-                                       self->m_order.orderItem.inco1Bezei = picked.bezei;
-                                       self->m_order.orderItem.inco1 = picked.inco1;
-                                       self->m_order.inco1 = picked;
-                                       self->buildRows();
-                                   },
-                                   {}});
+    pickRecord(
+        localized("選擇交貨方式"), m_context.tool().loadInco1List(true, false),
+        m_order.orderItem.inco1Bezei, [](const model::Inco1 &i) { return i.bezei; },
+        [](model::Order &o, const model::Inco1 &i) {
+            // The row, the cart cell and the SAP lines all show the method picked here.
+            o.orderItem.inco1Bezei = i.bezei;
+            o.orderItem.inco1 = i.inco1;
+            o.inco1 = i;
+        });
 }
 
 void EditOrderViewController::editTextField(
@@ -271,9 +263,7 @@ void EditOrderViewController::copyOrderAction()
 {
     if (!saveShown() || m_leaving)
         return;
-    QStringList rows;
-    for (int i = 1; i <= maxCopies; ++i)
-        rows << QString::number(i);
+    const QStringList rows = copyCountRows();
     QPointer<EditOrderViewController> self(this);
     m_context.pickers().showWheel({localized("選擇複製份數"),
                                    rows,

@@ -79,6 +79,11 @@ private:
 
     void buildRows();
     void runAction(const QString &action);
+    // A wheel over the names of `list`, preselected at `current`; the pick goes into
+    // the order. Nothing when the cached list is not there.
+    template <typename Record, typename NameOf, typename Apply>
+    void pickRecord(const QString &title, const std::optional<QList<Record>> &list,
+                    const QString &current, NameOf nameOf, Apply apply);
     void editTransName();
     void editTextField(const QString &title, const QString &current,
                        std::function<void(model::Order &, const QString &)> store);

@@ -15,7 +15,11 @@
 namespace kova::order {
 
 namespace {
-constexpr int maxCopies = 30;
+
+bool withinHeaderLimit(const platform::TextEdit &edit)
+{
+    return platform::acceptWithinLength(edit, headerTextLimit);
+}
 
 int rowOf(const QStringList &rows, const QString &current)
 {
@@ -79,33 +83,29 @@ QString EnterOrderInfoViewController::totalText() const
     return model::currencyText(double(q) * double(m_order.orderItem.price) * double(m_copies));
 }
 
-bool EnterOrderInfoViewController::quantityEdited(const QString &proposed)
+bool EnterOrderInfoViewController::takeEdit(QString &text, const QString &proposed,
+                                            bool (*accept)(const platform::TextEdit &))
 {
-    if (!acceptQuantityEdit(platform::TextEdit::between(m_quantityText, proposed)))
+    if (!accept(platform::TextEdit::between(text, proposed)))
         return false;
-    m_quantityText = proposed;
+    text = proposed;
     emit stateChanged();
     return true;
+}
+
+bool EnterOrderInfoViewController::quantityEdited(const QString &proposed)
+{
+    return takeEdit(m_quantityText, proposed, acceptQuantityEdit);
 }
 
 bool EnterOrderInfoViewController::remarkEdited(const QString &proposed)
 {
-    if (!platform::acceptWithinLength(platform::TextEdit::between(m_remarkText, proposed),
-                                      headerTextLimit))
-        return false;
-    m_remarkText = proposed;
-    emit stateChanged();
-    return true;
+    return takeEdit(m_remarkText, proposed, withinHeaderLimit);
 }
 
 bool EnterOrderInfoViewController::placeEdited(const QString &proposed)
 {
-    if (!platform::acceptWithinLength(platform::TextEdit::between(m_placeText, proposed),
-                                      headerTextLimit))
-        return false;
-    m_placeText = proposed;
-    emit stateChanged();
-    return true;
+    return takeEdit(m_placeText, proposed, withinHeaderLimit);
 }
 
 void EnterOrderInfoViewController::orderTypeAction()
@@ -165,9 +165,7 @@ void EnterOrderInfoViewController::info1Action()
 
 void EnterOrderInfoViewController::copyOrderAction()
 {
-    QStringList rows;
-    for (int i = 1; i <= maxCopies; ++i)
-        rows << QString::number(i);
+    const QStringList rows = copyCountRows();
     QPointer<EnterOrderInfoViewController> self(this);
     m_context.pickers().showWheel({localized("選擇複製份數"),
                                    rows,
@@ -204,9 +202,9 @@ void EnterOrderInfoViewController::addToCartAction()
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
     }
-    auto transport = std::find_if(
-        transports->cbegin(), transports->cend(),
-        [this](const model::Transport &t) { return t.transName == m_transportTitle; });
+    auto transport =
+        std::find_if(transports->cbegin(), transports->cend(),
+                     [this](const model::Transport &t) { return t.transName == m_transportTitle; });
     const float added = *quantity * m_order.orderItem.price * float(m_copies);
     if (transport == transports->cend() || !m_context.cart().canAddOrderValue(added)) {
         m_context.alerts().inform(localized("已超過信用額度，無法在下單"), QString());

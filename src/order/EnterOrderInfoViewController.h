@@ -5,6 +5,9 @@
 
 #include <QPointer>
 
+namespace kova::platform {
+struct TextEdit;
+}
 namespace kova::shell {
 class AppContext;
 }
@@ -67,6 +70,10 @@ signals:
     void stateChanged();
 
 private:
+    // Takes `proposed` into `text` when `accept` lets the edit through.
+    bool takeEdit(QString &text, const QString &proposed,
+                  bool (*accept)(const platform::TextEdit &));
+
     shell::AppContext &m_context;
     model::Order m_order;
     QPointer<OrderCarViewController> m_orderCartVC;

@@ -61,9 +61,9 @@ void ItemsViewController::loadItems()
                          {}});
                     return;
                 }
-                const QList<model::Inco1> inco1s =
-                    self->m_context.tool().loadInco1List(true, false).value_or(
-                        QList<model::Inco1>());
+                const QList<model::Inco1> inco1s = self->m_context.tool()
+                                                       .loadInco1List(true, false)
+                                                       .value_or(QList<model::Inco1>());
                 QList<model::OrderItem> items;
                 for (const QJsonValue &entry : list.toArray()) {
                     // Without a material there is nothing to order.

@@ -48,17 +48,17 @@ void OrderCarViewController::recomputeTotal()
     QList<QVariantMap> rows;
     for (const model::Order &order : std::as_const(m_tableArray)) {
         const model::OrderItem &item = order.orderItem;
-        rows.append({{QStringLiteral("orderSeq"), order.orderSeq},
-                     {QStringLiteral("name"), item.maktx},
-                     {QStringLiteral("priceText"), localized("單價:") + model::floatText(item.price)},
-                     {QStringLiteral("orderNumberText"),
-                      QStringLiteral(" × ") + model::floatText(item.orderNumber)},
-                     {QStringLiteral("allPriceText"), model::floatText(order.copyValue())},
-                     {QStringLiteral("inco1Text"), item.inco1Bezei},
-                     {QStringLiteral("pageText"), order.orderPage >= 2
-                                                      ? QStringLiteral(" × ") +
-                                                            QString::number(order.orderPage)
-                                                      : QString()}});
+        rows.append(
+            {{QStringLiteral("orderSeq"), order.orderSeq},
+             {QStringLiteral("name"), item.maktx},
+             {QStringLiteral("priceText"), localized("單價:") + model::floatText(item.price)},
+             {QStringLiteral("orderNumberText"),
+              QStringLiteral(" × ") + model::floatText(item.orderNumber)},
+             {QStringLiteral("allPriceText"), model::floatText(order.copyValue())},
+             {QStringLiteral("inco1Text"), item.inco1Bezei},
+             {QStringLiteral("pageText"),
+              order.orderPage >= 2 ? QStringLiteral(" × ") + QString::number(order.orderPage)
+                                   : QString()}});
     }
     m_rows.setRows(rows);
     emit tableChanged();
@@ -132,25 +132,21 @@ void OrderCarViewController::presentConfirmation()
     m_presenting = false;
     auto confirm = std::make_unique<OrderConfirmViewController>(m_context);
     QPointer<OrderCarViewController> self(this);
-    confirm->setSuccessClosure([self](bool hasUnsuccessfulLines, bool editOrderPressed,
-                                      bool closePressed) {
-        if (!self)
-            return;
-        if (hasUnsuccessfulLines)
-            self->takeCartOrders();
-        // Placed lines have used up credit on SAP's side.
-        self->refreshCredit();
-        if (editOrderPressed)
-            self->m_context.navigator().openRightPanel();
-        else if (closePressed)
-            self->leaveFlow();
-    });
+    confirm->setSuccessClosure(
+        [self](bool hasUnsuccessfulLines, bool editOrderPressed, bool closePressed) {
+            if (!self)
+                return;
+            if (hasUnsuccessfulLines)
+                self->takeCartOrders();
+            // Placed lines have used up credit on SAP's side.
+            self->refreshCredit();
+            if (editOrderPressed)
+                self->m_context.navigator().openRightPanel();
+            else if (closePressed)
+                self->leaveFlow();
+        });
     shell::AppContext &ctx = m_context;
-    confirm->setOrderQueryClosure([&ctx] {
-        ctx.navigator().popToRoot(false);
-        if (auto history = shell::makeOrderHistoryScreen(ctx))
-            ctx.navigator().push(std::move(history));
-    });
+    confirm->setOrderQueryClosure([&ctx] { shell::showOrderHistoryOnRoot(ctx); });
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }
 

@@ -25,7 +25,6 @@ const QString itemName = QStringLiteral("itemName");
 const QString itemPrice = QStringLiteral("itemPrice");
 const QString orderNumber = QStringLiteral("orderNumber");
 const QString allPrice = QStringLiteral("allPrice");
-constexpr int maxCopies = 30;
 } // namespace
 
 OrderPage2ViewController::OrderPage2ViewController(shell::AppContext &context,
@@ -292,9 +291,7 @@ void OrderPage2ViewController::copyOrderAction()
     const model::Order *order = workingOrder();
     if (!order)
         return;
-    QStringList rows;
-    for (int i = 1; i <= maxCopies; ++i)
-        rows << QString::number(i);
+    const QStringList rows = copyCountRows();
     QPointer<OrderPage2ViewController> self(this);
     m_context.pickers().showWheel({localized("選擇複製份數"),
                                    rows,
@@ -371,11 +368,7 @@ void OrderPage2ViewController::orderAction()
             self->m_context.navigator().popTo(stack.at(1), true);
     });
     shell::AppContext &ctx = m_context;
-    confirm->setOrderQueryClosure([&ctx] {
-        ctx.navigator().popToRoot(false);
-        if (auto history = shell::makeOrderHistoryScreen(ctx))
-            ctx.navigator().push(std::move(history));
-    });
+    confirm->setOrderQueryClosure([&ctx] { shell::showOrderHistoryOnRoot(ctx); });
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }
 

@@ -19,4 +19,12 @@ bool acceptQuantityEdit(const platform::TextEdit &edit)
     return true;
 }
 
+QStringList copyCountRows()
+{
+    QStringList rows;
+    for (int i = 1; i <= maxCopies; ++i)
+        rows << QString::number(i);
+    return rows;
+}
+
 } // namespace kova::order

@@ -2,6 +2,8 @@
 
 #include "platform/TextEdit.h"
 
+#include <QStringList>
+
 namespace kova::order {
 
 // Filter of the quantity and price fields: digits and one point, at most three
@@ -10,5 +12,9 @@ bool acceptQuantityEdit(const platform::TextEdit &edit);
 
 // The 15-character limit of the transport remark and the pre-delivery place.
 inline constexpr int headerTextLimit = 15;
+
+// The copy-count wheel: rows "1" to "30".
+inline constexpr int maxCopies = 30;
+QStringList copyCountRows();
 
 } // namespace kova::order

@@ -343,9 +343,8 @@ void StackNavigator::shareRightPanel(ViewController *host, ViewController *panel
 bool StackNavigator::rightPanelAvailable() const
 {
     ViewController *host = top();
-    return host && std::any_of(m_panels.begin(), m_panels.end(), [host](const Panel &p) {
-               return p.host == host && p.panel;
-           });
+    return host && std::any_of(m_panels.begin(), m_panels.end(),
+                               [host](const Panel &p) { return p.host == host && p.panel; });
 }
 
 RightPanelDelegate *StackNavigator::openPanelDelegate() const

@@ -9,6 +9,7 @@
 #include "order/SendMailViewController.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
+#include "platform/Navigator.h"
 #include "platform/ViewController.h"
 
 namespace kova::shell {
@@ -22,6 +23,13 @@ void announceComingSoon(AppContext &context, const QString &feature)
 std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context)
 {
     return std::make_unique<history::OrderHistoryViewController>(context);
+}
+
+void showOrderHistoryOnRoot(AppContext &context)
+{
+    context.navigator().popToRoot(false);
+    if (auto history = makeOrderHistoryScreen(context))
+        context.navigator().push(std::move(history));
 }
 
 ContractOrderScreens makeContractOrderScreens(AppContext &context,

@@ -26,6 +26,9 @@ void announceComingSoon(AppContext &context, const QString &feature);
 // First screen of the order history query, where order screens lead after a
 // submission.
 std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context);
+// The visible stack back to its root without animation, then the order history over it:
+// where the confirmation's order query leads.
+void showOrderHistoryOnRoot(AppContext &context);
 
 // The contract-order screens for a picked customer: the contract screen and the
 // order cart that slides in beside it, `cartWidth` wide.

@@ -13,9 +13,9 @@
 #include "order/ItemsViewController.h"
 #include "order/OrderCarViewController.h"
 #include "order/OrderConfirmViewController.h"
-#include "shell/Screens.h"
 #include "platform/NetworkTransport.h"
 #include "platform/RowsModel.h"
+#include "shell/Screens.h"
 
 #include <QJsonArray>
 #include <QSet>

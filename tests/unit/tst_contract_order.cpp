@@ -35,16 +35,16 @@ QStringList column(QAbstractItemModel *model, const QString &role)
 
 QJsonObject contractLine(const char *vbeln, const char *auart, const char *matnr)
 {
-    return {{"vbeln", vbeln}, {"auart", auart},   {"auarth", "ZKOR"}, {"vkorg", "1100"},
+    return {{"vbeln", vbeln},   {"auart", auart}, {"auarth", "ZKOR"}, {"vkorg", "1100"},
             {"kunnr", "C0001"}, {"matnr", matnr}, {"maktx", "水泥"},  {"kbetr", 100}};
 }
 
 QJsonObject contractItem(const char *matnr, const char *maktx, double zmeng, double kbetr,
                          const char *inco1)
 {
-    return {{"matnr", matnr}, {"maktx", maktx}, {"zmeng", zmeng},   {"kbetr", kbetr},
-            {"inco1", inco1}, {"inco2", "000"}, {"werks", "1100"},  {"vstel", "V100"},
-            {"route", "R01"}, {"zterm", "NT30"}, {"bzirk", "B01"}, {"kunnr", "C0001"}};
+    return {{"matnr", matnr}, {"maktx", maktx},  {"zmeng", zmeng},  {"kbetr", kbetr},
+            {"inco1", inco1}, {"inco2", "000"},  {"werks", "1100"}, {"vstel", "V100"},
+            {"route", "R01"}, {"zterm", "NT30"}, {"bzirk", "B01"},  {"kunnr", "C0001"}};
 }
 
 struct ContractFlow : OrderFlow
@@ -52,10 +52,9 @@ struct ContractFlow : OrderFlow
     ContractFlow()
     {
         answer("ZSD_GET_CUST_CONTRACT2",
-               ok({{"custContract2List",
-                    QJsonArray{contractLine("K-1", "ZK01", "M-100"),
-                               contractLine("K-2", "ZXX", "M-300"),
-                               contractLine("K-1", "ZK01", "M-200")}}}));
+               ok({{"custContract2List", QJsonArray{contractLine("K-1", "ZK01", "M-100"),
+                                                    contractLine("K-2", "ZXX", "M-300"),
+                                                    contractLine("K-1", "ZK01", "M-200")}}}));
         answer("ZSD_GET_CUST_CONTRACT1",
                ok({{"custContract1List",
                     QJsonArray{contractItem("M-100", "水泥50kg", 30, 100, "02"),
@@ -173,10 +172,10 @@ void TestContractOrder::contractListAskedForToday()
     QCOMPARE(flow.requests("ZBAPI_GET_CUSTOMER_CREDIT"), 1);
     const auto *sent = flow.lastRequest("ZSD_GET_CUST_CONTRACT2");
     QVERIFY(sent);
-    QCOMPARE(sent->body(), (QJsonObject{{"userID", "E10001"},
-                                        {"pAuart", "*"},
-                                        {"pGueen", "2026/12/12"},
-                                        {"pKunnr", "C0001"}}));
+    QCOMPARE(
+        sent->body(),
+        (QJsonObject{
+            {"userID", "E10001"}, {"pAuart", "*"}, {"pGueen", "2026/12/12"}, {"pKunnr", "C0001"}}));
     QCOMPARE(contracts->customNameText(), QString("客戶:台北建設"));
     QCOMPARE(contracts->creditsText(), model::currencyText(5000));
     // K-1, K-2, K-1: two rows in order of first appearance, each its first line; a
@@ -204,14 +203,13 @@ void TestContractOrder::contractReplies_data()
 
     const auto ok = &OrderFlow::ok;
     const QJsonObject refused{{"returnCode", "99"}, {"returnMsg", "SAP 無回應"}};
-    QTest::newRow("credit refused") << "ZBAPI_GET_CUSTOMER_CREDIT" << refused << "無法取得信用額度"
-                                    << QStringList();
+    QTest::newRow("credit refused")
+        << "ZBAPI_GET_CUSTOMER_CREDIT" << refused << "無法取得信用額度" << QStringList();
     QTest::newRow("contracts refused")
         << "ZSD_GET_CUST_CONTRACT2" << refused << "無法取得合同清單" << QStringList();
     QTest::newRow("no list key") << "ZSD_GET_CUST_CONTRACT2" << ok({}) << "" << QStringList();
     QTest::newRow("empty list") << "ZSD_GET_CUST_CONTRACT2"
-                                << ok({{"custContract2List", QJsonArray()}}) << ""
-                                << QStringList();
+                                << ok({{"custContract2List", QJsonArray()}}) << "" << QStringList();
     QTest::newRow("list of another type")
         << "ZSD_GET_CUST_CONTRACT2" << ok({{"custContract2List", "K-1"}}) << "無法取得合同清單"
         << QStringList();
@@ -333,9 +331,8 @@ void TestContractOrder::itemReplies_data()
         << ok({{"custContract1List", QJsonObject()}}) << "無法取得物料清單" << 0;
     QTest::newRow("empty list") << ok({{"custContract1List", QJsonArray()}}) << "" << 0;
     QTest::newRow("entries without material")
-        << ok({{"custContract1List",
-                QJsonArray{QJsonArray(), QJsonObject{{"maktx", "無料號"}},
-                           contractItem("M-100", "水泥", 5, 100, "01")}}})
+        << ok({{"custContract1List", QJsonArray{QJsonArray(), QJsonObject{{"maktx", "無料號"}},
+                                                contractItem("M-100", "水泥", 5, 100, "01")}}})
         << "" << 1;
 }
 
@@ -367,24 +364,33 @@ void TestContractOrder::entryDialogChecks_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("place");
     QTest::addColumn<int>("copies");
-    QTest::addColumn<float>("inCart"); // value of an order already in the cart
+    QTest::addColumn<float>("inCart");  // value of an order already in the cart
     QTest::addColumn<QString>("alert"); // empty: added
 
     // Credit 5000; the item costs 100 and 30 remain on the contract.
-    QTest::newRow("first add") << true << "10" << "工地" << 1 << 0.0f << "";
-    QTest::newRow("no transport") << false << "10" << "工地" << 1 << 0.0f << "請輸入完整資料";
-    QTest::newRow("quantity 0") << true << "0" << "工地" << 1 << 0.0f << "請輸入完整資料";
-    QTest::newRow("no quantity") << true << "" << "工地" << 1 << 0.0f << "請輸入完整資料";
-    QTest::newRow("no place") << true << "10" << "" << 1 << 0.0f << "請輸入完整資料";
-    QTest::newRow("all that remains") << true << "30" << "工地" << 1 << 0.0f << "";
-    QTest::newRow("beyond what remains")
-        << true << "30.001" << "工地" << 1 << 0.0f << "下單數量超過上限";
-    QTest::newRow("copies up to the credit") << true << "10" << "工地" << 5 << 0.0f << "";
+    QTest::newRow("first add") << true << "10"
+                               << "工地" << 1 << 0.0f << "";
+    QTest::newRow("no transport") << false << "10"
+                                  << "工地" << 1 << 0.0f << "請輸入完整資料";
+    QTest::newRow("quantity 0") << true << "0"
+                                << "工地" << 1 << 0.0f << "請輸入完整資料";
+    QTest::newRow("no quantity") << true << ""
+                                 << "工地" << 1 << 0.0f << "請輸入完整資料";
+    QTest::newRow("no place") << true << "10"
+                              << "" << 1 << 0.0f << "請輸入完整資料";
+    QTest::newRow("all that remains") << true << "30"
+                                      << "工地" << 1 << 0.0f << "";
+    QTest::newRow("beyond what remains") << true << "30.001"
+                                         << "工地" << 1 << 0.0f << "下單數量超過上限";
+    QTest::newRow("copies up to the credit") << true << "10"
+                                             << "工地" << 5 << 0.0f << "";
     QTest::newRow("copies beyond the credit")
-        << true << "10" << "工地" << 6 << 0.0f << "已超過信用額度，無法在下單";
-    QTest::newRow("second add within") << true << "10" << "工地" << 1 << 4000.0f << "";
-    QTest::newRow("second add beyond")
-        << true << "10.5" << "工地" << 1 << 4000.0f << "已超過信用額度，無法在下單";
+        << true << "10"
+        << "工地" << 6 << 0.0f << "已超過信用額度，無法在下單";
+    QTest::newRow("second add within") << true << "10"
+                                       << "工地" << 1 << 4000.0f << "";
+    QTest::newRow("second add beyond") << true << "10.5"
+                                       << "工地" << 1 << 4000.0f << "已超過信用額度，無法在下單";
 }
 
 void TestContractOrder::entryDialogChecks()
@@ -519,8 +525,8 @@ void TestContractOrder::cartFollowsTheStoreAndSubmits()
     QVERIFY(flow.app.navigator.isRightPanelOpen());
     QCOMPARE(cart->tableArray().size(), 2);
     // SAP places the first line and refuses the copies of the second.
-    flow.app.transport.autoReply = [&](const ScriptedTransport::Sent &sent)
-        -> std::optional<platform::HttpExchange> {
+    flow.app.transport.autoReply =
+        [&](const ScriptedTransport::Sent &sent) -> std::optional<platform::HttpExchange> {
         if (sent.apiName() != "ZSD_CREATE_EIP_ORDER2")
             return flow.answers.value(sent.apiName());
         QJsonArray results;
@@ -541,8 +547,9 @@ void TestContractOrder::cartFollowsTheStoreAndSubmits()
     QCOMPARE(confirm->tableArray().size(), 3);
     confirm->orderAction();
     flow.settle();
-    QCOMPARE(flow.lastRequest("ZSD_CREATE_EIP_ORDER2")->body().value("eipOrder2List").toArray().size(),
-             3);
+    QCOMPARE(
+        flow.lastRequest("ZSD_CREATE_EIP_ORDER2")->body().value("eipOrder2List").toArray().size(),
+        3);
     // The order whose copies failed is what stays; "修改訂單" shows it in the cart again.
     QCOMPARE(store.cartOrders().size(), 1);
     QCOMPARE(store.cartOrders().first().orderSeq, second.orderSeq);
@@ -562,14 +569,22 @@ void TestContractOrder::editRows_data()
     QTest::addColumn<QString>("input"); // a wheel row, a field text or a price
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("transport") << 3 << "1" << "公司車";
-    QTest::newRow("remark") << 4 << "上午送達" << "上午送達";
-    QTest::newRow("remark emptied") << 4 << "" << "";
-    QTest::newRow("pre-delivery place") << 5 << "新竹工地" << "新竹工地";
-    QTest::newRow("delivery method") << 6 << "1" << "送到工地";
-    QTest::newRow("quantity") << 7 << "12.5" << "12.5";
-    QTest::newRow("quantity lowered") << 7 << "1" << "1.0";
-    QTest::newRow("price") << 8 << "120" << "¥120.0";
+    QTest::newRow("transport") << 3 << "1"
+                               << "公司車";
+    QTest::newRow("remark") << 4 << "上午送達"
+                            << "上午送達";
+    QTest::newRow("remark emptied") << 4 << ""
+                                    << "";
+    QTest::newRow("pre-delivery place") << 5 << "新竹工地"
+                                        << "新竹工地";
+    QTest::newRow("delivery method") << 6 << "1"
+                                     << "送到工地";
+    QTest::newRow("quantity") << 7 << "12.5"
+                              << "12.5";
+    QTest::newRow("quantity lowered") << 7 << "1"
+                                      << "1.0";
+    QTest::newRow("price") << 8 << "120"
+                           << "¥120.0";
 }
 
 void TestContractOrder::editRows()
@@ -634,17 +649,18 @@ void TestContractOrder::editCredit_data()
         << QStringList{"quantity:25.01"} << "已超過信用額度，無法在下單" << 1000.0f;
     QTest::newRow("quantity beyond the contract")
         << QStringList{"quantity:30.001"} << "下單數量超過上限" << 1000.0f;
-    QTest::newRow("quantity not a number") << QStringList{"quantity:."} << "無法辨識數字" << 1000.0f;
+    QTest::newRow("quantity not a number")
+        << QStringList{"quantity:."} << "無法辨識數字" << 1000.0f;
     QTest::newRow("quantity 0") << QStringList{"quantity:0"} << "請輸入完整資料" << 1000.0f;
     QTest::newRow("copies within") << QStringList{"copies:2"} << "" << 2000.0f;
     QTest::newRow("copies beyond")
         << QStringList{"copies:3"} << "已超過信用額度，無法在下單" << 1000.0f;
     QTest::newRow("same copies") << QStringList{"copies:1"} << "" << 1000.0f;
-    QTest::newRow("price beyond")
-        << QStringList{"price:251"} << "已超過信用額度，無法在下單" << 1000.0f;
+    QTest::newRow("price beyond") << QStringList{"price:251"} << "已超過信用額度，無法在下單"
+                                  << 1000.0f;
     // Changes before a save add up: each alone would pass.
-    QTest::newRow("two raises")
-        << QStringList{"quantity:20", "price:130"} << "已超過信用額度，無法在下單" << 2000.0f;
+    QTest::newRow("two raises") << QStringList{"quantity:20", "price:130"}
+                                << "已超過信用額度，無法在下單" << 2000.0f;
     QTest::newRow("raise, then lower") << QStringList{"copies:2", "quantity:5"} << "" << 1000.0f;
 }
 
@@ -654,7 +670,8 @@ void TestContractOrder::editCredit()
     QFETCH(QString, alert);
     QFETCH(float, value);
     ContractFlow flow;
-    flow.answer("ZBAPI_GET_CUSTOMER_CREDIT", OrderFlow::ok({{"custCredit", QJsonObject{{"pOblig", 6000}}}}));
+    flow.answer("ZBAPI_GET_CUSTOMER_CREDIT",
+                OrderFlow::ok({{"custCredit", QJsonObject{{"pOblig", 6000}}}}));
     QVERIFY(flow.openContracts());
     order::OrderCartStore &store = flow.app.context->cart();
     store.setCartOrders({ContractFlow::cartOrder(3500, 1, 1), ContractFlow::cartOrder(100, 10, 1)});
