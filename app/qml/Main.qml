@@ -100,6 +100,14 @@ ApplicationWindow {
         PresentedLayer { }
     }
 
+    // Beside an open side panel: the screens take no taps, a tap closes the panel.
+    MouseArea {
+        objectName: "sidePanelShield"
+        anchors.fill: parent
+        visible: sidePanel.visible
+        onClicked: Navigator.closeRightPanel()
+    }
+
     // The right-hand side panel of the screen on top (the order cart of contract orders).
     Drawer {
         id: sidePanel
@@ -116,6 +124,10 @@ ApplicationWindow {
         // close button or Escape close it.
         interactive: !opened && (controller !== null || Navigator.rightPanelAvailable)
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        // An open panel takes no drags (see above), so a tap beside it is caught by the
+        // shield under it rather than by the drawer.
+        modal: false
+        dim: true
         onAboutToShow: {
             if (controller !== null)
                 return
