@@ -28,20 +28,6 @@ private slots:
     void smallPhone();
 
 private:
-    template <typename T> static T *top(UiHarness &ui, int timeoutMs = 10'000)
-    {
-        T *found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (found = qobject_cast<T *>(ui.runtime().navigator().top())) != nullptr; },
-            timeoutMs);
-        return found;
-    }
-    static bool waitIdle(UiHarness &ui)
-    {
-        const bool ok = ui.waitGone(QStringLiteral("progressCard"), 20'000);
-        ui.settle();
-        return ok;
-    }
     static bool panelOpen(UiHarness &ui)
     {
         const bool open =
@@ -67,14 +53,15 @@ order::ContractViewController *TestUiContractRoad::openContracts(UiHarness &ui,
     if (!qobject_cast<order::ChooseOrderTypeViewController *>(ui.runtime().navigator().top()) &&
         !ui.tapText(QStringLiteral("訂單創建")))
         return nullptr;
-    if (!top<order::ChooseOrderTypeViewController>(ui))
+    if (!ui.topScreen<order::ChooseOrderTypeViewController>())
         return nullptr;
-    waitIdle(ui);
+    ui.waitIdle();
     if (!ui.tap(QStringLiteral("contractView")) || !ui.type(QStringLiteral("searchField"), kunnr) ||
         !ui.tap(QStringLiteral("selectRow_0")))
         return nullptr;
-    auto *contracts = top<order::ContractViewController>(ui);
-    waitIdle(ui);
+    auto *contracts = ui.topScreen<order::ContractViewController>();
+    ui.waitIdle();
+    ui.settle();
     return contracts;
 }
 
@@ -83,12 +70,12 @@ bool TestUiContractRoad::addToCart(UiHarness &ui, int contractRow, int itemRow,
                                    const QString &shotPrefix)
 {
     if (!ui.tap(QStringLiteral("contractRow_%1").arg(contractRow)) ||
-        !top<order::ItemsViewController>(ui) || !waitIdle(ui))
+        !ui.topScreen<order::ItemsViewController>() || !ui.waitIdle())
         return false;
     if (!shotPrefix.isEmpty())
         ui.screenshot(shotPrefix + "-items");
     if (!ui.tap(QStringLiteral("itemRow_%1").arg(itemRow)) ||
-        !top<order::EnterOrderInfoViewController>(ui))
+        !ui.topScreen<order::EnterOrderInfoViewController>())
         return false;
     ui.settle();
     if (!ui.tap(QStringLiteral("orderTypeButton")) || !ui.find(QStringLiteral("pickerWheel")))
@@ -114,7 +101,7 @@ bool TestUiContractRoad::addToCart(UiHarness &ui, int contractRow, int itemRow,
     if (!ui.tap(QStringLiteral("addToCartButton")))
         return false;
     // Back on the contract list, with the cart open beside it.
-    return top<order::ContractViewController>(ui) && panelOpen(ui);
+    return ui.topScreen<order::ContractViewController>() && panelOpen(ui);
 }
 
 void TestUiContractRoad::swipeLeft(UiHarness &ui, QQuickItem *item, int dx,
@@ -139,7 +126,7 @@ void TestUiContractRoad::contractRoadToSap()
     QVERIFY(ui.login());
     auto *contracts = openContracts(ui, "0000100001");
     QVERIFY(contracts);
-    QCOMPARE(ui.barTitle(), QString("合約訂單"));
+    QTRY_COMPARE(ui.barTitle(), QString("合約訂單"));
     QCOMPARE(ui.textOf("customNameLabel"), QString("客戶:宏達營造股份有限公司"));
     QTRY_VERIFY(ui.textOf("creditsLabel") != "¥0.00");
     // Valid today: two contracts; the expired and the future one are not offered.
@@ -150,12 +137,12 @@ void TestUiContractRoad::contractRoadToSap()
 
     // The entry dialog says what is missing, by keyboard.
     QVERIFY(ui.tap("contractRow_0"));
-    QVERIFY(top<order::ItemsViewController>(ui));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.waitIdle());
     QCOMPARE(ui.textOf("amountLabel_0"), QString("合約剩餘  800.0"));
     ui.screenshot("contract-02-items");
     QVERIFY(ui.tap("itemRow_0"));
-    QVERIFY(top<order::EnterOrderInfoViewController>(ui));
+    QVERIFY(ui.topScreen<order::EnterOrderInfoViewController>());
     ui.screenshot("contract-03-entry");
     QVERIFY(ui.tap("addToCartButton"));
     QTRY_COMPARE(ui.textOf("alertTitle", 100), QString("請輸入完整資料"));
@@ -163,10 +150,10 @@ void TestUiContractRoad::contractRoadToSap()
     QVERIFY(ui.waitGone("alertBox"));
     // Escape leaves the dialog without adding anything.
     ui.key(Qt::Key_Escape);
-    QVERIFY(top<order::ItemsViewController>(ui));
+    QVERIFY(ui.topScreen<order::ItemsViewController>());
     QVERIFY(ui.runtime().context().cart().cartOrders().isEmpty());
     QVERIFY(ui.tap("backButton"));
-    QVERIFY(top<order::ContractViewController>(ui));
+    QVERIFY(ui.topScreen<order::ContractViewController>());
 
     QVERIFY(addToCart(ui, 0, 0, "12.5", 1, "contract-04"));
     QVERIFY(ui.find("cartCell_0"));
@@ -176,10 +163,10 @@ void TestUiContractRoad::contractRoadToSap()
     QVERIFY(ui.waitGone("allAmountLabel"));
     // The nearly used-up contract: more than remains is refused at once.
     QVERIFY(ui.tap("contractRow_1"));
-    QVERIFY(top<order::ItemsViewController>(ui));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.waitIdle());
     QVERIFY(ui.tap("itemRow_0"));
-    QVERIFY(top<order::EnterOrderInfoViewController>(ui));
+    QVERIFY(ui.topScreen<order::EnterOrderInfoViewController>());
     QVERIFY(ui.tap("itemAmtTextField"));
     ui.typeKeys("9");
     QVERIFY(ui.tap("preDeliveryLocation"));
@@ -193,9 +180,9 @@ void TestUiContractRoad::contractRoadToSap()
     ui.key(Qt::Key_Return);
     QVERIFY(ui.waitGone("alertBox"));
     ui.key(Qt::Key_Escape);
-    QVERIFY(top<order::ItemsViewController>(ui));
+    QVERIFY(ui.topScreen<order::ItemsViewController>());
     QVERIFY(ui.tap("backButton"));
-    QVERIFY(top<order::ContractViewController>(ui));
+    QVERIFY(ui.topScreen<order::ContractViewController>());
     QVERIFY(addToCart(ui, 1, 0, "3", 0));
     QVERIFY(ui.find("cartCell_1"));
     // Escape closes the panel; a swipe from the right edge brings it back (touch).
@@ -220,7 +207,7 @@ void TestUiContractRoad::contractRoadToSap()
 
     // Editing the first order: quantity and copies, then save.
     QVERIFY(ui.tap("cartCell_0"));
-    auto *edit = top<order::EditOrderViewController>(ui);
+    auto *edit = ui.topScreen<order::EditOrderViewController>();
     QVERIFY(edit);
     QTRY_COMPARE(ui.barTitle(), QString("訂單編輯"));
     ui.screenshot("contract-08-edit");
@@ -258,12 +245,12 @@ void TestUiContractRoad::contractRoadToSap()
     // The submission: one line per copy, each with its SAP number.
     ui.gateway().resetStats();
     QVERIFY(ui.tap("orderButton"));
-    QVERIFY(top<order::OrderConfirmViewController>(ui));
+    QVERIFY(ui.topScreen<order::OrderConfirmViewController>());
     QTRY_COMPARE(ui.barTitle(), QString("確認下單"));
     QVERIFY(ui.find("confirmLine_2"));
     ui.screenshot("contract-12-confirm");
     QVERIFY(ui.tap("confirmButton"));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     QCOMPARE(ui.gateway().requestCount("ZSD_CREATE_EIP_ORDER2"), 1);
     for (const char *row : {"statusRow_0", "statusRow_1", "statusRow_2"})
         QVERIFY(ui.find(row));
@@ -271,7 +258,7 @@ void TestUiContractRoad::contractRoadToSap()
     QVERIFY(ui.runtime().context().cart().cartOrders().isEmpty());
     ui.screenshot("contract-13-placed");
     QVERIFY(ui.tap("closeButton"));
-    QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
+    QVERIFY(ui.topScreen<order::ChooseOrderTypeViewController>());
     QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
 }
 
@@ -287,14 +274,14 @@ void TestUiContractRoad::smallPhone()
     QVERIFY(ui.find("noContractLabel"));
     ui.screenshot("contract-small-00-no-contract");
     QVERIFY(ui.tap("leftBarButton"));
-    QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
+    QVERIFY(ui.topScreen<order::ChooseOrderTypeViewController>());
 
     QVERIFY(openContracts(ui, "0000100003"));
     ui.screenshot("contract-small-01-list");
     QVERIFY(addToCart(ui, 0, 1, "40", 0, "contract-small-02"));
     ui.screenshot("contract-small-03-cart");
     QVERIFY(ui.tap("cartCell_0"));
-    QVERIFY(top<order::EditOrderViewController>(ui));
+    QVERIFY(ui.topScreen<order::EditOrderViewController>());
     ui.settle();
     ui.screenshot("contract-small-04-edit");
     // Cancel changes nothing.
@@ -318,7 +305,7 @@ void TestUiContractRoad::smallPhone()
     QVERIFY(ui.waitGone("allAmountLabel"));
     // An empty cart leaves without asking.
     QVERIFY(ui.tap("leftBarButton"));
-    QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
+    QVERIFY(ui.topScreen<order::ChooseOrderTypeViewController>());
 }
 
 int main(int argc, char *argv[])
