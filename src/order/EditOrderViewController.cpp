@@ -181,12 +181,7 @@ void EditOrderViewController::editTextField(
     std::function<void(model::Order &, const QString &)> store)
 {
     // kRemarkTextFieldTag: at most 15 characters.
-    platform::AlertTextField field;
-    field.text = current;
-    field.placeholder = localized("限制%1個字").arg(headerTextLimit);
-    field.accept = platform::editFilter(current, [](const platform::TextEdit &edit) {
-        return platform::acceptWithinLength(edit, headerTextLimit);
-    });
+    const platform::AlertTextField field = headerTextField(current);
     QPointer<EditOrderViewController> self(this);
     m_context.alerts().show({title,
                              QString(),
@@ -203,10 +198,8 @@ void EditOrderViewController::editTextField(
 void EditOrderViewController::editOrderNumber()
 {
     // kAmountTextFieldTag: digits and one point, three decimals at most.
-    platform::AlertTextField field;
-    field.text = model::floatText(m_order.orderItem.orderNumber);
-    field.numeric = true;
-    field.accept = platform::editFilter(field.text, acceptQuantityEdit);
+    const platform::AlertTextField field =
+        quantityTextField(model::floatText(m_order.orderItem.orderNumber));
     QPointer<EditOrderViewController> self(this);
     m_context.alerts().show({localized("請輸入下單數量"),
                              QString(),

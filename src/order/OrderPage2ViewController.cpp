@@ -232,10 +232,7 @@ void OrderPage2ViewController::priceEntered(float price)
 void OrderPage2ViewController::enterAmountAction()
 {
     const OrderTableStruct *r = row(orderNumber);
-    platform::AlertTextField field;
-    field.text = r ? r->subTitle : QStringLiteral("0");
-    field.numeric = true;
-    field.accept = platform::editFilter(field.text, acceptQuantityEdit);
+    const platform::AlertTextField field = quantityTextField(r ? r->subTitle : QStringLiteral("0"));
     QPointer<OrderPage2ViewController> self(this);
     m_context.alerts().show({localized("請輸入下單數量"),
                              QString(),
