@@ -8,7 +8,7 @@ ScreenView {
     id: view
     required property ContractViewController controller
     leftBarText: qsTr("取消")
-    rightBarText: qsTr("購物車")
+    rightBarText: controller.cartButtonText
     onLeftBarTapped: controller.closeAction()
     onRightBarTapped: controller.cartAction()
 

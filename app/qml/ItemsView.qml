@@ -7,7 +7,7 @@ import Kova
 ScreenView {
     id: view
     required property ItemsViewController controller
-    rightBarText: qsTr("購物車")
+    rightBarText: controller.cartButtonText
     onRightBarTapped: controller.cartAction()
 
     Rectangle {

@@ -21,6 +21,8 @@ ContractViewController::ContractViewController(shell::AppContext &context,
                                                QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress())
 {
+    connect(&m_context.cart(), &OrderCartStore::cartChanged, this,
+            &ContractViewController::cartButtonTextChanged);
     m_order.orderCustomer = customer;
     connect(&m_context.cart(), &OrderCartStore::creditValueChanged, this,
             &ContractViewController::creditsTextChanged);
@@ -208,6 +210,11 @@ void ContractViewController::leave()
 {
     if (m_context.navigator().top() == this)
         m_context.navigator().pop();
+}
+
+QString ContractViewController::cartButtonText() const
+{
+    return cartButtonTitle(int(m_context.cart().cartOrders().size()));
 }
 
 } // namespace kova::order

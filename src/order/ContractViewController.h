@@ -26,6 +26,7 @@ class ContractViewController : public kova::platform::ViewController
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
     Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+    Q_PROPERTY(QString cartButtonText READ cartButtonText NOTIFY cartButtonTextChanged)
     Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY emptyShownChanged)
 
 public:
@@ -49,6 +50,8 @@ public:
     QString customNameText() const;
     QString creditsText() const;
     QAbstractItemModel *rows() { return &m_rows; }
+    // The cart button, with the number of orders in the cart.
+    QString cartButtonText() const;
     // The contracts have been read and there are none valid today.
     bool emptyShown() const { return m_loaded && m_filterContractsArray.isEmpty(); }
 
@@ -58,6 +61,7 @@ public:
     Q_INVOKABLE void filterAction() {}
 
 signals:
+    void cartButtonTextChanged();
     void customNameTextChanged();
     void creditsTextChanged();
     void emptyShownChanged();

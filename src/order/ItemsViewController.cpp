@@ -19,6 +19,8 @@ ItemsViewController::ItemsViewController(shell::AppContext &context, const model
     : ViewController(parent), m_context(context), m_busy(context.progress()), m_order(order),
       m_orderCart(orderCart)
 {
+    connect(&m_context.cart(), &OrderCartStore::cartChanged, this,
+            &ItemsViewController::cartButtonTextChanged);
 }
 
 void ItemsViewController::loaded()
@@ -117,6 +119,11 @@ void ItemsViewController::cartAction()
 {
     if (m_context.navigator().top() == this)
         m_context.navigator().openRightPanel();
+}
+
+QString ItemsViewController::cartButtonText() const
+{
+    return cartButtonTitle(int(m_context.cart().cartOrders().size()));
 }
 
 } // namespace kova::order

@@ -25,6 +25,7 @@ class ItemsViewController : public kova::platform::ViewController
     Q_OBJECT
     Q_PROPERTY(QString contractText READ contractText CONSTANT)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+    Q_PROPERTY(QString cartButtonText READ cartButtonText NOTIFY cartButtonTextChanged)
     Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY emptyShownChanged)
 
 public:
@@ -39,12 +40,15 @@ public:
     const QList<model::OrderItem> &itemsArray() const { return m_itemsArray; }
     QString contractText() const;
     QAbstractItemModel *rows() { return &m_rows; }
+    // The cart button, with the number of orders in the cart.
+    QString cartButtonText() const;
     bool emptyShown() const { return m_loaded && m_itemsArray.isEmpty(); }
 
     Q_INVOKABLE void selectRow(int row);
     Q_INVOKABLE void cartAction();
 
 signals:
+    void cartButtonTextChanged();
     void emptyShownChanged();
 
 private:

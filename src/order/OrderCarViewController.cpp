@@ -17,6 +17,11 @@ namespace {
 constexpr int confirmationDelayMs = 500;
 } // namespace
 
+QString cartButtonTitle(int orders)
+{
+    return orders > 0 ? localized("購物車(%1)").arg(orders) : localized("購物車");
+}
+
 OrderCarViewController::OrderCarViewController(shell::AppContext &context,
                                                const model::OrderCustomer &customer,
                                                QObject *parent)

@@ -15,6 +15,9 @@ class AppContext;
 
 namespace kova::order {
 
+// The title of the button that opens the cart: "購物車", with the number of orders in it.
+QString cartButtonTitle(int orders);
+
 // The order cart as the side panel of the contract screens: one block per order with
 // its value, the cart total, delete, edit and the way to the confirmation screen.
 // It shows the cart store as it is at every moment, and its total is the value the

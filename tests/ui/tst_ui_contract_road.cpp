@@ -161,6 +161,12 @@ void TestUiContractRoad::contractRoadToSap()
     ui.screenshot("contract-05-cart");
     QVERIFY(ui.tap("closeCartButton"));
     QVERIFY(ui.waitGone("allAmountLabel"));
+    // The bar button says how many orders wait, and opens the cart.
+    QCOMPARE(ui.textOf("rightBarButton"), QString("購物車(1)"));
+    QVERIFY(ui.tap("rightBarButton"));
+    QVERIFY(panelOpen(ui));
+    QVERIFY(ui.tap("closeCartButton"));
+    QVERIFY(ui.waitGone("allAmountLabel"));
     // The nearly used-up contract: more than remains is refused at once.
     QVERIFY(ui.tap("contractRow_1"));
     QVERIFY(ui.topScreen<order::ItemsViewController>());

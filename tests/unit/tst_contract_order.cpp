@@ -521,6 +521,7 @@ void TestContractOrder::cartFollowsTheStoreAndSubmits()
     const model::Order second = ContractFlow::cartOrder(50, 4, 2);
     store.setCartOrders({first, second});
 
+    QCOMPARE(contracts->cartButtonText(), QString("購物車(2)"));
     contracts->cartAction();
     QVERIFY(flow.app.navigator.isRightPanelOpen());
     QCOMPARE(cart->tableArray().size(), 2);
