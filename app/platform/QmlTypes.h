@@ -11,9 +11,13 @@
 #include "history/OrderHistoryViewController.h"
 #include "order/ChoiceMailViewController.h"
 #include "order/ChooseOrderTypeViewController.h"
+#include "order/ContractViewController.h"
 #include "order/EditOrderViewController.h"
 #include "order/EditSentMailViewController.h"
 #include "order/EnterNewAmountViewController.h"
+#include "order/EnterOrderInfoViewController.h"
+#include "order/ItemsViewController.h"
+#include "order/OrderCarViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderPage1ViewController.h"
 #include "order/OrderPage2ViewController.h"
@@ -177,6 +181,36 @@ struct EditOrderType
     QML_NAMED_ELEMENT(EditOrderViewController)
     QML_UNCREATABLE("made by the app, shown by the navigator")
 };
+// Contract orders and the side-panel cart.
+struct ContractType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::ContractViewController)
+    QML_NAMED_ELEMENT(ContractViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct ItemsType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::ItemsViewController)
+    QML_NAMED_ELEMENT(ItemsViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct EnterOrderInfoType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::EnterOrderInfoViewController)
+    QML_NAMED_ELEMENT(EnterOrderInfoViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct OrderCarType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::order::OrderCarViewController)
+    QML_NAMED_ELEMENT(OrderCarViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+
 struct MoreType
 {
     Q_GADGET

@@ -36,7 +36,8 @@ ApplicationWindow {
             sidePanel.controller = panel
             sidePanel.closingByNavigator = false
             sidePanel.showView(panel)
-            sidePanel.open()
+            if (!sidePanel.dragOpening)
+                sidePanel.open()
         }
         function onRightPanelClosing() {
             sidePanel.closingByNavigator = true
@@ -69,7 +70,7 @@ ApplicationWindow {
             PickerHost.cancel()
         else if (ProgressHost.shown)
             return
-        else if (sidePanel.opened)
+        else if (sidePanel.visible)
             sidePanel.close()
         else {
             const stack = visibleStack()
@@ -99,17 +100,43 @@ ApplicationWindow {
         PresentedLayer { }
     }
 
+    // Beside an open side panel: the screens take no taps, a tap closes the panel.
+    MouseArea {
+        objectName: "sidePanelShield"
+        anchors.fill: parent
+        visible: sidePanel.visible
+        onClicked: Navigator.closeRightPanel()
+    }
+
     // The right-hand side panel of the screen on top (the order cart of contract orders).
     Drawer {
         id: sidePanel
         property ScreenController controller: null
         property bool closingByNavigator: false
+        // A finger pulling the panel in from the edge: the navigator is told, and the
+        // panel follows the finger instead of opening at once.
+        property bool dragOpening: false
         edge: Qt.RightEdge
+        width: Math.min(300, window.width)
         height: window.height
-        // Only an open panel reacts to swipes and taps beside it: the edge never opens
-        // one behind the navigator's back.
-        interactive: controller !== null
-        closePolicy: Popup.CloseOnPressOutside
+        // The edge opens the panel of the screen on top, when it has one. An open panel
+        // leaves horizontal drags to its rows (swipe to delete); a tap beside it, its
+        // close button or Escape close it.
+        interactive: !opened && (controller !== null || Navigator.rightPanelAvailable)
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        // An open panel takes no drags (see above), so a tap beside it is caught by the
+        // shield under it rather than by the drawer.
+        modal: false
+        dim: true
+        onAboutToShow: {
+            if (controller !== null)
+                return
+            dragOpening = true
+            Navigator.openRightPanel()
+            dragOpening = false
+            if (controller === null)
+                close()
+        }
         onOpened: Navigator.rightPanelTransitionFinished()
         onAboutToHide: if (!closingByNavigator) Navigator.closeRightPanel()
         onClosed: {

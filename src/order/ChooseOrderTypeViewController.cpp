@@ -55,10 +55,6 @@ void ChooseOrderTypeViewController::normalOrderAction()
 void ChooseOrderTypeViewController::contractOrderAction()
 {
     qDebug() << "contractOrderAction";
-    if (!shell::hasContractOrderScreens()) {
-        shell::announceComingSoon(m_context, localized("合約訂單"));
-        return;
-    }
     presentCustomerPick(Kind::Contract);
 }
 
@@ -106,7 +102,7 @@ void ChooseOrderTypeViewController::customerPicked(Kind kind)
     platform::ViewController *main = screens.main.get();
     m_context.navigator().push(std::move(screens.main));
     if (screens.cartPanel)
-        m_context.navigator().setRightPanel(main, std::move(screens.cartPanel), 300);
+        m_context.navigator().setRightPanel(main, std::move(screens.cartPanel), screens.cartWidth);
 }
 
 int ChooseOrderTypeViewController::numberOfRows() const

@@ -403,12 +403,7 @@ void OrderPage1ViewController::showTextAlert(
     const QString &title, const QString &text,
     std::function<void(model::Order &, const QString &)> store)
 {
-    platform::AlertTextField field;
-    field.text = text;
-    field.placeholder = localized("限制%1個字").arg(headerTextLimit);
-    field.accept = platform::editFilter(text, [](const platform::TextEdit &edit) {
-        return platform::acceptWithinLength(edit, headerTextLimit);
-    });
+    const platform::AlertTextField field = headerTextField(text);
     QPointer<OrderPage1ViewController> self(this);
     m_context.alerts().show({title,
                              QString(),

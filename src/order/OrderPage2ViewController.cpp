@@ -25,7 +25,6 @@ const QString itemName = QStringLiteral("itemName");
 const QString itemPrice = QStringLiteral("itemPrice");
 const QString orderNumber = QStringLiteral("orderNumber");
 const QString allPrice = QStringLiteral("allPrice");
-constexpr int maxCopies = 30;
 } // namespace
 
 OrderPage2ViewController::OrderPage2ViewController(shell::AppContext &context,
@@ -233,10 +232,7 @@ void OrderPage2ViewController::priceEntered(float price)
 void OrderPage2ViewController::enterAmountAction()
 {
     const OrderTableStruct *r = row(orderNumber);
-    platform::AlertTextField field;
-    field.text = r ? r->subTitle : QStringLiteral("0");
-    field.numeric = true;
-    field.accept = platform::editFilter(field.text, acceptQuantityEdit);
+    const platform::AlertTextField field = quantityTextField(r ? r->subTitle : QStringLiteral("0"));
     QPointer<OrderPage2ViewController> self(this);
     m_context.alerts().show({localized("請輸入下單數量"),
                              QString(),
@@ -292,9 +288,7 @@ void OrderPage2ViewController::copyOrderAction()
     const model::Order *order = workingOrder();
     if (!order)
         return;
-    QStringList rows;
-    for (int i = 1; i <= maxCopies; ++i)
-        rows << QString::number(i);
+    const QStringList rows = copyCountRows();
     QPointer<OrderPage2ViewController> self(this);
     m_context.pickers().showWheel({localized("選擇複製份數"),
                                    rows,
@@ -371,11 +365,7 @@ void OrderPage2ViewController::orderAction()
             self->m_context.navigator().popTo(stack.at(1), true);
     });
     shell::AppContext &ctx = m_context;
-    confirm->setOrderQueryClosure([&ctx] {
-        ctx.navigator().popToRoot(false);
-        if (auto history = shell::makeOrderHistoryScreen(ctx))
-            ctx.navigator().push(std::move(history));
-    });
+    confirm->setOrderQueryClosure([&ctx] { shell::showOrderHistoryOnRoot(ctx); });
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }
 

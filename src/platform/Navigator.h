@@ -63,6 +63,9 @@ public:
     // its opening and closing.
     virtual void setRightPanel(ViewController *host, std::unique_ptr<ViewController> panel,
                                int width) = 0;
+    // Gives `host` the panel another screen owns (screens pushed over that owner show
+    // the same panel); `panel` must outlive `host`.
+    virtual void shareRightPanel(ViewController *host, ViewController *panel, int width) = 0;
     // Open or close the panel of the screen on top; nothing when it has none.
     virtual void openRightPanel() = 0;
     virtual void closeRightPanel() = 0;

@@ -62,6 +62,7 @@ QString StackNavigator::visibleKey() const
 
 void StackNavigator::appear(ViewController *vc)
 {
+    emit rightPanelAvailableChanged(); // a new screen on top may or may not have a panel
     if (!vc)
         return;
     vc->markLoaded();
@@ -327,6 +328,23 @@ void StackNavigator::setRightPanel(ViewController *host, std::unique_ptr<ViewCon
     vc->setParent(host); // goes with its host
     m_panels.push_back({host, vc, width});
     vc->markLoaded();
+    emit rightPanelAvailableChanged();
+}
+
+void StackNavigator::shareRightPanel(ViewController *host, ViewController *panel, int width)
+{
+    if (!host || !panel)
+        return;
+    std::erase_if(m_panels, [host](const Panel &p) { return !p.host || p.host == host; });
+    m_panels.push_back({host, panel, width});
+    emit rightPanelAvailableChanged();
+}
+
+bool StackNavigator::rightPanelAvailable() const
+{
+    ViewController *host = top();
+    return host && std::any_of(m_panels.begin(), m_panels.end(),
+                               [host](const Panel &p) { return p.host == host && p.panel; });
 }
 
 RightPanelDelegate *StackNavigator::openPanelDelegate() const

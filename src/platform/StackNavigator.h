@@ -16,6 +16,8 @@ class StackNavigator : public QObject, public Navigator
 {
     Q_OBJECT
     Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
+    // Whether the screen on top has a side panel (the window lets an edge swipe open it).
+    Q_PROPERTY(bool rightPanelAvailable READ rightPanelAvailable NOTIFY rightPanelAvailableChanged)
 
 public:
     explicit StackNavigator(QObject *parent = nullptr);
@@ -38,6 +40,8 @@ public:
     ViewController *top() const override;
     void setRightPanel(ViewController *host, std::unique_ptr<ViewController> panel,
                        int width) override;
+    void shareRightPanel(ViewController *host, ViewController *panel, int width) override;
+    bool rightPanelAvailable() const;
     Q_INVOKABLE void openRightPanel() override;
     Q_INVOKABLE void closeRightPanel() override;
     bool isRightPanelOpen() const override;
@@ -69,6 +73,7 @@ signals:
     void currentTabChanged();
     void rightPanelOpening(kova::platform::ViewController *panel, int width);
     void rightPanelClosing();
+    void rightPanelAvailableChanged();
 
 private:
     struct Stack

@@ -4,9 +4,12 @@
 #include "history/OrderHistoryViewController.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderCustomer.h"
+#include "order/ContractViewController.h"
+#include "order/OrderCarViewController.h"
 #include "order/SendMailViewController.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
+#include "platform/Navigator.h"
 #include "platform/ViewController.h"
 
 namespace kova::shell {
@@ -22,14 +25,23 @@ std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &con
     return std::make_unique<history::OrderHistoryViewController>(context);
 }
 
-bool hasContractOrderScreens()
+void showOrderHistoryOnRoot(AppContext &context)
 {
-    return false;
+    context.navigator().popToRoot(false);
+    if (auto history = makeOrderHistoryScreen(context))
+        context.navigator().push(std::move(history));
 }
 
-ContractOrderScreens makeContractOrderScreens(AppContext &, const model::OrderCustomer &)
+ContractOrderScreens makeContractOrderScreens(AppContext &context,
+                                              const model::OrderCustomer &customer)
 {
-    return {};
+    ContractOrderScreens screens;
+    auto contracts = std::make_unique<order::ContractViewController>(context, customer);
+    auto cart = std::make_unique<order::OrderCarViewController>(context, customer);
+    contracts->setOrderCart(cart.get(), screens.cartWidth);
+    screens.main = std::move(contracts);
+    screens.cartPanel = std::move(cart);
+    return screens;
 }
 
 bool hasSendMailScreen()

@@ -26,17 +26,17 @@ void announceComingSoon(AppContext &context, const QString &feature);
 // First screen of the order history query, where order screens lead after a
 // submission.
 std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(AppContext &context);
-
-// Whether this build has the contract-order screens; asked before the customer pick,
-// so that a user is not sent through a pick that leads nowhere.
-bool hasContractOrderScreens();
+// The visible stack back to its root without animation, then the order history over it:
+// where the confirmation's order query leads.
+void showOrderHistoryOnRoot(AppContext &context);
 
 // The contract-order screens for a picked customer: the contract screen and the
-// order cart that slides in beside it. Null while this build has none.
+// order cart that slides in beside it, `cartWidth` wide.
 struct ContractOrderScreens
 {
     std::unique_ptr<platform::ViewController> main;
     std::unique_ptr<platform::ViewController> cartPanel;
+    int cartWidth = 300;
 };
 ContractOrderScreens makeContractOrderScreens(AppContext &context,
                                               const model::OrderCustomer &customer);

@@ -545,7 +545,8 @@ void TestGatewayOrders::contracts()
         QCOMPARE(c.value("auarth").toString(), QStringLiteral("ZCOR"));
         QVERIFY(c.value("kbetr").isDouble());
     }
-    QCOMPARE(numbers, QSet<QString>({"0040000001"})); // 0040000002 has expired
+    // 0040000002 has expired, 0040000007 starts later.
+    QCOMPARE(numbers, QSet<QString>({"0040000001", "0040000006"}));
 
     QCOMPARE(gateway
                  .call("ZSD_GET_CUST_CONTRACT2",

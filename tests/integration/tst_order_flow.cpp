@@ -8,7 +8,14 @@
 #include "gateway/OrderApi.h"
 #include "model/Order.h"
 #include "model/OrderHistroy.h"
+#include "order/ContractViewController.h"
+#include "order/EnterOrderInfoViewController.h"
+#include "order/ItemsViewController.h"
+#include "order/OrderCarViewController.h"
+#include "order/OrderConfirmViewController.h"
 #include "platform/NetworkTransport.h"
+#include "platform/RowsModel.h"
+#include "shell/Screens.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -19,6 +26,16 @@ using namespace kova::test;
 using gateway::ApiStatus;
 using gateway::OrderApi;
 using model::Order;
+
+namespace {
+QStringList rowTexts(QAbstractItemModel *model, const char *role)
+{
+    QStringList out;
+    for (const QVariantMap &r : static_cast<platform::RowsModel *>(model)->rows())
+        out << r.value(QString::fromLatin1(role)).toString();
+    return out;
+}
+} // namespace
 
 namespace {
 
@@ -43,6 +60,8 @@ struct LiveApp
             const int index = int(test.transport.sent.size()) - 1;
             platform::HttpRequest request = sent.request;
             request.url = gw.gatewayUrl().resolved(QUrl(request.url.path()));
+            if (sent.answered) // a reference list fetched while the caller waits
+                return live.postAndWait(request);
             live.post(request, [this, index](const platform::HttpExchange &ex) {
                 test.transport.reply(ex, index);
             });
@@ -173,6 +192,7 @@ private slots:
     void sameRequestTwicePlacesNothingTwice();
     void lostReplyThenGuardThenResubmission();
     void modifyAndCloseRules();
+    void contractLinesThroughTheCart();
 };
 
 void TestOrderFlow::submissionWithCopiesAndCreditRefusal()
@@ -322,6 +342,88 @@ void TestOrderFlow::modifyAndCloseRules()
         QCOMPARE(record.vbeln, vbeln);
         QVERIFY2(record.kwmeng == step.ordered, step.what);
     }
+}
+
+// Lines of two contracts go out in one request through the contract screens and the
+// cart; the line beyond what a contract has left is refused by SAP, the others placed,
+// and the item list shows the balance afterwards.
+void TestOrderFlow::contractLinesThroughTheCart()
+{
+    LiveApp app;
+    QVERIFY2(app.gw.isRunning(), qPrintable(app.gw.errorString()));
+    const auto north = app.customer(northCustomer);
+    QVERIFY(north);
+    auto &nav = app.test.navigator;
+    nav.setRoot(std::make_unique<RootScreen>());
+    shell::ContractOrderScreens screens = shell::makeContractOrderScreens(*app.context, *north);
+    auto *contracts = qobject_cast<order::ContractViewController *>(screens.main.get());
+    nav.push(std::move(screens.main));
+    nav.setRightPanel(contracts, std::move(screens.cartPanel), screens.cartWidth);
+    QTRY_VERIFY_WITH_TIMEOUT(contracts->rows()->rowCount() > 0, 30'000);
+    QVERIFY(app.test.alerts.shown.isEmpty());
+    // Valid today: the contract with two items and the nearly used-up one.
+    QCOMPARE(rowTexts(contracts->rows(), "vbeln"), (QStringList{"0040000001", "0040000006"}));
+
+    order::ItemsViewController *items = nullptr;
+    const auto openContract = [&](int row) {
+        contracts->selectRow(row);
+        items = qobject_cast<order::ItemsViewController *>(nav.top());
+        return items && QTest::qWaitFor([&] { return items->rows()->rowCount() > 0; }, 30'000);
+    };
+    const auto add = [&](int itemRow, const QString &quantity) {
+        items->selectRow(itemRow);
+        auto *entry = qobject_cast<order::EnterOrderInfoViewController *>(nav.top());
+        if (!entry)
+            return false;
+        entry->orderTypeAction();
+        app.test.pickers.pick(0);
+        entry->quantityEdited(quantity);
+        entry->placeEdited(QStringLiteral("台北工地"));
+        entry->addToCartAction();
+        return QTest::qWaitFor([&] { return nav.top() == contracts; }, 10'000);
+    };
+    QVERIFY(openContract(0));
+    QCOMPARE(rowTexts(items->rows(), "amountText"), (QStringList{"800.0", "500.0"}));
+    QVERIFY(add(0, "12.5"));
+    QVERIFY(openContract(0));
+    QVERIFY(add(1, "20"));
+    // 8 t left: each line alone fits, together they do not.
+    QVERIFY(openContract(1));
+    QCOMPARE(rowTexts(items->rows(), "amountText"), (QStringList{"8.0"}));
+    QVERIFY(add(0, "5"));
+    QVERIFY(openContract(1));
+    QVERIFY(add(0, "4"));
+    QVERIFY(app.test.alerts.shown.isEmpty());
+    QCOMPARE(app.context->cart().cartOrders().size(), 4);
+
+    order::OrderCarViewController *cart = contracts->orderCart();
+    cart->orderDone();
+    QTRY_VERIFY(qobject_cast<order::OrderConfirmViewController *>(nav.top()));
+    auto *confirm = qobject_cast<order::OrderConfirmViewController *>(nav.top());
+    confirm->orderAction();
+    QTRY_VERIFY_WITH_TIMEOUT(confirm->buttons().contains("editOrder"), 30'000);
+    const QList<model::OrderConfirm> &lines = confirm->tableArray();
+    QCOMPARE(lines.size(), 4);
+    QStringList statuses;
+    for (const model::OrderConfirm &line : lines)
+        statuses << line.vgbel + "=" + model::sapOrderStatusText(line.orderStatus);
+    QCOMPARE(statuses, (QStringList{"0040000001=下單成功", "0040000001=下單成功",
+                                    "0040000006=下單成功", "0040000006=下單失敗"}));
+    QVERIFY2(lines.last().sapOrderError.contains("超過合約剩餘數量"),
+             qPrintable(lines.last().sapOrderError));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!lines[i].sapOrderNo.isEmpty());
+    QCOMPARE(app.context->gateway().submissionGuard().orderGuardArmed(), false);
+
+    // The refused line stays in the cart; the balances are SAP's.
+    confirm->closeAction("editOrder");
+    QCOMPARE(app.context->cart().cartOrders().size(), 1);
+    QCOMPARE(app.context->cart().cartOrders().first().orderItem.orderNumber, 4.0f);
+    QVERIFY(openContract(0));
+    QCOMPARE(rowTexts(items->rows(), "amountText"), (QStringList{"787.5", "480.0"}));
+    nav.pop();
+    QVERIFY(openContract(1));
+    QCOMPARE(rowTexts(items->rows(), "amountText"), (QStringList{"3.0"}));
 }
 
 QTEST_GUILESS_MAIN(TestOrderFlow)

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,20 @@ public:
     QString barTitle() const { return textOf(QStringLiteral("navigationTitle")); }
     // Lets animations finish and the scene settle.
     void settle(int ms = 400);
+    // The screen on top once it is a T; null when it does not come within `timeoutMs`.
+    template <typename T> T *topScreen(int timeoutMs = 10'000)
+    {
+        T *found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (found = qobject_cast<T *>(m_runtime->navigator().top())) != nullptr; },
+            timeoutMs);
+        return found;
+    }
+    // Waits until no request holds the progress indicator.
+    bool waitIdle()
+    {
+        return QTest::qWaitFor([this] { return !m_runtime->progress().isShown(); }, 20'000);
+    }
     // Saves the window under build/screenshots/<name>.png; returns the path.
     QString screenshot(const QString &name);
 

@@ -26,19 +26,6 @@ private slots:
     void sidePanelOpensAndCloses();
 
 private:
-    template <typename T> static T *top(UiHarness &ui, int timeoutMs = 10'000)
-    {
-        T *found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (found = qobject_cast<T *>(ui.runtime().navigator().top())) != nullptr; },
-            timeoutMs);
-        return found;
-    }
-    static bool waitIdle(UiHarness &ui)
-    {
-        const bool ok = QTest::qWaitFor([&] { return !ui.runtime().progress().isShown(); }, 20'000);
-        return ok;
-    }
     static bool clearField(UiHarness &ui, const QString &name)
     {
         if (!ui.tap(name))
@@ -77,8 +64,8 @@ order::OrderPage2ViewController *TestUiOrderRoad::fillHeader(UiHarness &ui)
     ui.screenshot("09-header-filled");
     if (!ui.tap("nextButton"))
         return nullptr;
-    auto *items = top<order::OrderPage2ViewController>(ui);
-    waitIdle(ui);
+    auto *items = ui.topScreen<order::OrderPage2ViewController>();
+    ui.waitIdle();
     return items;
 }
 
@@ -95,7 +82,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     // Home → order type
     QVERIFY(ui.tapText("訂單創建"));
     QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     ui.screenshot("02-order-type");
 
     // Customer pick, narrowed by part of the customer number
@@ -111,7 +98,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
 
     // Header
     QTRY_COMPARE(ui.barTitle(), QString("一般訂單"));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     QVERIFY(ui.find("orderRow_tvstz", 10'000)); // the customer's shipping point arrived
     QCOMPARE(ui.textOf("customNameLabel"), QString("客戶:新竹聯合預拌廠股份有限公司"));
     QTRY_VERIFY(ui.textOf("creditsLabel") != "¥0.00");
@@ -137,7 +124,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.type("searchField", "1002"));
     QVERIFY(ui.tap("selectRow_0"));
     QTRY_COMPARE_WITH_TIMEOUT(value("itemNo"), QString("101002"), 10'000);
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     const float listPrice = value("itemPrice").toFloat();
     QVERIFY(listPrice > 0);
 
@@ -158,7 +145,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QCOMPARE(ui.find("newAmountTextField")->property("text").toString(), raised + ".123");
     QVERIFY(ui.tap("enterNewAmountButton"));
     QTRY_COMPARE_WITH_TIMEOUT(value("itemPrice"), raised + ".123", 10'000);
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
 
     // Quantity through the alert's filter
     QVERIFY(ui.tap("orderRow_orderNumber"));
@@ -193,7 +180,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     ui.screenshot("16-confirm");
     ui.gateway().resetStats();
     QVERIFY(ui.tap("confirmButton"));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     QCOMPARE(ui.gateway().requestCount("ZSD_CREATE_EIP_ORDER2"), 1);
     QVERIFY(ui.find("statusRow_0"));
     QVERIFY(ui.find("statusRow_1"));
@@ -233,7 +220,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     ui.screenshot("17e-mail-sent");
 
     QVERIFY(ui.tap("closeButton"));
-    QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
+    QVERIFY(ui.topScreen<order::ChooseOrderTypeViewController>());
     QCOMPARE(ui.runtime().navigator().layerCount(), 2);
     ui.screenshot("18-back-at-order-type");
 }
@@ -244,21 +231,21 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     QVERIFY2(ui.start(), qPrintable(ui.error()));
     QVERIFY(ui.login());
     QVERIFY(ui.tapText("訂單創建"));
-    QVERIFY(top<order::ChooseOrderTypeViewController>(ui));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.topScreen<order::ChooseOrderTypeViewController>());
+    QVERIFY(ui.waitIdle());
     // 大興預拌混凝土 has little credit left: the gateway refuses what the client let through.
     QVERIFY(ui.tap("normalView"));
     QVERIFY(ui.type("searchField", "0000100002"));
     QVERIFY(ui.tap("selectRow_0"));
-    auto *header = top<order::OrderPage1ViewController>(ui);
+    auto *header = ui.topScreen<order::OrderPage1ViewController>();
     QVERIFY(header);
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     auto *items = fillHeader(ui);
     QVERIFY(items);
     QVERIFY(ui.tap("orderRow_itemNo"));
     QVERIFY(ui.tap("selectRow_0"));
     QTRY_VERIFY_WITH_TIMEOUT(!items->page1VC()->order().orderItem.matnr.isEmpty(), 10'000);
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     // More than the credit: the client refuses at once.
     QVERIFY(ui.tap("orderRow_orderNumber"));
     QVERIFY(ui.type("alertField", "99999"));
@@ -273,12 +260,12 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     (void)ui.waitGone("alertBox");
     // The server turns the submission down as a whole; all lines stay unplaced.
     QVERIFY(ui.tap("orderButton"));
-    auto *confirm = top<order::OrderConfirmViewController>(ui);
+    auto *confirm = ui.topScreen<order::OrderConfirmViewController>();
     QVERIFY(confirm);
     QVERIFY(ui.gateway().setFault("http500", 0, "ZSD_CREATE_EIP_ORDER2", 1));
     QVERIFY(ui.tap("confirmButton"));
     QVERIFY(ui.findText("下單失敗", 20'000));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     ui.screenshot("21-submission-failed");
     QVERIFY(ui.tap("alertButton_確定"));
     (void)ui.waitGone("alertBox");
@@ -287,10 +274,10 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     ui.screenshot("22-confirm-after-failure");
     // Within a minute of the failure the guard refuses without asking SAP.
     QVERIFY(ui.tap("leftBarButton"));
-    QVERIFY(top<order::OrderPage2ViewController>(ui));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.topScreen<order::OrderPage2ViewController>());
+    QVERIFY(ui.waitIdle());
     QVERIFY(ui.tap("orderButton"));
-    confirm = top<order::OrderConfirmViewController>(ui);
+    confirm = ui.topScreen<order::OrderConfirmViewController>();
     QVERIFY(confirm);
     ui.gateway().resetStats();
     QVERIFY(ui.tap("confirmButton"));
@@ -302,7 +289,7 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     // The order screens go; the history opens over the home screen.
     QTRY_COMPARE(ui.barTitle(), QString("訂單查詢"));
     QVERIFY(ui.find("queryButton"));
-    QVERIFY(waitIdle(ui));
+    QVERIFY(ui.waitIdle());
     ui.screenshot("24-after-order-query");
     QVERIFY(ui.tap("backButton"));
     QTRY_COMPARE(ui.barTitle(), QString("科瓦"));

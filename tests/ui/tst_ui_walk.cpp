@@ -112,9 +112,12 @@ void TestUiWalk::walkEveryTabRowAndDepth()
     QVERIFY(ui.tap("tab_0"));
     QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
 
-    // Contract orders are still to come: said before any customer is picked.
+    // Contract orders start with the same customer pick.
     QVERIFY(ui.tap("contractView"));
-    QVERIFY(comingSoonSaysSo(ui, "合約訂單", "walk-07-contract"));
+    QVERIFY(ui.find("selectRow_0"));
+    ui.screenshot("walk-07-contract-customer-pick");
+    ui.key(Qt::Key_Escape);
+    QVERIFY(ui.waitGone("searchField"));
 
     // The customer pick closes with Escape and with its close button.
     QVERIFY(ui.tap("normalView"));

@@ -47,6 +47,7 @@ private slots:
     void popToKeepsScreensBelow();
     void rightPanelCallbacksInOrder();
     void rightPanelBelongsToItsHost();
+    void rightPanelSharedWithScreensAbove();
     void rowsModelKeepsRowsOnSameCount();
 };
 
@@ -125,6 +126,45 @@ void TestNavigationPanel::rightPanelBelongsToItsHost()
     QVERIFY(!panelPtr); // gone with its host
     QVERIFY(!app.navigator.isRightPanelOpen());
     QCOMPARE(log.last(), QString("didClose"));
+}
+
+void TestNavigationPanel::rightPanelSharedWithScreensAbove()
+{
+    TestApp app;
+    QStringList log;
+    app.navigator.setRoot(std::make_unique<Screen>("a"));
+    auto host = std::make_unique<Screen>("contracts");
+    platform::ViewController *hostPtr = host.get();
+    app.navigator.push(std::move(host));
+    QVERIFY(!app.navigator.rightPanelAvailable());
+    QSignalSpy available(&app.navigator, &platform::StackNavigator::rightPanelAvailableChanged);
+    auto panel = std::make_unique<Panel>(log);
+    QPointer<platform::ViewController> panelPtr = panel.get();
+    app.navigator.setRightPanel(hostPtr, std::move(panel), 300);
+    QVERIFY(app.navigator.rightPanelAvailable());
+    QVERIFY(!available.isEmpty());
+
+    // A screen pushed over the owner has no panel until it is given the owner's.
+    auto items = std::make_unique<Screen>("items");
+    platform::ViewController *itemsPtr = items.get();
+    app.navigator.push(std::move(items));
+    QVERIFY(!app.navigator.rightPanelAvailable());
+    app.navigator.openRightPanel();
+    QVERIFY(log.isEmpty());
+    app.navigator.shareRightPanel(itemsPtr, panelPtr, 300);
+    QVERIFY(app.navigator.rightPanelAvailable());
+    app.navigator.openRightPanel();
+    QCOMPARE(log, (QStringList{"willOpen", "didOpen"}));
+    // Leaving the screen closes the panel; the owner keeps it.
+    app.navigator.pop();
+    QCOMPARE(log, (QStringList{"willOpen", "didOpen", "willClose", "didClose"}));
+    drainEvents();
+    QVERIFY(panelPtr);
+    QVERIFY(app.navigator.rightPanelAvailable());
+    app.navigator.pop();
+    drainEvents();
+    QVERIFY(!panelPtr);
+    QVERIFY(!app.navigator.rightPanelAvailable());
 }
 
 void TestNavigationPanel::rowsModelKeepsRowsOnSameCount()

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kova
+
+// The customer's contracts valid today; the cart opens from the bar or the right edge.
+ScreenView {
+    id: view
+    required property ContractViewController controller
+    leftBarText: qsTr("取消")
+    rightBarText: controller.cartButtonText
+    onLeftBarTapped: controller.closeAction()
+    onRightBarTapped: controller.cartAction()
+
+    CustomerCreditBar {
+        id: top
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        customerText: view.controller.customNameText
+        creditText: view.controller.creditsText
+    }
+
+    RowList {
+        id: list
+        anchors { left: parent.left; right: parent.right; top: top.bottom; bottom: parent.bottom; topMargin: 12 }
+        clip: true
+        model: view.controller.rows
+        onRowTapped: (row) => view.controller.selectRow(row)
+        delegate: ItemDelegate {
+            id: row
+            required property int index
+            required property string typeText
+            required property string vbeln
+            objectName: "contractRow_" + index
+            width: ListView.view.width
+            height: Math.max(72, implicitContentHeight + 20)
+            onClicked: (ListView.view as RowList).rowTapped(index)
+            contentItem: RowLayout {
+                spacing: 12
+                Label {
+                    Layout.fillWidth: true
+                    text: row.typeText
+                    color: Theme.text
+                    font.pixelSize: 16
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                ColumnLayout {
+                    spacing: 2
+                    Label {
+                        Layout.alignment: Qt.AlignRight
+                        text: qsTr("合約編號")
+                        color: Theme.secondaryText
+                        font.pixelSize: 12
+                    }
+                    Label {
+                        Layout.alignment: Qt.AlignRight
+                        objectName: "contractNumber_" + row.index
+                        text: row.vbeln
+                        color: Theme.text
+                        font.pixelSize: 16
+                        font.bold: true
+                    }
+                }
+                Label {
+                    text: "›"
+                    color: Theme.secondaryText
+                    font.pixelSize: 22
+                }
+            }
+            background: Rectangle {
+                color: row.pressed ? "#e8ebef" : Theme.card
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
+                    height: 1
+                    color: Theme.separator
+                }
+            }
+        }
+        Label {
+            objectName: "noContractLabel"
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
+            visible: view.controller.emptyShown
+            text: qsTr("此客戶目前沒有有效的合約")
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: Theme.secondaryText
+            font.pixelSize: 15
+        }
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kova
+
+// The items of one contract: price, delivery method and what remains to be ordered.
+ScreenView {
+    id: view
+    required property ItemsViewController controller
+    rightBarText: controller.cartButtonText
+    onRightBarTapped: controller.cartAction()
+
+    Rectangle {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 44
+        color: Theme.primary
+        Label {
+            objectName: "contractLabel"
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter; leftMargin: 16 }
+            text: view.controller.contractText
+            color: "white"
+            font.pixelSize: 15
+            font.bold: true
+        }
+    }
+
+    RowList {
+        id: list
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; topMargin: 12 }
+        clip: true
+        spacing: 10
+        model: view.controller.rows
+        onRowTapped: (row) => view.controller.selectRow(row)
+        delegate: ItemDelegate {
+            id: row
+            required property int index
+            required property string itemName
+            required property string inco1Text
+            required property string priceText
+            required property string amountText
+            objectName: "itemRow_" + index
+            x: 12
+            width: ListView.view.width - 24
+            height: implicitContentHeight + topPadding + bottomPadding
+            onClicked: (ListView.view as RowList).rowTapped(index)
+            padding: 12
+            contentItem: GridLayout {
+                columns: 2
+                rowSpacing: 6
+                Label {
+                    objectName: "itemNameLabel"
+                    Layout.fillWidth: true
+                    Layout.columnSpan: 2
+                    text: row.itemName
+                    color: Theme.text
+                    font.pixelSize: 17
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("單價") + "  " + row.priceText
+                    color: Theme.text
+                    font.pixelSize: 15
+                }
+                Label {
+                    objectName: "amountLabel_" + row.index
+                    Layout.alignment: Qt.AlignRight
+                    text: qsTr("合約剩餘") + "  " + row.amountText
+                    color: Theme.accent
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Label {
+                    Layout.columnSpan: 2
+                    visible: text.length > 0
+                    text: row.inco1Text
+                    color: Theme.secondaryText
+                    font.pixelSize: 14
+                }
+            }
+            background: Rectangle {
+                radius: 12
+                color: row.pressed ? "#e8ebef" : Theme.card
+            }
+        }
+        Label {
+            objectName: "noItemLabel"
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
+            visible: view.controller.emptyShown
+            text: qsTr("此合約沒有可訂購的物料")
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: Theme.secondaryText
+            font.pixelSize: 15
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "model/Contract2.h"
+#include "model/Order.h"
+#include "platform/ProgressHold.h"
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::order {
+
+class OrderCarViewController;
+
+// The customer's contracts valid today, one row per contract number, under the
+// customer's name and credit. A contract leads to its items; the order cart slides
+// in from the right.
+class ContractViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
+    Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+    Q_PROPERTY(QString cartButtonText READ cartButtonText NOTIFY cartButtonTextChanged)
+    Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY emptyShownChanged)
+
+public:
+    static constexpr char showItemSegueId[] = "ShowItemSegue";
+
+    ContractViewController(shell::AppContext &context, const model::OrderCustomer &customer,
+                           QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("ContractView"); }
+    void loaded() override;
+    void willAppear() override;
+
+    // The cart beside this screen and the screens pushed over it.
+    void setOrderCart(OrderCarViewController *cart, int width);
+    OrderCarViewController *orderCart() const;
+
+    const model::Order &order() const { return m_order; }
+    const QList<model::Contract2> &contractsArray() const { return m_contractsArray; }
+    const QList<model::Contract2> &filterContractsArray() const { return m_filterContractsArray; }
+
+    QString customNameText() const;
+    QString creditsText() const;
+    QAbstractItemModel *rows() { return &m_rows; }
+    // The cart button, with the number of orders in the cart.
+    QString cartButtonText() const;
+    // The contracts have been read and there are none valid today.
+    bool emptyShown() const { return m_loaded && m_filterContractsArray.isEmpty(); }
+
+    Q_INVOKABLE void selectRow(int row);
+    Q_INVOKABLE void closeAction();
+    Q_INVOKABLE void cartAction();
+    Q_INVOKABLE void filterAction() {}
+
+signals:
+    void cartButtonTextChanged();
+    void customNameTextChanged();
+    void creditsTextChanged();
+    void emptyShownChanged();
+
+private:
+    void queryCredit();
+    void loadContracts();
+    void rebuildRows();
+    void failAndLeave(const QString &title, const QString &message);
+    void leave();
+
+    shell::AppContext &m_context;
+    platform::ProgressHold m_busy;
+    model::Order m_order;
+    QList<model::Contract2> m_contractsArray;
+    QList<model::Contract2> m_filterContractsArray;
+    QPointer<OrderCarViewController> m_orderCart;
+    int m_cartWidth = 0;
+    bool m_loaded = false;
+    platform::RowsModel m_rows{
+        {QStringLiteral("typeText"), QStringLiteral("auart"), QStringLiteral("vbeln")}};
+};
+
+} // namespace kova::order

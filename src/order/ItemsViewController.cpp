@@ -1,0 +1,129 @@
+#include "ItemsViewController.h"
+
+#include "EnterOrderInfoViewController.h"
+#include "OrderCarViewController.h"
+#include "gateway/OrderApi.h"
+#include "model/Numbers.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
+#include "shell/AppContext.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kova::order {
+
+ItemsViewController::ItemsViewController(shell::AppContext &context, const model::Order &order,
+                                         OrderCarViewController *orderCart, QObject *parent)
+    : ViewController(parent), m_context(context), m_busy(context.progress()), m_order(order),
+      m_orderCart(orderCart)
+{
+    connect(&m_context.cart(), &OrderCartStore::cartChanged, this,
+            &ItemsViewController::cartButtonTextChanged);
+}
+
+void ItemsViewController::loaded()
+{
+    setTitle(localized("合約物料"));
+}
+
+QString ItemsViewController::contractText() const
+{
+    return localized("合約編號:") + m_order.contract2.vbeln;
+}
+
+void ItemsViewController::willAppear()
+{
+    loadItems();
+}
+
+void ItemsViewController::loadItems()
+{
+    m_busy.show(localized("讀取物料中…"));
+    QPointer<ItemsViewController> self(this);
+    gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
+        .getCustContract1(
+            m_order.contract2.vbeln, this, [self](const gateway::ApiStatus &status, const auto &) {
+                if (!self)
+                    return;
+                self->m_busy.dismiss();
+                const QJsonValue list = status.object().value(QLatin1String("custContract1List"));
+                if (!status.isSuccess || !status.returnJson ||
+                    (!list.isUndefined() && !list.isArray())) {
+                    QPointer<ItemsViewController> screen = self;
+                    self->m_context.alerts().show(
+                        {localized("無法取得物料清單"),
+                         status.isSuccess ? localized("物料資料格式錯誤") : status.message,
+                         {{localized("確定"), platform::AlertButton::Style::Cancel,
+                           [screen](const QString &) {
+                               if (screen && screen->m_context.navigator().top() == screen)
+                                   screen->m_context.navigator().pop();
+                           }}},
+                         {}});
+                    return;
+                }
+                const QList<model::Inco1> inco1s = self->m_context.tool()
+                                                       .loadInco1List(true, false)
+                                                       .value_or(QList<model::Inco1>());
+                QList<model::OrderItem> items;
+                for (const QJsonValue &entry : list.toArray()) {
+                    // Without a material there is nothing to order.
+                    if (!entry.isObject())
+                        continue;
+                    model::OrderItem item = model::OrderItem::fromJson(entry);
+                    if (item.matnr.isEmpty())
+                        continue;
+                    for (const model::Inco1 &i : inco1s)
+                        if (i.inco1 == item.inco1) {
+                            item.inco1Bezei = i.bezei;
+                            break;
+                        }
+                    items.append(item);
+                }
+                self->m_itemsArray = items;
+                self->m_loaded = true;
+                self->showItems();
+            });
+}
+
+void ItemsViewController::showItems()
+{
+    QList<QVariantMap> rows;
+    for (const model::OrderItem &item : std::as_const(m_itemsArray))
+        rows.append({{QStringLiteral("itemName"),
+                      item.maktx + QStringLiteral(" (") + item.matnr + QLatin1Char(')')},
+                     {QStringLiteral("inco1Text"), item.inco1Bezei},
+                     {QStringLiteral("priceText"), model::floatText(item.price)},
+                     {QStringLiteral("amountText"), model::floatText(float(item.zmeng))}});
+    m_rows.setRows(rows);
+    emit emptyShownChanged();
+}
+
+void ItemsViewController::selectRow(int row)
+{
+    if (row < 0 || row >= m_itemsArray.size() || m_context.navigator().top() != this)
+        return;
+    model::Order order = m_order;
+    const model::OrderItem &item = m_itemsArray.at(row);
+    order.orderItem = item;
+    // The lines SAP gets carry the order's delivery terms: the contract item's.
+    order.inco1 = {item.inco1, item.inco1Bezei};
+    order.inco2.inco2 = item.inco2;
+    auto entry = std::make_unique<EnterOrderInfoViewController>(m_context, order);
+    entry->setOrderCartVC(m_orderCart);
+    m_context.navigator().present(std::move(entry), platform::Navigator::Presentation::Modal);
+}
+
+void ItemsViewController::cartAction()
+{
+    if (m_context.navigator().top() == this)
+        m_context.navigator().openRightPanel();
+}
+
+QString ItemsViewController::cartButtonText() const
+{
+    return cartButtonTitle(int(m_context.cart().cartOrders().size()));
+}
+
+} // namespace kova::order

@@ -1,0 +1,200 @@
+#include "OrderCarViewController.h"
+
+#include "EditOrderViewController.h"
+#include "OrderConfirmViewController.h"
+#include "model/Numbers.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
+#include "shell/AppContext.h"
+#include "shell/Screens.h"
+
+#include <QTimer>
+
+namespace kova::order {
+
+namespace {
+// The panel slides away before the confirmation comes up.
+constexpr int confirmationDelayMs = 500;
+} // namespace
+
+QString cartButtonTitle(int orders)
+{
+    return orders > 0 ? localized("購物車(%1)").arg(orders) : localized("購物車");
+}
+
+OrderCarViewController::OrderCarViewController(shell::AppContext &context,
+                                               const model::OrderCustomer &customer,
+                                               QObject *parent)
+    : ViewController(parent), m_context(context), m_customer(customer)
+{
+    setTitle(localized("購物車"));
+    // Whatever changes the cart (the entry dialog, a submission) shows here at once, and
+    // the credit check of the next change starts from the cart as it now is.
+    connect(&m_context.cart(), &OrderCartStore::cartChanged, this,
+            &OrderCarViewController::takeCartOrders);
+    takeCartOrders();
+}
+
+QString OrderCarViewController::allAmountText() const
+{
+    const QString text = model::currencyText(m_context.cart().nowOrderValue());
+    return text.isEmpty() ? QStringLiteral("0.0") : text;
+}
+
+void OrderCarViewController::takeCartOrders()
+{
+    m_tableArray = m_context.cart().cartOrders();
+    recomputeTotal();
+}
+
+void OrderCarViewController::recomputeTotal()
+{
+    m_context.cart().setNowOrderValue(OrderCartStore::ordersValue(m_tableArray));
+    QList<QVariantMap> rows;
+    for (const model::Order &order : std::as_const(m_tableArray)) {
+        const model::OrderItem &item = order.orderItem;
+        rows.append(
+            {{QStringLiteral("orderSeq"), order.orderSeq},
+             {QStringLiteral("name"), item.maktx},
+             {QStringLiteral("priceText"), localized("單價:") + model::floatText(item.price)},
+             {QStringLiteral("orderNumberText"),
+              QStringLiteral(" × ") + model::floatText(item.orderNumber)},
+             {QStringLiteral("allPriceText"), model::floatText(order.copyValue())},
+             {QStringLiteral("inco1Text"), item.inco1Bezei},
+             {QStringLiteral("pageText"),
+              order.orderPage >= 2 ? QStringLiteral(" × ") + QString::number(order.orderPage)
+                                   : QString()}});
+    }
+    m_rows.setRows(rows);
+    emit tableChanged();
+}
+
+void OrderCarViewController::deleteOrder(int section)
+{
+    if (section < 0 || section >= m_tableArray.size())
+        return;
+    const QString seq = m_tableArray.at(section).orderSeq;
+    m_tableArray.removeAt(section);
+    recomputeTotal();
+    QList<model::Order> orders = m_context.cart().cartOrders();
+    // The list mirrors the store; the order is found by its identity all the same.
+    const auto it = std::find_if(orders.begin(), orders.end(),
+                                 [&seq](const model::Order &o) { return o.orderSeq == seq; });
+    if (it != orders.end()) {
+        orders.erase(it);
+        m_context.cart().setCartOrders(orders);
+    }
+}
+
+void OrderCarViewController::selectOrder(int section)
+{
+    if (section < 0 || section >= m_tableArray.size())
+        return;
+    auto edit = std::make_unique<EditOrderViewController>(
+        m_context, EditOrderViewController::DisplayType::edit);
+    edit->setDelegate(this);
+    edit->setOrder(m_tableArray.at(section));
+    // The cart comes back beside the screen once the editing is over, saved or not.
+    QPointer<OrderCarViewController> self(this);
+    edit->setFinished([self] {
+        if (self)
+            self->m_context.navigator().openRightPanel();
+    });
+    m_context.navigator().present(std::move(edit), platform::Navigator::Presentation::Modal);
+}
+
+void OrderCarViewController::didFinishEditOrder(const QString &orderSeq, const model::Order &order)
+{
+    QList<model::Order> orders = m_context.cart().cartOrders();
+    const auto it = std::find_if(orders.begin(), orders.end(), [&orderSeq](const model::Order &o) {
+        return o.orderSeq == orderSeq;
+    });
+    if (it == orders.end())
+        return;
+    *it = order;
+    m_context.cart().setCartOrders(orders); // rebuilds the lines and comes back here
+}
+
+void OrderCarViewController::orderDone()
+{
+    if (m_tableArray.isEmpty()) {
+        m_context.alerts().inform(localized("沒有物料"), QString());
+        return;
+    }
+    if (m_presenting)
+        return;
+    m_presenting = true;
+    m_context.navigator().closeRightPanel();
+    QPointer<OrderCarViewController> self(this);
+    QTimer::singleShot(confirmationDelayMs, this, [self] {
+        if (self)
+            self->presentConfirmation();
+    });
+}
+
+void OrderCarViewController::presentConfirmation()
+{
+    m_presenting = false;
+    auto confirm = std::make_unique<OrderConfirmViewController>(m_context);
+    QPointer<OrderCarViewController> self(this);
+    confirm->setSuccessClosure(
+        [self](bool hasUnsuccessfulLines, bool editOrderPressed, bool closePressed) {
+            if (!self)
+                return;
+            if (hasUnsuccessfulLines)
+                self->takeCartOrders();
+            // Placed lines have used up credit on SAP's side.
+            self->refreshCredit();
+            if (editOrderPressed)
+                self->m_context.navigator().openRightPanel();
+            else if (closePressed)
+                self->leaveFlow();
+        });
+    shell::AppContext &ctx = m_context;
+    confirm->setOrderQueryClosure([&ctx] { shell::showOrderHistoryOnRoot(ctx); });
+    m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
+}
+
+void OrderCarViewController::refreshCredit()
+{
+    m_context.customers().queryCustomerCredit(m_customer, m_context.cart(), this, {});
+}
+
+void OrderCarViewController::leaveFlow()
+{
+    // Back to the screen the contract list was opened from.
+    const QList<platform::ViewController *> stack = m_context.navigator().visibleStack();
+    const qsizetype host = stack.indexOf(qobject_cast<platform::ViewController *>(parent()));
+    if (host > 0)
+        m_context.navigator().popTo(stack.at(host - 1), false);
+}
+
+void OrderCarViewController::closeAction()
+{
+    m_context.navigator().closeRightPanel();
+}
+
+void OrderCarViewController::rightWillOpen()
+{
+    m_needReloadTableArray = true;
+}
+
+void OrderCarViewController::rightDidOpen()
+{
+    if (!m_needReloadTableArray)
+        return;
+    takeCartOrders();
+    m_needReloadTableArray = false;
+}
+
+void OrderCarViewController::rightWillClose()
+{
+    m_needReloadTableArray = false;
+}
+
+void OrderCarViewController::rightDidClose()
+{
+    m_needReloadTableArray = true;
+}
+
+} // namespace kova::order

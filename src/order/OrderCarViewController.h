@@ -1,0 +1,78 @@
+#pragma once
+
+#include "EditOrderDelegate.h"
+#include "model/Order.h"
+#include "platform/Navigator.h"
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::order {
+
+// The title of the button that opens the cart: "購物車", with the number of orders in it.
+QString cartButtonTitle(int orders);
+
+// The order cart as the side panel of the contract screens: one block per order with
+// its value, the cart total, delete, edit and the way to the confirmation screen.
+// It shows the cart store as it is at every moment, and its total is the value the
+// credit check starts from.
+class OrderCarViewController : public kova::platform::ViewController,
+                               public platform::RightPanelDelegate,
+                               public EditOrderDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(QString allAmountText READ allAmountText NOTIFY tableChanged)
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+
+public:
+    // The screen the cart leaves to when the contract flow ends (the order-type screen).
+    OrderCarViewController(shell::AppContext &context, const model::OrderCustomer &customer,
+                           QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("OrderCarView"); }
+
+    const QList<model::Order> &tableArray() const { return m_tableArray; }
+    QString allAmountText() const;
+    QAbstractItemModel *rows() { return &m_rows; }
+    bool needReloadTableArray() const { return m_needReloadTableArray; }
+
+    Q_INVOKABLE void deleteOrder(int section);
+    Q_INVOKABLE void selectOrder(int section);
+    Q_INVOKABLE void orderDone();
+    Q_INVOKABLE void closeAction();
+
+    void rightWillOpen() override;
+    void rightDidOpen() override;
+    void rightWillClose() override;
+    void rightDidClose() override;
+
+    void didFinishEditOrder(const QString &orderSeq, const model::Order &order) override;
+
+signals:
+    void tableChanged();
+
+private:
+    void takeCartOrders();
+    void recomputeTotal();
+    void presentConfirmation();
+    void leaveFlow();
+    void refreshCredit();
+
+    shell::AppContext &m_context;
+    model::OrderCustomer m_customer;
+    QList<model::Order> m_tableArray;
+    bool m_needReloadTableArray = true;
+    bool m_presenting = false;
+    platform::RowsModel m_rows{{QStringLiteral("orderSeq"), QStringLiteral("name"),
+                                QStringLiteral("priceText"), QStringLiteral("orderNumberText"),
+                                QStringLiteral("allPriceText"), QStringLiteral("inco1Text"),
+                                QStringLiteral("pageText")}};
+};
+
+} // namespace kova::order
