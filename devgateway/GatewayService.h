@@ -94,6 +94,9 @@ public:
     QString dataDir() const { return m_dataDir; }
     // Where the gateway is reached; photo URLs start with it.
     void setBaseUrl(const QString &url) { m_baseUrl = url; }
+    // Draws the demo board's photos named in the database that are not on disk yet,
+    // and the demo users' portraits; how many pictures are ready.
+    int prepareDemoPictures();
 
 private:
     using Operation = std::function<QJsonObject(const Params &)>;
@@ -180,6 +183,7 @@ private:
     QString m_dataDir;
     QString m_baseUrl;
     QHash<QString, Operation> m_operations;
+    QHash<QString, QString> m_headshots; // user id -> file name under DATA/photos
 };
 
 } // namespace kova::gw
