@@ -3,9 +3,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QImageReader>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <QUuid>
@@ -149,22 +149,22 @@ QJsonObject GatewayService::postObject(const QSqlQuery &row, const QJsonArray &r
 {
     // Columns: id, row, user_id, content, photo, created_ms, author, gender, width, height.
     const QString photo = row.value(4).toString();
-    QJsonObject post{{QStringLiteral("msgID"), row.value(0).toString()},
-                     {QStringLiteral("row"), row.value(1).toLongLong()},
-                     {QStringLiteral("userName"), row.value(6).toString()},
-                     {QStringLiteral("gender"), row.value(7).toString()},
-                     {QStringLiteral("headshot"),
-                      m_headshots.contains(row.value(2).toString())
-                          ? m_baseUrl + QStringLiteral("/photos/") +
-                                m_headshots.value(row.value(2).toString())
-                          : QString()},
-                     {QStringLiteral("postTime"), postTime(row.value(5).toLongLong())},
-                     {QStringLiteral("postContent"), row.value(3).toString()},
-                     {QStringLiteral("photoURL"),
-                      photo.isEmpty() ? QString() : m_baseUrl + QStringLiteral("/photos/") + photo},
-                     {QStringLiteral("postWidth"), photo.isEmpty() ? 0 : row.value(8).toInt()},
-                     {QStringLiteral("postHeight"), photo.isEmpty() ? 0 : row.value(9).toInt()},
-                     {QStringLiteral("createUser"), row.value(2).toString()}};
+    QJsonObject post{
+        {QStringLiteral("msgID"), row.value(0).toString()},
+        {QStringLiteral("row"), row.value(1).toLongLong()},
+        {QStringLiteral("userName"), row.value(6).toString()},
+        {QStringLiteral("gender"), row.value(7).toString()},
+        {QStringLiteral("headshot"),
+         m_headshots.contains(row.value(2).toString())
+             ? m_baseUrl + QStringLiteral("/photos/") + m_headshots.value(row.value(2).toString())
+             : QString()},
+        {QStringLiteral("postTime"), postTime(row.value(5).toLongLong())},
+        {QStringLiteral("postContent"), row.value(3).toString()},
+        {QStringLiteral("photoURL"),
+         photo.isEmpty() ? QString() : m_baseUrl + QStringLiteral("/photos/") + photo},
+        {QStringLiteral("postWidth"), photo.isEmpty() ? 0 : row.value(8).toInt()},
+        {QStringLiteral("postHeight"), photo.isEmpty() ? 0 : row.value(9).toInt()},
+        {QStringLiteral("createUser"), row.value(2).toString()}};
     if (replyTotal >= 0) {
         post.insert(QStringLiteral("replyTotal"), replyTotal);
         post.insert(QStringLiteral("replyList"), replies);

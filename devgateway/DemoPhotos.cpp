@@ -72,7 +72,7 @@ QImage portrait(bool female, uint seed)
 {
     const int s = 160;
     QImage image(s, s, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(int(seed % 360), 70, 225));
+    image.fill(QColor::fromHsv(female ? 300 + int(seed % 50) : 170 + int(seed % 60), 60, 225));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -249,7 +249,8 @@ INSERT INTO board_messages (msg_id, board_id, user_id, content, photo, photo_w, 
            CASE WHEN n.i % 4 = 0 THEN 0 ELSE sizes.w END,
            CASE WHEN n.i % 4 = 0 THEN 0 ELSE sizes.h END,
            (CAST(strftime('%s', 'now') AS INTEGER) - (37 - n.i) * 1800) * 1000
-    FROM n JOIN texts ON texts.k = n.i % 12 JOIN sizes ON sizes.k = n.i % 6;
+    FROM n JOIN texts ON texts.k = n.i % 12 JOIN sizes ON sizes.k = n.i % 6
+    ORDER BY n.i;
 
 UPDATE board_messages SET photo = 'demo-site-3.jpg', photo_w = 1280, photo_h = 720
     WHERE msg_id = 'M0007';

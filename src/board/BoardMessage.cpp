@@ -53,8 +53,8 @@ QSizeF cellSize(const QJsonObject &message, double cellWidth)
     int lines = 0;
     for (const QString &paragraph : model::stringOrEmpty(message, key::postContent).split(u'\n'))
         lines += std::max<qsizetype>(1, (paragraph.size() + perLine - 1) / perLine);
-    return {cellWidth, headerHeight + lines * lineHeight + photoHeight(message, cellWidth) +
-                           replyAreaHeight};
+    return {cellWidth,
+            headerHeight + lines * lineHeight + photoHeight(message, cellWidth) + replyAreaHeight};
 }
 
 QString replyIdOf(const QJsonObject &reply)

@@ -13,13 +13,6 @@
 
 namespace kova::board {
 
-namespace {
-platform::AlertButton okButton(std::function<void(const QString &)> action = {})
-{
-    return {localized("確定"), platform::AlertButton::Style::Default, std::move(action)};
-}
-} // namespace
-
 BoardMessageListViewController::BoardMessageListViewController(shell::AppContext &context,
                                                                QObject *parent)
     : BoardViewController(context, parent)
@@ -103,46 +96,19 @@ void BoardMessageListViewController::menuAction(int row)
     if (msgId.isEmpty() || !isOwn(message))
         return;
     QPointer<BoardMessageListViewController> self(this);
-    m_context.alerts().showActionSheet(
-        localized("刪除留言"),
-        {{localized("取消"), platform::AlertButton::Style::Cancel, {}},
-         {localized("刪除"), platform::AlertButton::Style::Destructive,
-          [self, msgId](const QString &) {
-              if (self)
-                  self->deleteMessage(msgId);
-          }}});
-}
-
-void BoardMessageListViewController::deleteMessage(const QString &msgId)
-{
-    m_progress.show();
-    QPointer<BoardMessageListViewController> self(this);
-    gateway::BoardApi(m_context.gateway(), m_context.userInfo())
-        .deleteBoardMsg(msgId, this, [self, msgId](const gateway::ApiStatus &status, const auto &) {
-            if (!self)
-                return;
-            self->m_progress.dismiss();
-            if (!status.isSuccess || !status.returnJson) {
-                self->m_context.alerts().show(
-                    {localized("無法刪除"), status.message, {okButton()}, std::nullopt});
-                return;
+    askAndDelete(
+        [self, msgId](const QObject *receiver, gateway::GatewayClient::Completion done) {
+            gateway::BoardApi(self->m_context.gateway(), self->m_context.userInfo())
+                .deleteBoardMsg(msgId, receiver, std::move(done));
+        },
+        [self, msgId] {
+            // By its id: the list may have been refreshed meanwhile.
+            for (int i = 0; i < self->m_collectionViewArray.size(); ++i) {
+                if (textOf(self->m_collectionViewArray.at(i).toObject(), key::msgId) == msgId) {
+                    self->removeMessage(i);
+                    return;
+                }
             }
-            self->m_context.alerts().show(
-                {localized("已刪除留言"),
-                 status.message,
-                 {okButton([self, msgId](const QString &) {
-                     if (!self)
-                         return;
-                     // By its id: the list may have been refreshed meanwhile.
-                     for (int i = 0; i < self->m_collectionViewArray.size(); ++i) {
-                         if (textOf(self->m_collectionViewArray.at(i).toObject(), key::msgId) ==
-                             msgId) {
-                             self->removeMessage(i);
-                             return;
-                         }
-                     }
-                 })},
-                 std::nullopt});
         });
 }
 

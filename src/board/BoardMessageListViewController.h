@@ -10,7 +10,7 @@ namespace kova::board {
 // A board's messages, newest first as the server pages them: a pull down starts over,
 // reaching the end loads the next page, the author may delete a message, a message
 // opens its replies, "新增留言" opens the posting screen.
-class BoardMessageListViewController : public BoardViewController
+class BoardMessageListViewController : public kova::board::BoardViewController
 {
     Q_OBJECT
     // "上滑載入更多", "載入中…" or "沒有更多留言".
@@ -49,7 +49,6 @@ public:
 private:
     void fetch(const QString &startRow);
     void pageArrived(const gateway::ApiStatus &status);
-    void deleteMessage(const QString &msgId);
     void openReplies(int row, bool replyMode);
     void setFooterState(FooterState state);
 

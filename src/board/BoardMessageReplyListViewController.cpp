@@ -10,21 +10,14 @@
 
 namespace kova::board {
 
-namespace {
-platform::AlertButton okButton(std::function<void(const QString &)> action = {})
-{
-    return {localized("確定"), platform::AlertButton::Style::Default, std::move(action)};
-}
-} // namespace
-
-BoardMessageReplyListViewController::BoardMessageReplyListViewController(
-    shell::AppContext &context, QObject *parent)
+BoardMessageReplyListViewController::BoardMessageReplyListViewController(shell::AppContext &context,
+                                                                         QObject *parent)
     : BoardViewController(context, parent)
 {
 }
 
-void BoardMessageReplyListViewController::setMessage(const QJsonObject &message,
-                                                     const QSizeF &size, bool replyMode)
+void BoardMessageReplyListViewController::setMessage(const QJsonObject &message, const QSizeF &size,
+                                                     bool replyMode)
 {
     m_replyMode = replyMode;
     setCollectionViewArray(QJsonArray{message});
@@ -77,6 +70,8 @@ void BoardMessageReplyListViewController::headerRefresh()
                     self->m_collectionViewArray = QJsonArray{m};
                     self->m_cellSizeArray = {cellSize(m, self->cellWidth())};
                     self->setReplies(*replies);
+                    if (std::exchange(self->m_showEndAfterLoad, false))
+                        emit self->scrollToEndRequested();
                 }
                 self->setHeaderRefreshing(false);
             });
@@ -131,6 +126,7 @@ void BoardMessageReplyListViewController::sendAction()
                     }
                     // The photo stays chosen for the next reply.
                     self->m_compose.setText(QString());
+                    self->m_showEndAfterLoad = true;
                     self->m_context.alerts().show(
                         {localized("新增成功"), QString(), {okButton()}, std::nullopt});
                     self->headerRefresh();
@@ -148,47 +144,21 @@ void BoardMessageReplyListViewController::menuAction(int row)
     if (replyId.isEmpty() || !isOwn(reply))
         return;
     QPointer<BoardMessageReplyListViewController> self(this);
-    m_context.alerts().showActionSheet(
-        localized("刪除留言"), {{localized("取消"), platform::AlertButton::Style::Cancel, {}},
-                                {localized("刪除"), platform::AlertButton::Style::Destructive,
-                                 [self, replyId](const QString &) {
-                                     if (self)
-                                         self->deleteReply(replyId);
-                                 }}});
-}
-
-void BoardMessageReplyListViewController::deleteReply(const QString &replyId)
-{
-    m_progress.show();
-    QPointer<BoardMessageReplyListViewController> self(this);
-    gateway::BoardApi(m_context.gateway(), m_context.userInfo())
-        .deleteBoardReplyMsg(
-            replyId, this, [self, replyId](const gateway::ApiStatus &status, const auto &) {
-                if (!self)
-                    return;
-                self->m_progress.dismiss();
-                if (!status.isSuccess || !status.returnJson) {
-                    self->m_context.alerts().show(
-                        {localized("無法刪除"), status.message, {okButton()}, std::nullopt});
-                    return;
-                }
-                self->m_context.alerts().show(
-                    {localized("已刪除留言"),
-                     status.message,
-                     {okButton([self, replyId](const QString &) {
-                         if (!self)
-                             return;
-                         QJsonArray kept;
-                         for (const QJsonValue &r : self->m_replyMessageArray)
-                             if (replyIdOf(r.toObject()) != replyId)
-                                 kept.append(r);
-                         QJsonObject m = self->m_collectionViewArray.at(0).toObject();
-                         m.insert(key::replyTotal, int(kept.size()));
-                         self->m_collectionViewArray = QJsonArray{m};
-                         self->setReplies(kept);
-                     })},
-                     std::nullopt});
-            });
+    askAndDelete(
+        [self, replyId](const QObject *receiver, gateway::GatewayClient::Completion done) {
+            gateway::BoardApi(self->m_context.gateway(), self->m_context.userInfo())
+                .deleteBoardReplyMsg(replyId, receiver, std::move(done));
+        },
+        [self, replyId] {
+            QJsonArray kept;
+            for (const QJsonValue &r : self->m_replyMessageArray)
+                if (replyIdOf(r.toObject()) != replyId)
+                    kept.append(r);
+            QJsonObject m = self->m_collectionViewArray.at(0).toObject();
+            m.insert(key::replyTotal, int(kept.size()));
+            self->m_collectionViewArray = QJsonArray{m};
+            self->setReplies(kept);
+        });
 }
 
 } // namespace kova::board

@@ -7,7 +7,7 @@ namespace kova::board {
 
 // One message with all its replies; the compose area below adds a reply with an
 // optional photo. The user's own replies carry a menu to delete them.
-class BoardMessageReplyListViewController : public BoardViewController
+class BoardMessageReplyListViewController : public kova::board::BoardViewController
 {
     Q_OBJECT
     Q_PROPERTY(bool replyMode READ replyMode CONSTANT)
@@ -33,15 +33,19 @@ public:
     // The menu of a row: only the user's own replies (rows after the message) have one.
     Q_INVOKABLE void menuAction(int row);
 
+signals:
+    // The user's new reply has loaded: the view shows the end of the list.
+    void scrollToEndRequested();
+
 private:
     void rebuildRows() override;
     void setReplies(const QJsonArray &replies);
-    void deleteReply(const QString &replyId);
 
     QJsonArray m_replyMessageArray;
     QList<QSizeF> m_replyMessageCellSizeArray;
     bool m_replyMode = false;
     quint64 m_generation = 0;
+    bool m_showEndAfterLoad = false;
 };
 
 } // namespace kova::board

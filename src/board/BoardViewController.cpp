@@ -1,13 +1,53 @@
 #include "BoardViewController.h"
 
 #include "BoardMessage.h"
+#include "platform/Localized.h"
 #include "shell/AppContext.h"
+
+#include <QPointer>
 
 namespace kova::board {
 
 BoardViewController::BoardViewController(shell::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context), m_compose(context), m_progress(context.progress())
 {
+}
+
+platform::AlertButton BoardViewController::okButton(std::function<void(const QString &)> action)
+{
+    return {localized("確定"), platform::AlertButton::Style::Default, std::move(action)};
+}
+
+void BoardViewController::askAndDelete(DeleteOperation operation, std::function<void()> removed)
+{
+    QPointer<BoardViewController> self(this);
+    auto run = [self, operation = std::move(operation),
+                removed = std::move(removed)](const QString &) {
+        if (!self)
+            return;
+        self->m_progress.show();
+        operation(self, [self, removed](const gateway::ApiStatus &status, const auto &) {
+            if (!self)
+                return;
+            self->m_progress.dismiss();
+            if (!status.isSuccess || !status.returnJson) {
+                self->m_context.alerts().show(
+                    {localized("無法刪除"), status.message, {okButton()}, std::nullopt});
+                return;
+            }
+            self->m_context.alerts().show({localized("已刪除留言"),
+                                           status.message,
+                                           {okButton([self, removed](const QString &) {
+                                               if (self)
+                                                   removed();
+                                           })},
+                                           std::nullopt});
+        });
+    };
+    m_context.alerts().showActionSheet(
+        localized("刪除留言"),
+        {{localized("取消"), platform::AlertButton::Style::Cancel, {}},
+         {localized("刪除"), platform::AlertButton::Style::Destructive, std::move(run)}});
 }
 
 void BoardViewController::setLayoutWidth(double width)

@@ -2,6 +2,8 @@
 
 #include "BoardMessagesModel.h"
 #include "ComposeArea.h"
+#include "gateway/GatewayClient.h"
+#include "platform/Alerts.h"
 #include "platform/ProgressHold.h"
 #include "platform/ViewController.h"
 
@@ -45,6 +47,15 @@ signals:
     void refreshStateChanged();
 
 protected:
+    // "確定", closing the alert and then running `action`.
+    static platform::AlertButton okButton(std::function<void(const QString &)> action = {});
+    // Deletion of a message or reply: the sheet "刪除留言" ("取消", "刪除"), then
+    // `operation` under the progress indicator; "已刪除留言" with the server's message,
+    // whose "確定" runs `removed`, or "無法刪除" and nothing changes.
+    using DeleteOperation =
+        std::function<void(const QObject *receiver, gateway::GatewayClient::Completion done)>;
+    void askAndDelete(DeleteOperation operation, std::function<void()> removed);
+
     // Whether the logged-in user wrote it: "createUser" equals the user id, also when
     // both are absent.
     bool isOwn(const QJsonObject &message) const;

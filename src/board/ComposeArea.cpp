@@ -38,18 +38,17 @@ void ComposeArea::addPhotoAction()
 {
     QPointer<ComposeArea> self(this);
     m_context.alerts().showActionSheet(
-        localized("選擇方式"),
-        {{localized("選擇照片"), platform::AlertButton::Style::Default,
-          [self](const QString &) {
-              if (self)
-                  self->choose(false);
-          }},
-         {localized("拍一張照片"), platform::AlertButton::Style::Default,
-          [self](const QString &) {
-              if (self)
-                  self->choose(true);
-          }},
-         {localized("取消"), platform::AlertButton::Style::Cancel, {}}});
+        localized("選擇方式"), {{localized("選擇照片"), platform::AlertButton::Style::Default,
+                                 [self](const QString &) {
+                                     if (self)
+                                         self->choose(false);
+                                 }},
+                                {localized("拍一張照片"), platform::AlertButton::Style::Default,
+                                 [self](const QString &) {
+                                     if (self)
+                                         self->choose(true);
+                                 }},
+                                {localized("取消"), platform::AlertButton::Style::Cancel, {}}});
 }
 
 void ComposeArea::choose(bool camera)
@@ -65,18 +64,17 @@ void ComposeArea::choose(bool camera)
         return;
     }
     QPointer<ComposeArea> self(this);
-    photos->choose(camera ? platform::PhotoSource::Origin::Camera
-                          : platform::PhotoSource::Origin::Library,
-                   [self](const platform::PhotoSource::Result &result) {
-                       if (!self || result.cancelled())
-                           return;
-                       if (!result.error.isEmpty()) {
-                           self->m_context.alerts().inform(localized("無法使用這張照片"),
-                                                           result.error);
-                           return;
-                       }
-                       self->setPhoto(result.filePath, result.size);
-                   });
+    photos->choose(
+        camera ? platform::PhotoSource::Origin::Camera : platform::PhotoSource::Origin::Library,
+        [self](const platform::PhotoSource::Result &result) {
+            if (!self || result.cancelled())
+                return;
+            if (!result.error.isEmpty()) {
+                self->m_context.alerts().inform(localized("無法使用這張照片"), result.error);
+                return;
+            }
+            self->setPhoto(result.filePath, result.size);
+        });
 }
 
 void ComposeArea::setPhoto(const QString &filePath, const QSize &size)
@@ -100,7 +98,8 @@ void ComposeArea::prepareToSend(Ready ready)
     // Blank text is refused by the server too; say so before anything is sent.
     const QString content = m_text;
     if (content.trimmed().isEmpty()) {
-        m_context.alerts().show({localized("請輸入想說的話"), QString(),
+        m_context.alerts().show({localized("請輸入想說的話"),
+                                 QString(),
                                  {{localized("確定"), platform::AlertButton::Style::Default, {}}},
                                  std::nullopt});
         return;
@@ -113,7 +112,8 @@ void ComposeArea::prepareToSend(Ready ready)
     platform::PhotoEncoder *encoder = m_context.platform().photoEncoder;
     if (!encoder) {
         m_progress.dismiss();
-        m_context.alerts().inform(localized("無法使用這張照片"), localized("這台裝置無法處理照片。"));
+        m_context.alerts().inform(localized("無法使用這張照片"),
+                                  localized("這台裝置無法處理照片。"));
         return;
     }
     QPointer<ComposeArea> self(this);

@@ -43,10 +43,10 @@ void BoardApi::getBoardsList(const QObject *receiver, Completion done)
 void BoardApi::getBoardMsgList(const QString &boardId, const QString &startRow,
                                const QObject *receiver, Completion done)
 {
-    m_client.call(QLatin1String(api::boardMsgList),
-                  QJsonObject{{QStringLiteral("boardID"), boardId},
-                              {QStringLiteral("startRow"), startRow}},
-                  receiver, std::move(done));
+    m_client.call(
+        QLatin1String(api::boardMsgList),
+        QJsonObject{{QStringLiteral("boardID"), boardId}, {QStringLiteral("startRow"), startRow}},
+        receiver, std::move(done));
 }
 
 void BoardApi::addBoardMsg(const QString &boardId, const QString &content, const QString &photo,
@@ -62,20 +62,20 @@ void BoardApi::addBoardMsg(const QString &boardId, const QString &content, const
 
 void BoardApi::deleteBoardMsg(const QString &msgId, const QObject *receiver, Completion done)
 {
-    m_client.call(QLatin1String(api::deleteBoardMsg),
-                  QJsonObject{{QStringLiteral("msgID"), msgId}, {QStringLiteral("userID"), userId()}},
-                  receiver, std::move(done));
+    m_client.call(
+        QLatin1String(api::deleteBoardMsg),
+        QJsonObject{{QStringLiteral("msgID"), msgId}, {QStringLiteral("userID"), userId()}},
+        receiver, std::move(done));
 }
 
-void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receiver,
-                                    Completion done)
+void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::boardReplyMsgList),
                   QJsonObject{{QStringLiteral("msgID"), msgId}}, receiver, std::move(done));
 }
 
-void BoardApi::addBoardReplyMsg(const QString &msgId, const QString &content,
-                                const QString &photo, const QObject *receiver, Completion done)
+void BoardApi::addBoardReplyMsg(const QString &msgId, const QString &content, const QString &photo,
+                                const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::addBoardReplyMsg),
                   QJsonObject{{QStringLiteral("msgID"), msgId},
@@ -85,13 +85,12 @@ void BoardApi::addBoardReplyMsg(const QString &msgId, const QString &content,
                   receiver, std::move(done));
 }
 
-void BoardApi::deleteBoardReplyMsg(const QString &replyId, const QObject *receiver,
-                                   Completion done)
+void BoardApi::deleteBoardReplyMsg(const QString &replyId, const QObject *receiver, Completion done)
 {
-    m_client.call(QLatin1String(api::deleteBoardReplyMsg),
-                  QJsonObject{{QStringLiteral("remsgID"), replyId},
-                              {QStringLiteral("userID"), userId()}},
-                  receiver, std::move(done));
+    m_client.call(
+        QLatin1String(api::deleteBoardReplyMsg),
+        QJsonObject{{QStringLiteral("remsgID"), replyId}, {QStringLiteral("userID"), userId()}},
+        receiver, std::move(done));
 }
 
 } // namespace kova::gateway

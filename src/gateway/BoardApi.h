@@ -32,8 +32,7 @@ inline constexpr char16_t noMoreDataCode[] = u"90";
 // the no-more-data code, and has JSON. A missing list counts as empty only with that
 // code. Anything else (a failure, an HTML page, a list that is not an array of objects)
 // gives no list and `why` says what was wrong, for the alert.
-std::optional<QJsonArray> acceptedList(const ApiStatus &status, const QString &key,
-                                       QString *why);
+std::optional<QJsonArray> acceptedList(const ApiStatus &status, const QString &key, QString *why);
 
 // The board operations over the gateway client; "userID" is the stored user id or the
 // empty text. Each completes once on the main thread, unless `receiver` is gone.

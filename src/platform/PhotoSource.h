@@ -15,9 +15,9 @@ public:
     enum class Origin { Library, Camera };
     struct Result
     {
-        QString filePath;  // empty when nothing was chosen
-        QSize size;        // as it is to be shown (EXIF rotation applied)
-        QString error;     // why the choice cannot be used; empty when fine or cancelled
+        QString filePath; // empty when nothing was chosen
+        QSize size;       // as it is to be shown (EXIF rotation applied)
+        QString error;    // why the choice cannot be used; empty when fine or cancelled
         bool cancelled() const { return filePath.isEmpty() && error.isEmpty(); }
     };
     using Done = std::function<void(const Result &)>;

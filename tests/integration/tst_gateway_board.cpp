@@ -192,8 +192,9 @@ void TestGatewayBoard::demoSiteBoardPagesWithPhotosAndPortraits()
         for (const QJsonValue &v : page) {
             const QJsonObject m = v.toObject();
             if (!m.value("photoURL").toString().isEmpty())
-                ratios << QString("%1:%2").arg(m.value("postWidth").toInt()).arg(
-                              m.value("postHeight").toInt());
+                ratios << QString("%1:%2")
+                              .arg(m.value("postWidth").toInt())
+                              .arg(m.value("postHeight").toInt());
             if (!m.value("headshot").toString().isEmpty())
                 portraits << m.value("headshot").toString();
         }
@@ -207,12 +208,18 @@ void TestGatewayBoard::demoSiteBoardPagesWithPhotosAndPortraits()
 
     // The pictures drawn at start-up are real JPEGs of the sizes the messages give, served
     // with a header that lets a client keep them.
-    const QJsonObject first = gateway.call("getBoardMsgList", {{"boardID", "B004"}, {"startRow", "0"}})
-                                  .value("boardMsgList").toArray().first().toObject();
+    QJsonObject first;
+    for (const QJsonValue &v :
+         gateway.call("getBoardMsgList", {{"boardID", "B004"}, {"startRow", "0"}})
+             .value("boardMsgList")
+             .toArray())
+        if (first.isEmpty() && !v.toObject().value("photoURL").toString().isEmpty())
+            first = v.toObject();
     const auto photo = gateway.get(QUrl(first.value("photoURL").toString()));
     QCOMPARE(photo.status, 200);
     const QImage image = QImage::fromData(photo.body, "JPEG");
-    QCOMPARE(image.size(), QSize(first.value("postWidth").toInt(), first.value("postHeight").toInt()));
+    QCOMPARE(image.size(),
+             QSize(first.value("postWidth").toInt(), first.value("postHeight").toInt()));
     const auto portrait = gateway.get(QUrl(*portraits.begin()));
     QCOMPARE(portrait.status, 200);
     QVERIFY(!QImage::fromData(portrait.body, "JPEG").isNull());

@@ -208,14 +208,15 @@ void TestBoard::unusablePageAlerts_data()
     QTest::addColumn<platform::HttpExchange>("reply");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("refused") << ScriptedTransport::json({{"returnCode", "01"},
-                                                         {"returnMsg", "留言板不存在: B002"}})
+    QTest::newRow("refused") << ScriptedTransport::json(
+                                    {{"returnCode", "01"}, {"returnMsg", "留言板不存在: B002"}})
                              << "留言板不存在: B002";
-    QTest::newRow("HTML error page") << ScriptedTransport::raw("<html>Bad gateway</html>", 502)
-                                     << "";
+    QTest::newRow("HTML error page")
+        << ScriptedTransport::raw("<html>Bad gateway</html>", 502) << "";
     QTest::newRow("no list") << ScriptedTransport::json(ok()) << "伺服器回覆的資料格式不正確";
     QTest::newRow("list of the wrong type")
-        << ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "OK"}, {"boardMsgList", "x"}})
+        << ScriptedTransport::json(
+               {{"returnCode", "00"}, {"returnMsg", "OK"}, {"boardMsgList", "x"}})
         << "伺服器回覆的資料格式不正確";
     QTest::newRow("element of the wrong type")
         << ScriptedTransport::json(
@@ -323,7 +324,8 @@ void TestBoard::othersMessageHasNoMenu()
 
     // Nobody logged in and no author: both absent count as the same.
     MessageList nobody(QString{});
-    nobody.answer({{"returnCode", "00"}, {"returnMsg", "OK"}, {"boardMsgList", QJsonArray{noAuthor}}});
+    nobody.answer(
+        {{"returnCode", "00"}, {"returnMsg", "OK"}, {"boardMsgList", QJsonArray{noAuthor}}});
     QVERIFY(role(*nobody.list, 0, Role::ShowsMenuRole).toBool());
 }
 
@@ -380,7 +382,9 @@ void TestBoard::cellTexts()
     QJsonObject male = message(1);
     male.remove("gender");
     male.insert("headshot", "https://gw.test/photos/headshot.jpg");
-    s.answer({{"returnCode", "00"}, {"returnMsg", "OK"}, {"boardMsgList", QJsonArray{none, three, male}}});
+    s.answer({{"returnCode", "00"},
+              {"returnMsg", "OK"},
+              {"boardMsgList", QJsonArray{none, three, male}}});
     QCOMPARE(role(*s.list, 0, Role::NewestReplyTitleRole).toString(), QString("尚未有回覆"));
     QCOMPARE(role(*s.list, 0, Role::ReplyCountRole).toString(), QString());
     QCOMPARE(role(*s.list, 0, Role::NewestReplyRole).toString(), QString());
@@ -445,10 +449,10 @@ void TestBoard::replyPhotoIsReducedAndKept()
     s.replies->sendAction();
     QVERIFY(s.app.progress.isShown());
     QCOMPARE(s.app.transport.sent.back().apiName(), QString("addBoardReplyMsg"));
-    QCOMPARE(s.app.transport.sent.back().body(), QJsonObject({{"msgID", "M5"},
-                                                              {"userID", "E10001"},
-                                                              {"postContent", text},
-                                                              {"postPhoto", ""}}));
+    QCOMPARE(
+        s.app.transport.sent.back().body(),
+        QJsonObject(
+            {{"msgID", "M5"}, {"userID", "E10001"}, {"postContent", text}, {"postPhoto", ""}}));
     s.answer(ok("回覆已新增"));
     QCOMPARE(s.app.alerts.shown[0].title, QString("新增成功"));
     QCOMPARE(s.app.alerts.shown[0].message, QString());
