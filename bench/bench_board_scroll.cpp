@@ -7,12 +7,12 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
-#include <QFile>
-#include <QJsonArray>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -172,7 +172,6 @@ ListView { width: 390; height: 844; spacing: 10; reuseItems: true
     }
     // The photos' row heights come from the board's own layout width.
     model.setRows(makeRows(photos, portraits));
-    const int delegatesBefore = board.rootObject()->findChildren<QQuickItem *>().size();
 
     std::vector<double> boardFrames, plainFrames;
     scrollRun(board), scrollRun(plain); // warm up: fonts, pictures, shaders
@@ -182,14 +181,17 @@ ListView { width: 390; height: 844; spacing: 10; reuseItems: true
         auto b = scrollRun(board);
         boardFrames.insert(boardFrames.end(), b.begin(), b.end());
     }
+    // Rows that exist after scrolling thousands of pixels: only those near the view.
+    auto *content = board.rootObject()->property("contentItem").value<QQuickItem *>();
+    const int rowsBuilt = content ? int(content->childItems().size()) : -1;
     const double boardP95 = percentile(boardFrames, 0.95), plainP95 = percentile(plainFrames, 0.95);
     const double ratio = boardP95 / plainP95;
     std::printf("5000 messages, %d frames per side: board p50 %.2f ms p95 %.2f ms; plain p50 "
                 "%.2f ms p95 %.2f ms\n",
                 int(boardFrames.size()), percentile(boardFrames, 0.5), boardP95,
                 percentile(plainFrames, 0.5), plainP95);
-    std::printf("p95 ratio %.2f (goal <= 1.3): %s; items under the board list: %d (of %d "
+    std::printf("p95 ratio %.2f (goal <= 1.3): %s; rows built in the board list: %d (of %d "
                 "messages)\n",
-                ratio, ratio <= 1.3 ? "met" : "NOT met", delegatesBefore, messageCount);
+                ratio, ratio <= 1.3 ? "met" : "NOT met", rowsBuilt, messageCount);
     return 0;
 }

@@ -3,8 +3,8 @@
 // the same file through the TurboJPEG API (decode at 2/8 = 1000 pixels wide, the
 // nearest scale at or above 800, encode at 80, the same Base64). Runs alternate and
 // the medians are compared; peak memory is measured for each in a child process of
-// its own (the rise of VmHWM over the child's start). Goals: at most 1.5× the time and
-// at most 10 MB above the reference's peak.
+// its own (the rise of VmHWM over what the process had before the run). Goals: at most 1.5× the
+// time and at most 10 MB above the reference's peak.
 
 #include "platform/PhotoPipeline.h"
 
@@ -15,13 +15,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <turbojpeg.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,29 +112,24 @@ long statusKb(const char *field)
     return -1;
 }
 
-// Peak memory rise of one run in a fresh child, in kB.
-long peakRiseKb(QByteArray (*work)(const QString &, QSize *), const QString &path)
+// Peak memory rise of one run in a fresh process of this program, in kB.
+long peakRiseKb(const QString &which, const QString &path)
 {
-    int pipeFd[2];
-    if (pipe(pipeFd) != 0)
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), which, path});
+    if (!child.waitForFinished(120'000))
         return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFd[0]);
-        const long before = statusKb("VmHWM:");
-        QSize size;
-        volatile qsizetype n = work(path, &size).size();
-        (void)n;
-        const long rise = statusKb("VmHWM:") - before;
-        (void)!write(pipeFd[1], &rise, sizeof rise);
-        _exit(0);
-    }
-    close(pipeFd[1]);
-    long rise = -1;
-    (void)!read(pipeFd[0], &rise, sizeof rise);
-    close(pipeFd[0]);
-    waitpid(pid, nullptr, 0);
-    return rise;
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+int measurePeak(const QString &which, const QString &path)
+{
+    const long before = statusKb("VmHWM:");
+    QSize size;
+    volatile qsizetype n = (which == QLatin1String("ours") ? ours : turbo)(path, &size).size();
+    (void)n;
+    std::printf("%ld\n", statusKb("VmHWM:") - before);
+    return 0;
 }
 
 double median(std::vector<double> v)
@@ -150,6 +143,9 @@ double median(std::vector<double> v)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--peak"))
+        return measurePeak(args[2], args[3]);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo-12mp.jpg"));
     {
@@ -174,8 +170,8 @@ int main(int argc, char *argv[])
         oursMs.push_back(t.nsecsElapsed() / 1e6);
     }
     const double ratio = median(oursMs) / median(refMs);
-    const long oursPeak = peakRiseKb(ours, path);
-    const long refPeak = peakRiseKb(turbo, path);
+    const long oursPeak = peakRiseKb(QStringLiteral("ours"), path);
+    const long refPeak = peakRiseKb(QStringLiteral("turbo"), path);
     const double extraMb = (oursPeak - refPeak) / 1024.0;
 
     std::printf("photo 4000x3000 (%lld bytes) -> ours %dx%d (%lld Base64 bytes), "

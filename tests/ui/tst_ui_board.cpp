@@ -73,6 +73,12 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     QVERIFY(ui.find("boardRow_2", 20'000));
     QCOMPARE(ui.textOf("boardRow_2"), QString("工地現場照片"));
     ui.screenshot("board-01-boards");
+    // Pulled far enough, the header says that letting go reloads; it does.
+    QString pulled;
+    QVERIFY(ui.drag(ui.find("boardList"), 300, [&] { pulled = ui.textOf("pullDownHeaderText"); }));
+    QCOMPARE(pulled, QString("放開開始更新"));
+    QVERIFY(ui.waitGone("pullDownHeaderText", 20'000));
+    QVERIFY(ui.find("boardRow_2"));
 
     // The site-photo board: pages follow one another as the end is reached.
     QVERIFY(ui.tap("boardRow_2"));
@@ -145,7 +151,10 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     QTRY_COMPARE(ui.barTitle(), QString("新增留言"));
     ui.settle();
     QVERIFY(ui.tap("rightBarButton")); // nothing written yet
-    QVERIFY(answer(ui, "請輸入想說的話", "確定"));
+    QCOMPARE(ui.textOf("alertTitle"), QString("請輸入想說的話"));
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("alertBox"));
+    QCOMPARE(ui.barTitle(), QString("新增留言"));
     QVERIFY(ui.type("newMessageTextView", "新的卸料口今天啟用"));
     QVERIFY(choosePhoto(ui));
     ui.screenshot("board-07-new-message");
