@@ -10,9 +10,17 @@ Item {
     property int fillMode: Image.PreserveAspectCrop
     readonly property bool ready: picture.status === Image.Ready
 
+    // A large picture waits on a grey ground with a small placeholder in its middle.
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.ready && root.width > 64
+        color: "#e6e8eb"
+    }
     Image {
         id: fallback
-        anchors.fill: parent
+        anchors.centerIn: parent
+        width: Math.min(root.width, 64)
+        height: Math.min(root.height, 64)
         visible: !root.ready
         source: root.placeholder
         fillMode: Image.PreserveAspectFit

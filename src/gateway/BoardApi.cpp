@@ -49,14 +49,19 @@ void BoardApi::getBoardMsgList(const QString &boardId, const QString &startRow,
         receiver, std::move(done));
 }
 
+QJsonObject BoardApi::postParams(const char *idKey, const QString &id, const QString &content,
+                                 const QString &photo) const
+{
+    return {{QLatin1String(idKey), id},
+            {QStringLiteral("userID"), userId()},
+            {QStringLiteral("postContent"), content},
+            {QStringLiteral("postPhoto"), photo}};
+}
+
 void BoardApi::addBoardMsg(const QString &boardId, const QString &content, const QString &photo,
                            const QObject *receiver, Completion done)
 {
-    m_client.call(QLatin1String(api::addBoardMsg),
-                  QJsonObject{{QStringLiteral("boardID"), boardId},
-                              {QStringLiteral("userID"), userId()},
-                              {QStringLiteral("postContent"), content},
-                              {QStringLiteral("postPhoto"), photo}},
+    m_client.call(QLatin1String(api::addBoardMsg), postParams("boardID", boardId, content, photo),
                   receiver, std::move(done));
 }
 
@@ -77,11 +82,7 @@ void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receive
 void BoardApi::addBoardReplyMsg(const QString &msgId, const QString &content, const QString &photo,
                                 const QObject *receiver, Completion done)
 {
-    m_client.call(QLatin1String(api::addBoardReplyMsg),
-                  QJsonObject{{QStringLiteral("msgID"), msgId},
-                              {QStringLiteral("userID"), userId()},
-                              {QStringLiteral("postContent"), content},
-                              {QStringLiteral("postPhoto"), photo}},
+    m_client.call(QLatin1String(api::addBoardReplyMsg), postParams("msgID", msgId, content, photo),
                   receiver, std::move(done));
 }
 

@@ -59,6 +59,9 @@ public:
 
 private:
     QString userId() const;
+    // A message or reply as posted: the target's id under `idKey`, the author, text and photo.
+    QJsonObject postParams(const char *idKey, const QString &id, const QString &content,
+                           const QString &photo) const;
 
     GatewayClient &m_client;
     const store::UserInfo &m_userInfo;
