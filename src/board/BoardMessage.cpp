@@ -14,7 +14,8 @@ constexpr double photoMargins = 32;
 constexpr double headerHeight = 64; // portrait, author and time
 constexpr double replyAreaHeight = 72;
 constexpr double lineHeight = 22;
-constexpr double glyphWidth = 16; // a CJK character at the cell's text size
+constexpr double glyphWidth = 16;    // a CJK character at the cell's text size
+constexpr double maxPhotoAspect = 3; // height over width
 } // namespace
 
 QString textOf(const QJsonObject &message, QLatin1StringView name)
@@ -43,7 +44,10 @@ double photoHeight(const QJsonObject &message, double cellWidth)
     const double h = model::numberOrZero(message, key::postHeight);
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
         return 0;
-    return std::max(0.0, cellWidth - photoMargins) * h / w;
+    // A photo taller than three times its width is shown letterboxed at that height: a
+    // size from the server must not make one row thousands of screens tall.
+    const double width = std::max(0.0, cellWidth - photoMargins);
+    return std::min(width * h / w, width * maxPhotoAspect);
 }
 
 QSizeF cellSize(const QJsonObject &message, double cellWidth)

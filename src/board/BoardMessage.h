@@ -33,7 +33,8 @@ QString textOf(const QJsonObject &message, QLatin1StringView key);
 QString defaultPortrait(const QJsonObject &message);
 
 // Height of the photo in a cell `cellWidth` wide: the cell less its 16-point margins,
-// at the photo's aspect ratio; 0 when either size is not above 0.
+// at the photo's aspect ratio (at most three times as tall as wide); 0 when either size is
+// not above 0.
 double photoHeight(const QJsonObject &message, double cellWidth);
 
 // A cell's size before it is drawn: its width, and the height of the author line, the

@@ -343,6 +343,8 @@ void TestBoard::rowHeights_data()
     QTest::newRow("wide") << QJsonValue(1600) << QJsonValue(600) << 128.25;
     QTest::newRow("tall") << QJsonValue(720) << QJsonValue(1280) << 608.0;
     QTest::newRow("square") << QJsonValue(1080) << QJsonValue(1080) << 342.0;
+    QTest::newRow("absurdly tall: at most three widths")
+        << QJsonValue(1) << QJsonValue(1e9) << 1026.0;
 }
 
 void TestBoard::rowHeights()
