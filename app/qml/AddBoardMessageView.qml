@@ -10,7 +10,11 @@ ScreenView {
     leftBarText: qsTr("關閉")
     onLeftBarTapped: controller.closeAction()
     rightBarText: qsTr("送出")
-    onRightBarTapped: controller.sendAction()
+    // The text keeps the keyboard, and has it back once an alert about the send closes.
+    onRightBarTapped: {
+        input.forceActiveFocus()
+        controller.sendAction()
+    }
     Component.onCompleted: input.forceActiveFocus()
 
     Flickable {

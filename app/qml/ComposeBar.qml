@@ -67,6 +67,7 @@ Rectangle {
                 objectName: "sendButton"
                 text: qsTr("送出")
                 highlighted: true
+                focusPolicy: Qt.NoFocus // the text keeps the keyboard
                 onClicked: bar.sendTapped()
             }
         }

@@ -155,7 +155,9 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     ui.key(Qt::Key_Return);
     QVERIFY(ui.waitGone("alertBox"));
     QCOMPARE(ui.barTitle(), QString("新增留言"));
-    QVERIFY(ui.type("newMessageTextView", "新的卸料口今天啟用"));
+    // The text has the keyboard again: typing goes on without a tap.
+    ui.typeKeys("新的卸料口今天啟用");
+    QTRY_COMPARE(ui.textOf("newMessageTextView"), QString("新的卸料口今天啟用"));
     QVERIFY(choosePhoto(ui));
     ui.screenshot("board-07-new-message");
     QVERIFY(ui.tap("rightBarButton"));
