@@ -4,6 +4,7 @@
 // the same screens on a small phone. Each screen is saved under screenshots/board-*.
 #include "UiHarness.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -204,8 +205,31 @@ void TestUiBoard::smallPhone()
     ui.settle();
     QVERIFY(ui.tap("rightBarButton"));
     QTRY_COMPARE(ui.barTitle(), QString("新增留言"));
-    QVERIFY(choosePhoto(ui));
-    ui.screenshot("board-small-03-new-message");
+    QVERIFY(ui.tap("addPhotoButton"));
+    QCOMPARE(ui.textOf("alertTitle"), QString("選擇方式"));
+    ui.screenshot("board-small-03-photo-way");
+    // No camera on this machine: it says so.
+    QVERIFY(ui.tap("alertButton_拍一張照片"));
+    QVERIFY(answer(ui, "沒有相機", "確定"));
+    QVERIFY(ui.tap("addPhotoButton"));
+    QVERIFY(ui.tap("alertButton_選擇照片"));
+    QVERIFY(ui.find("photo_0"));
+    ui.settle(800);
+    ui.screenshot("board-small-04-photo-library");
+    // A file that is not a picture, by its path: a clear message, and nothing chosen.
+    QTemporaryDir elsewhere;
+    QFile notes(elsewhere.filePath("notes.jpg"));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("會議紀錄\n") > 0);
+    notes.close();
+    QVERIFY(ui.type("photoPathField", notes.fileName()));
+    ui.key(Qt::Key_Return);
+    QVERIFY(answer(ui, "無法使用這張照片", "確定"));
+    QVERIFY(!ui.find("selectImageView", 200));
+    QVERIFY(ui.tap("addPhotoButton"));
+    QVERIFY(ui.tap("alertButton_選擇照片"));
+    QVERIFY(ui.tap("photo_0"));
+    QVERIFY(ui.find("selectImageView"));
+    ui.screenshot("board-small-05-new-message");
     // Closing leaves without posting.
     QVERIFY(ui.tap("leftBarButton"));
     QTRY_COMPARE(ui.barTitle(), QString("留言板"));
