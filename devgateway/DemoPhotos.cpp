@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QLinearGradient>
@@ -108,20 +109,10 @@ int GatewayService::prepareDemoPictures()
     const QDir dir(QDir(m_dataDir).filePath(QStringLiteral("photos")));
     if (!QDir().mkpath(dir.path()))
         return 0;
+    // Portraits of the users who have set one; the others show the app's default. The
+    // site photos are drawn when first asked for (ensureDemoPhoto): most starts need none.
     int made = 0;
     QSqlQuery q(m_db);
-    q.exec(QStringLiteral("SELECT photo, MAX(photo_w), MAX(photo_h) FROM ("
-                          "SELECT photo, photo_w, photo_h FROM board_messages UNION ALL "
-                          "SELECT photo, photo_w, photo_h FROM board_replies) "
-                          "WHERE photo LIKE 'demo-%' GROUP BY photo"));
-    while (q.next()) {
-        const QString path = dir.filePath(q.value(0).toString());
-        const QSize size(q.value(1).toInt(), q.value(2).toInt());
-        if (QFile::exists(path) || size.isEmpty() || size.width() > 4000 || size.height() > 4000)
-            continue;
-        made += writeJpeg(sitePhoto(size, qHash(q.value(0).toString())), path);
-    }
-    // Portraits of the users who have set one; the others show the app's default.
     q.exec(QStringLiteral("SELECT user_id, gender FROM users WHERE user_id IN ('E10001', "
                           "'E10002', 'E10004')"));
     while (q.next()) {
@@ -135,6 +126,25 @@ int GatewayService::prepareDemoPictures()
         }
     }
     return made;
+}
+
+bool GatewayService::ensureDemoPhoto(const QString &name)
+{
+    const QString path = QDir(m_dataDir).filePath(QStringLiteral("photos/") + name);
+    if (!name.startsWith(QLatin1String("demo-")) || QFile::exists(path))
+        return QFile::exists(path);
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT MAX(photo_w), MAX(photo_h) FROM ("
+                             "SELECT photo, photo_w, photo_h FROM board_messages UNION ALL "
+                             "SELECT photo, photo_w, photo_h FROM board_replies) WHERE photo = ?"));
+    q.addBindValue(name);
+    if (!q.exec() || !q.next())
+        return false;
+    const QSize size(q.value(0).toInt(), q.value(1).toInt());
+    if (size.isEmpty() || size.width() > 4000 || size.height() > 4000)
+        return false;
+    return QDir().mkpath(QFileInfo(path).path()) &&
+           writeJpeg(sitePhoto(size, qHash(name, 7)), path);
 }
 
 } // namespace kova::gw

@@ -94,9 +94,11 @@ public:
     QString dataDir() const { return m_dataDir; }
     // Where the gateway is reached; photo URLs start with it.
     void setBaseUrl(const QString &url) { m_baseUrl = url; }
-    // Draws the demo board's photos named in the database that are not on disk yet,
-    // and the demo users' portraits; how many pictures are ready.
+    // Draws the demo users' portraits that are not on disk yet; how many are ready.
     int prepareDemoPictures();
+    // A demo photo ("demo-*.jpg") named in the database is drawn the first time it is
+    // asked for, in the size the database gives; whether the file is there now.
+    bool ensureDemoPhoto(const QString &name);
 
 private:
     using Operation = std::function<QJsonObject(const Params &)>;

@@ -168,8 +168,8 @@ void TestGatewayBoard::photoStoredAndServed()
     QCOMPARE(photo.body, jpeg);
 
     // Only stored photos are served.
-    for (const char *path :
-         {"/photos/none.jpg", "/photos/..%2Fgateway.sqlite", "/photos/%2E%2E%2Ftls%2Fca.key"})
+    for (const char *path : {"/photos/none.jpg", "/photos/demo-none.jpg",
+                             "/photos/..%2Fgateway.sqlite", "/photos/%2E%2E%2Ftls%2Fca.key"})
         QCOMPARE(gateway.get(gateway.gatewayUrl().resolved(QUrl(path))).status, 404);
 }
 
