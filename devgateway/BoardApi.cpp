@@ -1,9 +1,11 @@
 // Message board: boards, paged messages, replies, photos stored as files.
 #include "GatewayService.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <QUuid>
@@ -15,6 +17,9 @@ namespace {
 constexpr int messagePageSize = 10;
 constexpr qsizetype maxPostLength = 2000;
 constexpr qsizetype maxPhotoBytes = 8 * 1024 * 1024;
+// A phone's photo, reduced before posting, is far below these.
+constexpr int maxPhotoSide = 8000;
+constexpr qint64 maxPhotoPixels = 24'000'000;
 // "90": no (more) data, which the client takes as the last page.
 const QString noMoreData = QStringLiteral("90");
 
@@ -50,6 +55,19 @@ std::optional<QSize> jpegSize(const QByteArray &data)
     return std::nullopt;
 }
 
+// Ends with its end-of-image marker (a cut-off upload does not) and decodes: read at an
+// eighth of its size, which the JPEG decoder does without building the full picture.
+bool decodesWhole(const QByteArray &data, QSize size)
+{
+    if (!data.endsWith(QByteArray("\xFF\xD9", 2)))
+        return false;
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setScaledSize(QSize(qMax(1, size.width() / 8), qMax(1, size.height() / 8)));
+    return !reader.read().isNull();
+}
+
 QString postTime(qint64 ms)
 {
     return QDateTime::fromMSecsSinceEpoch(ms + 8 * 3600 * 1000, QTimeZone::utc())
@@ -79,8 +97,18 @@ QString GatewayService::storePhoto(const QString &base64, QString *error)
         *error = QStringLiteral("照片過大");
         return {};
     }
-    if (!jpegSize(decoded.decoded)) {
+    const auto size = jpegSize(decoded.decoded);
+    if (!size) {
         *error = QStringLiteral("照片不是 JPEG 圖檔");
+        return {};
+    }
+    if (size->width() > maxPhotoSide || size->height() > maxPhotoSide ||
+        qint64(size->width()) * size->height() > maxPhotoPixels) {
+        *error = QStringLiteral("照片尺寸過大 (%1×%2)").arg(size->width()).arg(size->height());
+        return {};
+    }
+    if (!decodesWhole(decoded.decoded, *size)) {
+        *error = QStringLiteral("照片無法解碼或不完整");
         return {};
     }
     const QString dir = QDir(m_dataDir).filePath(QStringLiteral("photos"));
@@ -121,18 +149,22 @@ QJsonObject GatewayService::postObject(const QSqlQuery &row, const QJsonArray &r
 {
     // Columns: id, row, user_id, content, photo, created_ms, author, gender, width, height.
     const QString photo = row.value(4).toString();
-    QJsonObject post{{QStringLiteral("msgID"), row.value(0).toString()},
-                     {QStringLiteral("row"), row.value(1).toLongLong()},
-                     {QStringLiteral("userName"), row.value(6).toString()},
-                     {QStringLiteral("gender"), row.value(7).toString()},
-                     {QStringLiteral("headshot"), QString()},
-                     {QStringLiteral("postTime"), postTime(row.value(5).toLongLong())},
-                     {QStringLiteral("postContent"), row.value(3).toString()},
-                     {QStringLiteral("photoURL"),
-                      photo.isEmpty() ? QString() : m_baseUrl + QStringLiteral("/photos/") + photo},
-                     {QStringLiteral("postWidth"), photo.isEmpty() ? 0 : row.value(8).toInt()},
-                     {QStringLiteral("postHeight"), photo.isEmpty() ? 0 : row.value(9).toInt()},
-                     {QStringLiteral("createUser"), row.value(2).toString()}};
+    QJsonObject post{
+        {QStringLiteral("msgID"), row.value(0).toString()},
+        {QStringLiteral("row"), row.value(1).toLongLong()},
+        {QStringLiteral("userName"), row.value(6).toString()},
+        {QStringLiteral("gender"), row.value(7).toString()},
+        {QStringLiteral("headshot"),
+         m_headshots.contains(row.value(2).toString())
+             ? m_baseUrl + QStringLiteral("/photos/") + m_headshots.value(row.value(2).toString())
+             : QString()},
+        {QStringLiteral("postTime"), postTime(row.value(5).toLongLong())},
+        {QStringLiteral("postContent"), row.value(3).toString()},
+        {QStringLiteral("photoURL"),
+         photo.isEmpty() ? QString() : m_baseUrl + QStringLiteral("/photos/") + photo},
+        {QStringLiteral("postWidth"), photo.isEmpty() ? 0 : row.value(8).toInt()},
+        {QStringLiteral("postHeight"), photo.isEmpty() ? 0 : row.value(9).toInt()},
+        {QStringLiteral("createUser"), row.value(2).toString()}};
     if (replyTotal >= 0) {
         post.insert(QStringLiteral("replyTotal"), replyTotal);
         post.insert(QStringLiteral("replyList"), replies);

@@ -331,8 +331,11 @@ void GatewayServer::handlePhoto(const HttpRequest &request, HttpExchange exchang
 {
     static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_-]+\\.jpg$"));
     const QString name = QString::fromUtf8(request.path.mid(int(sizeof("/photos/")) - 1));
+    const bool safe = safeName.match(name).hasMatch();
+    if (safe)
+        m_service->ensureDemoPhoto(name);
     QFile file(QDir(m_service->dataDir()).filePath(QStringLiteral("photos/") + name));
-    if (!safeName.match(name).hasMatch() || !file.open(QIODevice::ReadOnly))
+    if (!safe || !file.open(QIODevice::ReadOnly))
         return exchange.respond(404, jsonType,
                                 toBytes(failure(code::refused, QStringLiteral("找不到照片"))));
     exchange.respond(200, "image/jpeg", file.readAll());

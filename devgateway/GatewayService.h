@@ -98,6 +98,11 @@ public:
     QString dataDir() const { return m_dataDir; }
     // Where the gateway is reached; photo URLs start with it.
     void setBaseUrl(const QString &url) { m_baseUrl = url; }
+    // Draws the demo users' portraits that are not on disk yet; how many are ready.
+    int prepareDemoPictures();
+    // A demo photo ("demo-*.jpg") named in the database is drawn the first time it is
+    // asked for, in the size the database gives; whether the file is there now.
+    bool ensureDemoPhoto(const QString &name);
 
 private:
     struct KeptReply
@@ -191,6 +196,7 @@ private:
     QString m_dataDir;
     QString m_baseUrl;
     QHash<QString, Operation> m_operations;
+    QHash<QString, QString> m_headshots; // user id -> file name under DATA/photos
 };
 
 } // namespace kova::gw

@@ -319,6 +319,9 @@ void HttpConnection::respond(int status, const QByteArray &contentType, const QB
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     if (status == 503)
         head += "Retry-After: 5\r\n";
+    // Photos are stored under names never used again: clients may keep them.
+    if (status == 200 && contentType == "image/jpeg")
+        head += "Cache-Control: public, max-age=31536000, immutable\r\n";
     head += m_closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     head += "\r\n";
     m_socket->write(head + body);

@@ -134,6 +134,8 @@ int main(int argc, char *argv[])
     if (seed == QLatin1String("demo") && !seedDemo(db, &error))
         return fail(error);
     GatewayService service(db, dataDir);
+    if (seed == QLatin1String("demo"))
+        service.prepareDemoPictures();
 
     if (parser.isSet(generateOpt)) {
         bool ok = false;

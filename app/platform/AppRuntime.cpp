@@ -26,10 +26,12 @@ AppRuntime::AppRuntime(Options options)
     m_settings = options.settings ? std::move(options.settings)
                                   : std::make_unique<platform::QSettingsStore>();
     m_qmlFault = std::move(options.qmlFault);
+    m_imageCache = std::make_unique<ImageCache>(options.imageCacheDir, options.extraCa);
     m_navigator.setViewsAttached(true);
     m_context = std::make_unique<shell::AppContext>(
         shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
-                        *m_secureStore, *m_settings, m_build, m_pickers, m_resources},
+                        *m_secureStore, *m_settings, m_build, m_pickers, m_resources,
+                        &m_photoPicker, &m_photoEncoder},
         options.config);
 }
 
@@ -47,6 +49,7 @@ bool AppRuntime::start()
     [[maybe_unused]] volatile auto keepRegistration = &qml_register_types_Kova;
     m_engine = std::make_unique<AppEngine>(*this);
     m_engine->setOutputWarningsToStandardError(false);
+    m_engine->setNetworkAccessManagerFactory(m_imageCache.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(),
                      [this](const QList<QQmlError> &errors) {
                          for (const QQmlError &e : errors) {

@@ -3,6 +3,9 @@
 #include "AlertHost.h"
 #include "AppEngine.h"
 #include "DesktopUrlOpener.h"
+#include "ImageCache.h"
+#include "PhotoPickerHost.h"
+#include "PhotoPipeline.h"
 #include "PickerHost.h"
 #include "ProgressHost.h"
 #include "platform/BuildInfo.h"
@@ -36,6 +39,8 @@ public:
         // Hears every QML warning or error (TypeError, binding loop, failed load...).
         // Each is also logged as an error: in this app a QML warning is a fault.
         std::function<void(const QQmlError &)> qmlFault;
+        // Where remote pictures are kept between runs.
+        QString imageCacheDir = ImageCache::defaultDirectory();
     };
 
     explicit AppRuntime(Options options);
@@ -50,6 +55,7 @@ public:
     AlertHost &alerts() { return m_alerts; }
     ProgressHost &progress() { return m_progress; }
     PickerHost &pickers() { return m_pickers; }
+    PhotoPickerHost &photoPicker() { return m_photoPicker; }
 
 private:
     platform::SystemClock m_clock;
@@ -62,6 +68,9 @@ private:
     ProgressHost m_progress{nullptr};
     PickerHost m_pickers{nullptr};
     DesktopUrlOpener m_urls;
+    PhotoPickerHost m_photoPicker{nullptr};
+    ThreadedPhotoEncoder m_photoEncoder;
+    std::unique_ptr<ImageCache> m_imageCache;
     platform::QtResourceFiles m_resources;
     std::unique_ptr<shell::AppContext> m_context;
     std::function<void(const QQmlError &)> m_qmlFault;

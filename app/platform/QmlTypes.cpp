@@ -22,6 +22,11 @@ PickerHost *PickerHost::create(QQmlEngine *engine, QJSEngine *)
     return AppEngine::keep(&AppEngine::ownerOf(engine).pickers());
 }
 
+PhotoPickerHost *PhotoPickerHost::create(QQmlEngine *engine, QJSEngine *)
+{
+    return AppEngine::keep(&AppEngine::ownerOf(engine).photoPicker());
+}
+
 ProgressHost *ProgressHost::create(QQmlEngine *engine, QJSEngine *)
 {
     return AppEngine::keep(&AppEngine::ownerOf(engine).progress());

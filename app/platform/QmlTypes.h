@@ -7,6 +7,12 @@
 // compiler and qmllint read these, so a view that calls something a controller lacks fails the lint
 // instead of a person's tap.
 
+#include "board/AddBoardMessageViewController.h"
+#include "board/BoardListViewController.h"
+#include "board/BoardMessageListViewController.h"
+#include "board/BoardMessageReplyListViewController.h"
+#include "board/BoardViewController.h"
+#include "board/ComposeArea.h"
 #include "history/OrderHistoryDetailViewController.h"
 #include "history/OrderHistoryViewController.h"
 #include "order/ChoiceMailViewController.h"
@@ -245,6 +251,50 @@ struct PushListType
     QML_FOREIGN(kova::push::PushListViewController)
     QML_NAMED_ELEMENT(PushListViewController)
     QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+
+// Message board.
+struct BoardListType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::board::BoardListViewController)
+    QML_NAMED_ELEMENT(BoardListViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct BoardType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::board::BoardViewController)
+    QML_NAMED_ELEMENT(BoardViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct BoardMessageListType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::board::BoardMessageListViewController)
+    QML_NAMED_ELEMENT(BoardMessageListViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct BoardMessageReplyListType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::board::BoardMessageReplyListViewController)
+    QML_NAMED_ELEMENT(BoardMessageReplyListViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct AddBoardMessageType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::board::AddBoardMessageViewController)
+    QML_NAMED_ELEMENT(AddBoardMessageViewController)
+    QML_UNCREATABLE("made by the app, shown by the navigator")
+};
+struct ComposeAreaType
+{
+    Q_GADGET
+    QML_FOREIGN(kova::board::ComposeArea)
+    QML_NAMED_ELEMENT(ComposeArea)
+    QML_UNCREATABLE("part of a board screen")
 };
 
 // The navigator of the running app, one per engine.

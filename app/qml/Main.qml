@@ -68,6 +68,8 @@ ApplicationWindow {
             alertLoader.dismissByEscape()
         else if (PickerHost.visible)
             PickerHost.cancel()
+        else if (PhotoPickerHost.visible)
+            PhotoPickerHost.cancel()
         else if (ProgressHost.shown)
             return
         else if (sidePanel.visible)
@@ -166,6 +168,13 @@ ApplicationWindow {
         z: 950
         active: PickerHost.visible || status === Loader.Ready
         sourceComponent: PickerOverlay { }
+    }
+
+    Loader {
+        anchors.fill: parent
+        z: 940
+        active: PhotoPickerHost.visible || status === Loader.Ready
+        sourceComponent: PhotoPickerOverlay { }
     }
 
     Loader {

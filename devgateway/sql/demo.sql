@@ -236,4 +236,48 @@ INSERT INTO board_replies (remsg_id, msg_id, user_id, content, photo, created_ms
         ('R0002', 'M0003', 'E20001', '已排定每日兩車。', 100),
         ('R0003', 'M0005', 'E10002', '報價單已寄出。', 50)) AS v;
 
+-- The site-photo board: enough messages for several pages, most with a photo. The photo
+-- files (demo-*.jpg) are drawn by the gateway at start-up in the sizes given here: wide,
+-- tall, square and panorama.
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 36),
+texts(k, t) AS (VALUES
+    (0, '今天竹南廠出貨順利，散裝車隊準時到場。'),
+    (1, '宏達營造台北工務所第三期灌漿，共進料 120 噸。'),
+    (2, '工地入口施工中，司機請改走北側便道。'),
+    (3, '永信建設桃園工地新卸料口啟用，照片供參考。'),
+    (4, '雨後地面濕滑，卸料時請注意安全 🚧'),
+    (5, '台北港船運到貨，袋裝水泥已入倉。'),
+    (6, '新竹聯合預拌試用爐石粉，配比結果良好。'),
+    (7, '夜間出貨試辦第一週，現場照明已加強。'),
+    (8, '高雄港務工程基樁完成，感謝南區同仁支援。'),
+    (9, '地磅校正完成，誤差在允許範圍內。'),
+    (10, '請大家分享現場照片，方便調度掌握進度。'),
+    (11, '三重建材行倉庫整修完成，可以恢復袋裝出貨。本週起每天上午九點至下午四點收貨，週六上午亦可收貨，請業務同仁轉告客戶。')),
+sizes(k, w, h) AS (VALUES (0, 1200, 900), (1, 900, 1200), (2, 1080, 1080), (3, 1280, 720),
+                          (4, 720, 1280), (5, 1600, 600))
+INSERT INTO board_messages (msg_id, board_id, user_id, content, photo, photo_w, photo_h, created_ms)
+    SELECT printf('M%04d', 12 + n.i), 'B004',
+           CASE n.i % 5 WHEN 0 THEN 'E10001' WHEN 1 THEN 'E10002' WHEN 2 THEN 'E10003'
+                        WHEN 3 THEN 'E10004' ELSE 'E20001' END,
+           texts.t,
+           CASE WHEN n.i % 4 = 0 THEN '' ELSE printf('demo-site-%d.jpg', n.i % 6) END,
+           CASE WHEN n.i % 4 = 0 THEN 0 ELSE sizes.w END,
+           CASE WHEN n.i % 4 = 0 THEN 0 ELSE sizes.h END,
+           (CAST(strftime('%s', 'now') AS INTEGER) - (37 - n.i) * 1800) * 1000
+    FROM n JOIN texts ON texts.k = n.i % 12 JOIN sizes ON sizes.k = n.i % 6
+    ORDER BY n.i;
+
+UPDATE board_messages SET photo = 'demo-site-3.jpg', photo_w = 1280, photo_h = 720
+    WHERE msg_id = 'M0007';
+
+INSERT INTO board_replies (remsg_id, msg_id, user_id, content, photo, photo_w, photo_h, created_ms)
+    SELECT v.column1, v.column2, v.column3, v.column4, v.column5, v.column6, v.column7,
+           (CAST(strftime('%s', 'now') AS INTEGER) - v.column8 * 60) * 1000
+    FROM (VALUES
+        ('R0004', 'M0048', 'E10001', '收到，明天上午再去現場看看。', '', 0, 0, 20),
+        ('R0005', 'M0048', 'E10002', '補一張今天下午的照片。', 'demo-site-1.jpg', 900, 1200, 12),
+        ('R0006', 'M0048', 'E10003', '👍 辛苦了', '', 0, 0, 5),
+        ('R0007', 'M0047', 'E10001', '已轉告客戶。', '', 0, 0, 30),
+        ('R0008', 'M0045', 'E20001', '調度中心已排車。', '', 0, 0, 60)) AS v;
+
 INSERT INTO meta (key, value) VALUES ('seed', 'demo');

@@ -68,6 +68,11 @@ QJsonObject maskedForLog(const QJsonObject &params)
     for (const char *key : {"password", "newPassword"})
         if (out.contains(QLatin1String(key)))
             out.insert(QLatin1String(key), QStringLiteral("********"));
+    // A photo is hundreds of kilobytes of Base64: its length says enough.
+    const QString photo = out.value(QLatin1String("postPhoto")).toString();
+    if (!photo.isEmpty())
+        out.insert(QLatin1String("postPhoto"),
+                   QStringLiteral("<%1 Base64 characters>").arg(photo.size()));
     return out;
 }
 

@@ -15,6 +15,8 @@ class BuildInfo;
 class Clock;
 class HttpTransport;
 class Navigator;
+class PhotoEncoder;
+class PhotoSource;
 class Pickers;
 class Progress;
 class ResourceFiles;
@@ -40,6 +42,9 @@ struct Platform
     const platform::BuildInfo &build;
     platform::Pickers &pickers;
     const platform::ResourceFiles &resources;
+    // Photos for the message board; without them posting a photo says it cannot.
+    platform::PhotoSource *photos = nullptr;
+    platform::PhotoEncoder *photoEncoder = nullptr;
 };
 
 // Everything that lives for the whole process. main() makes one; every test makes

@@ -4,6 +4,7 @@
 #include "HomeViewController.h"
 #include "MoreViewController.h"
 #include "Screens.h"
+#include "board/BoardListViewController.h"
 #include "platform/Navigator.h"
 #include "push/PushListViewController.h"
 
@@ -26,7 +27,7 @@ void TabbarViewController::loaded()
     };
     std::vector<std::unique_ptr<platform::ViewController>> roots;
     roots.push_back(std::make_unique<HomeViewController>(m_context));
-    roots.push_back(std::make_unique<EmptyTabViewController>(localized("留言板"), &m_context));
+    roots.push_back(std::make_unique<board::BoardListViewController>(m_context));
     roots.push_back(std::make_unique<push::PushListViewController>(m_context));
     roots.push_back(std::make_unique<MoreViewController>(m_context));
     m_context.navigator().setTabs(this, std::move(roots), items);

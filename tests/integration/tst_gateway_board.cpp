@@ -2,6 +2,8 @@
 // messages, replies, photos stored and served, author-only deletion.
 #include "GatewayProcess.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -9,12 +11,31 @@ using kova::test::GatewayProcess;
 
 namespace {
 
-// The smallest JPEG the gateway accepts: SOI, APP0, a baseline frame header of
-// 64×48, EOI. Enough to check storage and serving byte for byte.
+// A real 64×48 JPEG, to check storage and serving byte for byte.
 QByteArray tinyJpeg()
 {
-    return QByteArray::fromHex("FFD8FFE000104A46494600010100000100010000"
-                               "FFC00011080030004003012200021101031101FFD9");
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 80);
+    return bytes;
+}
+
+// Headers of a JPEG without any picture data: SOI, APP0, a 64×48 frame header, EOI.
+QByteArray jpegHeadersOnly(int width = 64, int height = 48)
+{
+    QByteArray bytes = QByteArray::fromHex("FFD8FFE000104A46494600010100000100010000"
+                                           "FFC00011080030004003012200021101031101FFD9");
+    bytes[25] = char(height >> 8), bytes[26] = char(height & 0xFF);
+    bytes[27] = char(width >> 8), bytes[28] = char(width & 0xFF);
+    return bytes;
+}
+
+QString base64(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
 }
 
 QString code(const QJsonObject &reply)
@@ -33,6 +54,7 @@ private slots:
     void boardsPerOrganisation();
     void messagesPageNewestFirst();
     void photoStoredAndServed();
+    void demoSiteBoardPagesWithPhotosAndPortraits();
     void repliesAndDeletion();
     void badInput_data();
     void badInput();
@@ -146,9 +168,61 @@ void TestGatewayBoard::photoStoredAndServed()
     QCOMPARE(photo.body, jpeg);
 
     // Only stored photos are served.
-    for (const char *path :
-         {"/photos/none.jpg", "/photos/..%2Fgateway.sqlite", "/photos/%2E%2E%2Ftls%2Fca.key"})
+    for (const char *path : {"/photos/none.jpg", "/photos/demo-none.jpg",
+                             "/photos/..%2Fgateway.sqlite", "/photos/%2E%2E%2Ftls%2Fca.key"})
         QCOMPARE(gateway.get(gateway.gatewayUrl().resolved(QUrl(path))).status, 404);
+}
+
+void TestGatewayBoard::demoSiteBoardPagesWithPhotosAndPortraits()
+{
+    GatewayProcess gateway;
+    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
+    QString start = "0";
+    QStringList codes;
+    QSet<QString> ratios, portraits;
+    int messages = 0;
+    while (codes.size() < 10) {
+        const QJsonObject reply =
+            gateway.call("getBoardMsgList", {{"boardID", "B004"}, {"startRow", start}});
+        codes << code(reply);
+        const QJsonArray page = reply.value("boardMsgList").toArray();
+        if (page.isEmpty())
+            break;
+        messages += int(page.size());
+        for (const QJsonValue &v : page) {
+            const QJsonObject m = v.toObject();
+            if (!m.value("photoURL").toString().isEmpty())
+                ratios << QString("%1:%2")
+                              .arg(m.value("postWidth").toInt())
+                              .arg(m.value("postHeight").toInt());
+            if (!m.value("headshot").toString().isEmpty())
+                portraits << m.value("headshot").toString();
+        }
+        start = QString::number(page.last().toObject().value("row").toInteger());
+    }
+    QCOMPARE(codes.size(), 5); // four pages, then "90"
+    QCOMPARE(codes.last(), QStringLiteral("90"));
+    QCOMPARE(messages, 37);
+    QCOMPARE(ratios.size(), 6); // wide, tall, square, panorama...
+    QCOMPARE(portraits.size(), 3);
+
+    // The pictures drawn at start-up are real JPEGs of the sizes the messages give, served
+    // with a header that lets a client keep them.
+    QJsonObject first;
+    for (const QJsonValue &v :
+         gateway.call("getBoardMsgList", {{"boardID", "B004"}, {"startRow", "0"}})
+             .value("boardMsgList")
+             .toArray())
+        if (first.isEmpty() && !v.toObject().value("photoURL").toString().isEmpty())
+            first = v.toObject();
+    const auto photo = gateway.get(QUrl(first.value("photoURL").toString()));
+    QCOMPARE(photo.status, 200);
+    const QImage image = QImage::fromData(photo.body, "JPEG");
+    QCOMPARE(image.size(),
+             QSize(first.value("postWidth").toInt(), first.value("postHeight").toInt()));
+    const auto portrait = gateway.get(QUrl(*portraits.begin()));
+    QCOMPARE(portrait.status, 200);
+    QVERIFY(!QImage::fromData(portrait.body, "JPEG").isNull());
 }
 
 void TestGatewayBoard::repliesAndDeletion()
@@ -235,6 +309,14 @@ void TestGatewayBoard::badInput_data()
     QTest::newRow("photo not a JPEG")
         << "addBoardMsg"
         << with(post, "postPhoto", QString::fromLatin1(QByteArray("GIF89a...").toBase64())) << "02";
+    QTest::newRow("photo with JPEG headers but no picture")
+        << "addBoardMsg" << with(post, "postPhoto", base64(jpegHeadersOnly())) << "02";
+    QTest::newRow("photo cut off")
+        << "addBoardMsg" << with(post, "postPhoto", base64(tinyJpeg().chopped(40))) << "02";
+    QTest::newRow("photo of 9000×9000 pixels")
+        << "addBoardMsg" << with(post, "postPhoto", base64(jpegHeadersOnly(9000, 9000))) << "02";
+    QTest::newRow("photo with spaces in its Base64")
+        << "addBoardMsg" << with(post, "postPhoto", base64(tinyJpeg()).insert(8, " ")) << "02";
     QTest::newRow("reply to unknown message") << "addBoardReplyMsg"
                                               << QJsonObject{{"msgID", "M9999"},
                                                              {"userID", "E10001"},
@@ -263,8 +345,10 @@ void TestGatewayBoard::badInput()
             .value("boardMsgList")
             .toArray();
     QCOMPARE(messages.first().toObject().value("msgID").toString(), QStringLiteral("M0012"));
-    QVERIFY(!QDir(gateway.dataDir() + "/photos").exists() ||
-            QDir(gateway.dataDir() + "/photos").isEmpty());
+    // Only the demo pictures drawn at start-up are in the photo folder.
+    const QStringList photos = QDir(gateway.dataDir() + "/photos").entryList(QDir::Files);
+    for (const QString &name : photos)
+        QVERIFY2(name.startsWith("demo-") || name.startsWith("headshot-"), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestGatewayBoard)

@@ -1,5 +1,7 @@
 #include "TestPlatform.h"
 
+#include <QPointer>
+
 #include <QUrlQuery>
 
 #include <QCoreApplication>
@@ -178,11 +180,39 @@ platform::HttpExchange ScriptedTransport::failure(const QString &why)
     return ex;
 }
 
+bool FakePhotoSource::answer(const Result &result)
+{
+    Done done = std::exchange(pending, {});
+    if (!done)
+        return false;
+    done(result);
+    return true;
+}
+
+void FakePhotoEncoder::encode(const QString &filePath, int width, int quality,
+                              const QObject *receiver, Done done)
+{
+    calls.append({filePath, width, quality});
+    platform::EncodedPhoto photo;
+    if (error.isEmpty())
+        photo.base64 = "B64(" + filePath.toUtf8() + ")";
+    else
+        photo.error = error;
+    QPointer<const QObject> guard(receiver);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [guard, done = std::move(done), photo] {
+            if (guard)
+                done(photo);
+        },
+        Qt::QueuedConnection);
+}
+
 TestApp::TestApp()
 {
     context = std::make_unique<shell::AppContext>(
         shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings,
-                        build, pickers, resources},
+                        build, pickers, resources, &photos, &photoEncoder},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
                                QUrl(QStringLiteral("https://ver.test"))});
 }

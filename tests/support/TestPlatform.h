@@ -7,6 +7,8 @@
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
 #include "platform/HttpTransport.h"
+#include "platform/PhotoEncoder.h"
+#include "platform/PhotoSource.h"
 #include "platform/Pickers.h"
 #include "platform/Progress.h"
 #include "platform/ResourceFiles.h"
@@ -172,6 +174,39 @@ public:
     std::deque<Sent> sent;
 };
 
+// Photos for the board: a choice the test makes, and an encoder that answers with
+// "B64(<file>)" on the next turn of the event loop (or with `error`).
+class FakePhotoSource final : public platform::PhotoSource
+{
+public:
+    bool hasCamera() const override { return camera; }
+    void choose(Origin origin, Done done) override
+    {
+        origins.append(origin);
+        pending = std::move(done);
+    }
+    // Answers the open picker; false when none is open.
+    bool answer(const Result &result);
+    bool camera = false;
+    QList<Origin> origins;
+    Done pending;
+};
+
+class FakePhotoEncoder final : public platform::PhotoEncoder
+{
+public:
+    void encode(const QString &filePath, int width, int quality, const QObject *receiver,
+                Done done) override;
+    struct Call
+    {
+        QString filePath;
+        int width = 0;
+        int quality = 0;
+    };
+    QList<Call> calls;
+    QString error;
+};
+
 // What a screen stands on in a test: the bottom of the root stack, which the login
 // flow presents the tab bar over.
 class RootScreen final : public platform::ViewController
@@ -197,6 +232,8 @@ struct TestApp
     FixedBuildInfo build;
     RecordingPickers pickers;
     MemoryResourceFiles resources;
+    FakePhotoSource photos;
+    FakePhotoEncoder photoEncoder;
     std::unique_ptr<shell::AppContext> context;
 };
 

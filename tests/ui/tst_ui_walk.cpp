@@ -45,11 +45,10 @@ void TestUiWalk::walkEveryTabRowAndDepth()
     QCOMPARE(ui.barTitle(), QString("科瓦"));
     ui.screenshot("walk-01-home");
 
-    // The board says it is still to come and shows its own screen.
+    // The board tab lists the boards.
     QVERIFY(ui.tap("tab_1"));
-    QVERIFY(comingSoonSaysSo(ui, "留言板", "walk-02-tab_1"));
-    QTRY_COMPARE(ui.barTitle(), QString("留言板"));
-    QVERIFY(ui.find("comingSoonLabel"));
+    QTRY_COMPARE(ui.barTitle(), QString("留言版"));
+    QVERIFY(ui.find("boardRow_0", 20'000));
     ui.screenshot("walk-03-tab_1");
 
     // The notices, and the More menu with a screen of its own and back, by the

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kova;
 using namespace kova::test;
 
@@ -186,10 +188,17 @@ void TestHome::failedFetchKeepsLastNotice()
 void TestHome::fetchRepeatsOnEveryAppearance()
 {
     Shell s;
-    QCOMPARE(s.app.transport.sent.size(), size_t(1));
+    // The board tab asks for its boards when first shown; only the notices count here.
+    const auto noticeFetches = [&s] {
+        return std::count_if(s.app.transport.sent.begin(), s.app.transport.sent.end(),
+                             [](const ScriptedTransport::Sent &sent) {
+                                 return sent.request.url.path().endsWith("userPushHistory");
+                             });
+    };
+    QCOMPARE(noticeFetches(), 1);
     s.app.navigator.switchTab(1);
     s.app.navigator.switchTab(0);
-    QCOMPARE(s.app.transport.sent.size(), size_t(2));
+    QCOMPARE(noticeFetches(), 2);
 }
 
 void TestHome::rowSelection_data()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ComposeArea.h"
+#include "platform/ViewController.h"
+
+#include <functional>
+#include <optional>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::board {
+
+// Writing a new message, with an optional photo, to a board; presented over the tabs.
+class AddBoardMessageViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(kova::board::ComposeArea *compose READ compose CONSTANT)
+
+public:
+    explicit AddBoardMessageViewController(shell::AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("AddBoardMessageView"); }
+    void loaded() override;
+
+    void setBoardId(const std::optional<QString> &boardId) { m_boardId = boardId; }
+    void setSuccessBlock(std::function<void()> block) { m_successBlock = std::move(block); }
+    ComposeArea *compose() { return &m_compose; }
+
+    Q_INVOKABLE void sendAction();
+    // Leaves without posting.
+    Q_INVOKABLE void closeAction();
+
+private:
+    shell::AppContext &m_context;
+    std::optional<QString> m_boardId;
+    std::function<void()> m_successBlock;
+    ComposeArea m_compose;
+};
+
+} // namespace kova::board

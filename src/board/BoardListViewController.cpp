@@ -1,0 +1,74 @@
+#include "BoardListViewController.h"
+
+#include "BoardMessage.h"
+#include "BoardMessageListViewController.h"
+#include "gateway/BoardApi.h"
+#include "model/JsonRead.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
+#include "shell/AppContext.h"
+
+#include <QPointer>
+
+namespace kova::board {
+
+BoardListViewController::BoardListViewController(shell::AppContext &context, QObject *parent)
+    : ViewController(parent), m_context(context)
+{
+}
+
+void BoardListViewController::loaded()
+{
+    setTitle(localized("留言版"));
+    headerRefresh();
+}
+
+void BoardListViewController::headerRefresh()
+{
+    setTableViewArray({});
+    setHeaderRefreshing(true);
+    const quint64 generation = ++m_generation;
+    QPointer<BoardListViewController> self(this);
+    gateway::BoardApi(m_context.gateway(), m_context.userInfo())
+        .getBoardsList(this, [self, generation](const gateway::ApiStatus &status, const auto &) {
+            if (!self || self->m_generation != generation)
+                return;
+            // A failure leaves the list empty without a word; pulling again retries.
+            QJsonArray boards;
+            if (status.isSuccess && status.returnJson)
+                boards = status.object().value(QLatin1String("boardList")).toArray();
+            self->setTableViewArray(boards);
+            self->setHeaderRefreshing(false);
+        });
+}
+
+void BoardListViewController::selectRow(int row)
+{
+    if (row < 0 || row >= m_tableViewArray.size())
+        return;
+    const QJsonObject board = m_tableViewArray.at(row).toObject();
+    auto list = std::make_unique<BoardMessageListViewController>(m_context);
+    list->setBoardId(textOf(board, QLatin1StringView("boardID")));
+    m_context.navigator().push(std::move(list));
+}
+
+void BoardListViewController::setTableViewArray(const QJsonArray &boards)
+{
+    m_tableViewArray = boards;
+    QList<QVariantMap> rows;
+    rows.reserve(boards.size());
+    for (const QJsonValue &board : boards)
+        rows.append({{QStringLiteral("boardName"),
+                      model::stringOrEmpty(board.toObject(), QLatin1StringView("boardName"))}});
+    m_boards.setRows(rows);
+}
+
+void BoardListViewController::setHeaderRefreshing(bool on)
+{
+    if (on == m_headerRefreshing)
+        return;
+    m_headerRefreshing = on;
+    emit headerRefreshingChanged();
+}
+
+} // namespace kova::board

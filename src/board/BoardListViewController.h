@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/RowsModel.h"
+#include "platform/ViewController.h"
+
+#include <QJsonArray>
+
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::board {
+
+// The board tab: one row per board, refreshed by a pull down; a row opens its messages.
+class BoardListViewController : public kova::platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel *boards READ boards CONSTANT)
+    Q_PROPERTY(bool headerRefreshing READ headerRefreshing NOTIFY headerRefreshingChanged)
+
+public:
+    static inline const QString kSegueId = QStringLiteral("GotoMessgeListSegue");
+
+    explicit BoardListViewController(shell::AppContext &context, QObject *parent = nullptr);
+
+    QString viewName() const override { return QStringLiteral("BoardListView"); }
+    void loaded() override;
+
+    const QJsonArray &tableViewArray() const { return m_tableViewArray; }
+    QAbstractItemModel *boards() { return &m_boards; }
+    bool headerRefreshing() const { return m_headerRefreshing; }
+
+    Q_INVOKABLE void headerRefresh();
+    Q_INVOKABLE void selectRow(int row);
+
+signals:
+    void headerRefreshingChanged();
+
+private:
+    void setTableViewArray(const QJsonArray &boards);
+    void setHeaderRefreshing(bool on);
+
+    shell::AppContext &m_context;
+    QJsonArray m_tableViewArray;
+    platform::RowsModel m_boards{{QStringLiteral("boardName")}};
+    bool m_headerRefreshing = false;
+    quint64 m_generation = 0;
+};
+
+} // namespace kova::board

@@ -1,0 +1,164 @@
+#include "BoardMessageReplyListViewController.h"
+
+#include "BoardMessage.h"
+#include "gateway/BoardApi.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
+#include "shell/AppContext.h"
+
+#include <QPointer>
+
+namespace kova::board {
+
+BoardMessageReplyListViewController::BoardMessageReplyListViewController(shell::AppContext &context,
+                                                                         QObject *parent)
+    : BoardViewController(context, parent)
+{
+}
+
+void BoardMessageReplyListViewController::setMessage(const QJsonObject &message, const QSizeF &size,
+                                                     bool replyMode)
+{
+    m_replyMode = replyMode;
+    setCollectionViewArray(QJsonArray{message});
+    if (size.isValid())
+        m_cellSizeArray = {size};
+}
+
+void BoardMessageReplyListViewController::loaded()
+{
+    setTitle(localized("回覆"));
+    headerRefresh();
+}
+
+void BoardMessageReplyListViewController::didAppear()
+{
+    if (m_replyMode)
+        emit m_compose.focusRequested();
+}
+
+void BoardMessageReplyListViewController::replyAction()
+{
+    emit m_compose.focusRequested();
+}
+
+void BoardMessageReplyListViewController::headerRefresh()
+{
+    setReplies({});
+    const QJsonObject message = m_collectionViewArray.at(0).toObject();
+    if (message.isEmpty())
+        return;
+    setHeaderRefreshing(true);
+    const quint64 generation = ++m_generation;
+    QPointer<BoardMessageReplyListViewController> self(this);
+    gateway::BoardApi(m_context.gateway(), m_context.userInfo())
+        .getBoardReplyMsgList(
+            textOf(message, key::msgId), this,
+            [self, generation](const gateway::ApiStatus &status, const auto &) {
+                if (!self || self->m_generation != generation)
+                    return;
+                QString why;
+                const auto replies =
+                    gateway::acceptedList(status, QStringLiteral("boardReplyMsgList"), &why);
+                if (!replies) {
+                    self->m_context.alerts().show(
+                        {localized("無法取得資料"), why, {okButton()}, std::nullopt});
+                } else {
+                    // The message shows the count of what is loaded now.
+                    QJsonObject m = self->m_collectionViewArray.at(0).toObject();
+                    m.insert(key::replyTotal, int(replies->size()));
+                    self->m_collectionViewArray = QJsonArray{m};
+                    self->m_cellSizeArray = {cellSize(m, self->cellWidth())};
+                    self->setReplies(*replies);
+                    if (std::exchange(self->m_showEndAfterLoad, false))
+                        emit self->scrollToEndRequested();
+                }
+                self->setHeaderRefreshing(false);
+            });
+}
+
+void BoardMessageReplyListViewController::setReplies(const QJsonArray &replies)
+{
+    m_replyMessageArray = replies;
+    m_replyMessageCellSizeArray.clear();
+    for (const QJsonValue &r : replies)
+        m_replyMessageCellSizeArray.append(cellSize(r.toObject(), cellWidth()));
+    rebuildRows();
+}
+
+void BoardMessageReplyListViewController::rebuildRows()
+{
+    QList<BoardMessagesModel::Row> rows;
+    const QJsonObject message = m_collectionViewArray.at(0).toObject();
+    if (!message.isEmpty()) {
+        BoardMessagesModel::Row first;
+        first.message = message;
+        first.size = cellSize(message, cellWidth());
+        first.showsNewestReply = false;
+        rows.append(first);
+    }
+    for (const QJsonValue &r : m_replyMessageArray) {
+        BoardMessagesModel::Row row = messageRow(r.toObject());
+        row.isReply = true;
+        rows.append(row);
+    }
+    m_rows.setRows(std::move(rows));
+}
+
+void BoardMessageReplyListViewController::sendAction()
+{
+    const QString msgId = textOf(m_collectionViewArray.at(0).toObject(), key::msgId);
+    QPointer<BoardMessageReplyListViewController> self(this);
+    m_compose.prepareToSend([self, msgId](const QString &content, const QString &photo) {
+        if (!self)
+            return;
+        gateway::BoardApi(self->m_context.gateway(), self->m_context.userInfo())
+            .addBoardReplyMsg(
+                msgId, content, photo, self,
+                [self](const gateway::ApiStatus &status, const auto &) {
+                    if (!self)
+                        return;
+                    self->m_compose.finishSending();
+                    if (!status.isSuccess || !status.returnJson) {
+                        self->m_context.alerts().show(
+                            {localized("新增失敗"), status.message, {okButton()}, std::nullopt});
+                        return;
+                    }
+                    // The photo stays chosen for the next reply.
+                    self->m_compose.setText(QString());
+                    self->m_showEndAfterLoad = true;
+                    self->m_context.alerts().show(
+                        {localized("新增成功"), QString(), {okButton()}, std::nullopt});
+                    self->headerRefresh();
+                });
+    });
+}
+
+void BoardMessageReplyListViewController::menuAction(int row)
+{
+    const int index = row - 1;
+    if (index < 0 || index >= m_replyMessageArray.size())
+        return;
+    const QJsonObject reply = m_replyMessageArray.at(index).toObject();
+    const QString replyId = replyIdOf(reply);
+    if (replyId.isEmpty() || !isOwn(reply))
+        return;
+    QPointer<BoardMessageReplyListViewController> self(this);
+    askAndDelete(
+        [self, replyId](const QObject *receiver, gateway::GatewayClient::Completion done) {
+            gateway::BoardApi(self->m_context.gateway(), self->m_context.userInfo())
+                .deleteBoardReplyMsg(replyId, receiver, std::move(done));
+        },
+        [self, replyId] {
+            QJsonArray kept;
+            for (const QJsonValue &r : self->m_replyMessageArray)
+                if (replyIdOf(r.toObject()) != replyId)
+                    kept.append(r);
+            QJsonObject m = self->m_collectionViewArray.at(0).toObject();
+            m.insert(key::replyTotal, int(kept.size()));
+            self->m_collectionViewArray = QJsonArray{m};
+            self->setReplies(kept);
+        });
+}
+
+} // namespace kova::board

@@ -1,0 +1,97 @@
+#include "BoardApi.h"
+
+#include "platform/Localized.h"
+#include "store/UserInfo.h"
+
+namespace kova::gateway {
+
+std::optional<QJsonArray> acceptedList(const ApiStatus &status, const QString &key, QString *why)
+{
+    const bool noMoreData = status.returnCode == QStringView(noMoreDataCode);
+    if (!(status.isSuccess || noMoreData) || !status.returnJson) {
+        *why = status.message;
+        return std::nullopt;
+    }
+    const QJsonValue list = status.object().value(key);
+    if (list.isUndefined() && noMoreData)
+        return QJsonArray();
+    if (!list.isArray()) {
+        *why = localized("伺服器回覆的資料格式不正確");
+        return std::nullopt;
+    }
+    const QJsonArray array = list.toArray();
+    for (const QJsonValue &element : array) {
+        if (!element.isObject()) {
+            *why = localized("伺服器回覆的資料格式不正確");
+            return std::nullopt;
+        }
+    }
+    return array;
+}
+
+QString BoardApi::userId() const
+{
+    return m_userInfo.userIdOrEmpty();
+}
+
+void BoardApi::getBoardsList(const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::boardsList), QJsonObject{{QStringLiteral("userID"), userId()}},
+                  receiver, std::move(done));
+}
+
+void BoardApi::getBoardMsgList(const QString &boardId, const QString &startRow,
+                               const QObject *receiver, Completion done)
+{
+    m_client.call(
+        QLatin1String(api::boardMsgList),
+        QJsonObject{{QStringLiteral("boardID"), boardId}, {QStringLiteral("startRow"), startRow}},
+        receiver, std::move(done));
+}
+
+QJsonObject BoardApi::postParams(const char *idKey, const QString &id, const QString &content,
+                                 const QString &photo) const
+{
+    return {{QLatin1String(idKey), id},
+            {QStringLiteral("userID"), userId()},
+            {QStringLiteral("postContent"), content},
+            {QStringLiteral("postPhoto"), photo}};
+}
+
+void BoardApi::addBoardMsg(const QString &boardId, const QString &content, const QString &photo,
+                           const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::addBoardMsg), postParams("boardID", boardId, content, photo),
+                  receiver, std::move(done));
+}
+
+void BoardApi::deleteBoardMsg(const QString &msgId, const QObject *receiver, Completion done)
+{
+    m_client.call(
+        QLatin1String(api::deleteBoardMsg),
+        QJsonObject{{QStringLiteral("msgID"), msgId}, {QStringLiteral("userID"), userId()}},
+        receiver, std::move(done));
+}
+
+void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::boardReplyMsgList),
+                  QJsonObject{{QStringLiteral("msgID"), msgId}}, receiver, std::move(done));
+}
+
+void BoardApi::addBoardReplyMsg(const QString &msgId, const QString &content, const QString &photo,
+                                const QObject *receiver, Completion done)
+{
+    m_client.call(QLatin1String(api::addBoardReplyMsg), postParams("msgID", msgId, content, photo),
+                  receiver, std::move(done));
+}
+
+void BoardApi::deleteBoardReplyMsg(const QString &replyId, const QObject *receiver, Completion done)
+{
+    m_client.call(
+        QLatin1String(api::deleteBoardReplyMsg),
+        QJsonObject{{QStringLiteral("remsgID"), replyId}, {QStringLiteral("userID"), userId()}},
+        receiver, std::move(done));
+}
+
+} // namespace kova::gateway

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "GatewayClient.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace kova::store {
+class UserInfo;
+}
+
+namespace kova::gateway {
+
+namespace api {
+inline constexpr char boardsList[] = "getBoardsList";
+inline constexpr char boardMsgList[] = "getBoardMsgList";
+inline constexpr char addBoardMsg[] = "addBoardMsg";
+inline constexpr char deleteBoardMsg[] = "deleteBoardMsg";
+inline constexpr char boardReplyMsgList[] = "getBoardReplyMsgList";
+inline constexpr char addBoardReplyMsg[] = "addBoardReplyMsg";
+inline constexpr char deleteBoardReplyMsg[] = "deleteBoardReplyMsg";
+} // namespace api
+
+// The return code of a list reply that has nothing (more) to give; the board takes it
+// as a last page, not as a failure.
+inline constexpr char16_t noMoreDataCode[] = u"90";
+
+// A list out of a reply: the array under `key` when the reply is a success, or carries
+// the no-more-data code, and has JSON. A missing list counts as empty only with that
+// code. Anything else (a failure, an HTML page, a list that is not an array of objects)
+// gives no list and `why` says what was wrong, for the alert.
+std::optional<QJsonArray> acceptedList(const ApiStatus &status, const QString &key, QString *why);
+
+// The board operations over the gateway client; "userID" is the stored user id or the
+// empty text. Each completes once on the main thread, unless `receiver` is gone.
+class BoardApi
+{
+public:
+    using Completion = GatewayClient::Completion;
+
+    BoardApi(GatewayClient &client, const store::UserInfo &userInfo)
+        : m_client(client), m_userInfo(userInfo)
+    {
+    }
+
+    void getBoardsList(const QObject *receiver, Completion done);
+    void getBoardMsgList(const QString &boardId, const QString &startRow, const QObject *receiver,
+                         Completion done);
+    void addBoardMsg(const QString &boardId, const QString &content, const QString &photo,
+                     const QObject *receiver, Completion done);
+    void deleteBoardMsg(const QString &msgId, const QObject *receiver, Completion done);
+    void getBoardReplyMsgList(const QString &msgId, const QObject *receiver, Completion done);
+    void addBoardReplyMsg(const QString &msgId, const QString &content, const QString &photo,
+                          const QObject *receiver, Completion done);
+    void deleteBoardReplyMsg(const QString &replyId, const QObject *receiver, Completion done);
+
+private:
+    QString userId() const;
+    // A message or reply as posted: the target's id under `idKey`, the author, text and photo.
+    QJsonObject postParams(const char *idKey, const QString &id, const QString &content,
+                           const QString &photo) const;
+
+    GatewayClient &m_client;
+    const store::UserInfo &m_userInfo;
+};
+
+} // namespace kova::gateway
