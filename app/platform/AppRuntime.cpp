@@ -27,9 +27,12 @@ AppRuntime::AppRuntime(Options options)
                                   : std::make_unique<platform::QSettingsStore>();
     m_qmlFault = std::move(options.qmlFault);
     m_navigator.setViewsAttached(true);
+    m_push = std::make_unique<DesktopPushService>(
+        platform::MqttPushService::Options{options.pushBroker, options.pushCaFile}, *m_secureStore,
+        *m_settings);
     m_context = std::make_unique<shell::AppContext>(
         shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
-                        *m_secureStore, *m_settings, m_build, m_pickers, m_resources},
+                        *m_secureStore, *m_settings, m_build, m_pickers, m_resources, m_push.get()},
         options.config);
 }
 

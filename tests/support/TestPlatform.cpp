@@ -182,7 +182,7 @@ TestApp::TestApp()
 {
     context = std::make_unique<shell::AppContext>(
         shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings,
-                        build, pickers, resources},
+                        build, pickers, resources, &push},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
                                QUrl(QStringLiteral("https://ver.test"))});
 }

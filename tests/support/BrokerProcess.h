@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QUrl>
+
+namespace kova::test {
+
+// The Mosquitto broker a test's kova-gateway wrote the configuration for (the
+// gateway started with {"--push-broker", "0"}): started by the constructor, which
+// waits until it takes connections; stop() and start() restart it on the same port
+// and data folder; the destructor stops it.
+class BrokerProcess
+{
+public:
+    BrokerProcess(const QString &config, const QUrl &url);
+    ~BrokerProcess();
+    BrokerProcess(const BrokerProcess &) = delete;
+    BrokerProcess &operator=(const BrokerProcess &) = delete;
+
+    bool start();
+    void stop();
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_config;
+    QUrl m_url;
+    QProcess m_process;
+    QString m_error;
+};
+
+} // namespace kova::test
