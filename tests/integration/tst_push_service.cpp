@@ -3,7 +3,6 @@
 // the gateway's notices reaching exactly the devices of their user, and a broker
 // that restarts under a running device.
 #include "BrokerProcess.h"
-#include "GatewayProcess.h"
 #include "RawPublisher.h"
 #include "TestPlatform.h"
 #include "platform/MqttPushService.h"
@@ -12,7 +11,6 @@
 #include "push/PushReceiver.h"
 
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -94,7 +92,6 @@ class TestPushService : public QObject
 private slots:
     void tokenMadeOnceAndKept();
     void refusedInSettings();
-    void onlyTheGatewaySends();
     void payloads_data();
     void payloads();
     void gatewayToApp();
@@ -103,10 +100,9 @@ private slots:
 
 void TestPushService::tokenMadeOnceAndKept()
 {
-    GatewayProcess gateway({"--push-broker", "0"});
-    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    BrokerProcess broker(gateway.pushBrokerConfig(), gateway.pushBrokerUrl());
-    QVERIFY2(broker.isRunning(), qPrintable(broker.errorString()));
+    GatewayWithBroker push;
+    QVERIFY2(push.isRunning(), qPrintable(push.errorString()));
+    GatewayProcess &gateway = push.gateway;
 
     MemorySecureStore kept;
     QByteArray first;
@@ -137,10 +133,9 @@ void TestPushService::tokenMadeOnceAndKept()
 
 void TestPushService::refusedInSettings()
 {
-    GatewayProcess gateway({"--push-broker", "0"});
-    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    BrokerProcess broker(gateway.pushBrokerConfig(), gateway.pushBrokerUrl());
-    QVERIFY2(broker.isRunning(), qPrintable(broker.errorString()));
+    GatewayWithBroker push;
+    QVERIFY2(push.isRunning(), qPrintable(push.errorString()));
+    GatewayProcess &gateway = push.gateway;
     Device device(gateway);
     device.settings.values.insert("notifications", "off");
     std::optional<bool> granted;
@@ -162,59 +157,46 @@ void TestPushService::refusedInSettings()
     QVERIFY(device.notices.isEmpty());
 }
 
-void TestPushService::onlyTheGatewaySends()
-{
-    GatewayProcess gateway({"--push-broker", "0"});
-    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    BrokerProcess broker(gateway.pushBrokerConfig(), gateway.pushBrokerUrl());
-    QVERIFY2(broker.isRunning(), qPrintable(broker.errorString()));
-    Device device(gateway);
-    QVERIFY(device.start());
-    QString error;
-    QVERIFY2(
-        publishAsGateway(gateway, device.topic(), R"({"aps":{"alert":"假通知"}})", &error, true),
-        qPrintable(error));
-    QVERIFY2(publishAsGateway(gateway, device.topic(), R"({"aps":{"alert":"真通知"}})", &error),
-             qPrintable(error));
-    // In order: had the first got through, it would be here before the second.
-    QTRY_COMPARE_WITH_TIMEOUT(device.alert(int(device.notices.size()) - 1), QString("真通知"),
-                              waitMs);
-    QCOMPARE(device.notices.size(), 1);
-}
-
 void TestPushService::payloads_data()
 {
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<bool>("anonymous"); // sent by a program without the gateway's account
 
-    QTest::newRow("notice") << QByteArray(R"({"aps":{"alert":"出貨通知"},"newsId":"15"})") << true;
-    QTest::newRow("no aps: the app decides") << QByteArray(R"({"newsId":"15"})") << true;
-    QTest::newRow("not JSON") << QByteArray("aps=alert") << false;
-    QTest::newRow("JSON array") << QByteArray(R"([{"aps":{"alert":"x"}}])") << false;
-    QTest::newRow("JSON text") << QByteArray(R"("x")") << false;
-    QTest::newRow("cut short") << QByteArray(R"({"aps":{"alert":"x")") << false;
-    QTest::newRow("invalid UTF-8") << QByteArray("{\"aps\":{\"alert\":\"\xff\xfe\"}}") << false;
-    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("notice") << QByteArray(R"({"aps":{"alert":"出貨通知"},"newsId":"15"})") << true
+                            << false;
+    QTest::newRow("no aps: the app decides") << QByteArray(R"({"newsId":"15"})") << true << false;
+    QTest::newRow("not JSON") << QByteArray("aps=alert") << false << false;
+    QTest::newRow("JSON array") << QByteArray(R"([{"aps":{"alert":"x"}}])") << false << false;
+    QTest::newRow("JSON text") << QByteArray(R"("x")") << false << false;
+    QTest::newRow("cut short") << QByteArray(R"({"aps":{"alert":"x")") << false << false;
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("{\"aps\":{\"alert\":\"\xff\xfe\"}}") << false << false;
+    QTest::newRow("not from the gateway")
+        << QByteArray(R"({"aps":{"alert":"假通知"}})") << false << true;
+    QTest::newRow("empty") << QByteArray() << false << false;
     QTest::newRow("huge") << QByteArray(R"({"aps":{"alert":")") + QByteArray(100'000, 'x') +
                                  QByteArray(R"("}})")
-                          << false;
+                          << false << false;
 }
 
 void TestPushService::payloads()
 {
     QFETCH(QByteArray, payload);
     QFETCH(bool, handedOver);
+    QFETCH(bool, anonymous);
 
-    GatewayProcess gateway({"--push-broker", "0"});
-    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    BrokerProcess broker(gateway.pushBrokerConfig(), gateway.pushBrokerUrl());
-    QVERIFY2(broker.isRunning(), qPrintable(broker.errorString()));
+    GatewayWithBroker push;
+    QVERIFY2(push.isRunning(), qPrintable(push.errorString()));
+    GatewayProcess &gateway = push.gateway;
     Device device(gateway);
     QVERIFY(device.start());
 
     QString error;
-    QVERIFY2(publishAsGateway(gateway, device.topic(), payload, &error), qPrintable(error));
-    // A notice after it: once that one is here, the first has been dealt with.
+    QVERIFY2(publishAsGateway(gateway, device.topic(), payload, &error, anonymous),
+             qPrintable(error));
+    // A notice after it: once that one is here, the first has been dealt with (the
+    // broker keeps the order).
     const QByteArray marker = R"({"aps":{"alert":"marker"}})";
     QVERIFY2(publishAsGateway(gateway, device.topic(), marker, &error), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(!device.notices.isEmpty() &&
@@ -229,10 +211,9 @@ void TestPushService::payloads()
 
 void TestPushService::gatewayToApp()
 {
-    GatewayProcess gateway({"--push-broker", "0"});
-    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    BrokerProcess broker(gateway.pushBrokerConfig(), gateway.pushBrokerUrl());
-    QVERIFY2(broker.isRunning(), qPrintable(broker.errorString()));
+    GatewayWithBroker push;
+    QVERIFY2(push.isRunning(), qPrintable(push.errorString()));
+    GatewayProcess &gateway = push.gateway;
 
     App demo(gateway, "demo", "E10001");
     App lin(gateway, "lin", "E10003");
@@ -280,20 +261,19 @@ void TestPushService::gatewayToApp()
 
 void TestPushService::brokerRestart()
 {
-    GatewayProcess gateway({"--push-broker", "0"});
-    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    BrokerProcess broker(gateway.pushBrokerConfig(), gateway.pushBrokerUrl());
-    QVERIFY2(broker.isRunning(), qPrintable(broker.errorString()));
+    GatewayWithBroker push;
+    QVERIFY2(push.isRunning(), qPrintable(push.errorString()));
+    GatewayProcess &gateway = push.gateway;
     App app(gateway, "demo", "E10001");
     app.context->pushReceiver().start();
     QTRY_VERIFY_WITH_TIMEOUT(app.device.service.isConnected(), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(app.fakes.secureStore.entries.contains("pushToken"), waitMs);
 
-    broker.stop();
+    push.broker.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!app.device.service.isConnected(), waitMs);
     // Sent while the broker is away: kept in the history, and pushed once it is back.
     QVERIFY(!gateway.sendPush("demo", "停機時送出").isEmpty());
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
+    QVERIFY2(push.broker.start(), qPrintable(push.broker.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(app.device.service.isConnected(), waitMs);
     QVERIFY(!gateway.sendPush("demo", "重啟後送出").isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(app.alertTexts().contains("收到訊息: 重啟後送出"), waitMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GatewayProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QUrl>
@@ -28,6 +30,18 @@ private:
     QUrl m_url;
     QProcess m_process;
     QString m_error;
+};
+
+// A kova-gateway for one test with its push broker running.
+struct GatewayWithBroker
+{
+    GatewayProcess gateway{{QStringLiteral("--push-broker"), QStringLiteral("0")}};
+    BrokerProcess broker{gateway.pushBrokerConfig(), gateway.pushBrokerUrl()};
+    bool isRunning() const { return gateway.isRunning() && broker.isRunning(); }
+    QString errorString() const
+    {
+        return gateway.isRunning() ? broker.errorString() : gateway.errorString();
+    }
 };
 
 } // namespace kova::test
