@@ -76,7 +76,7 @@ void TestUiPush::noticeOverOrderScreens()
     QTRY_COMPARE(ui.barTitle(), QString("通知"));
     ui.window()->resize(320, 568);
     ui.settle();
-    const QString second = "年終盤點：12/31 停止出貨一日";
+    const QString second = "年終盤點：12/31 停止出貨一日，請各區營業處提前安排車輛與提貨時間";
     QVERIFY(!ui.gateway().sendPush("", second).isEmpty());
     QVERIFY(ui.find("alertBox", 20'000));
     QCOMPARE(ui.textOf("alertMessage"), second);
