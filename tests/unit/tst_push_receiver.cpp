@@ -51,6 +51,7 @@ private slots:
     void tokenRegistration();
     void noticePayload_data();
     void noticePayload();
+    void noNoticesBetweenLogoutAndLogin();
 };
 
 void TestPushReceiver::tabBarAsksAndRegisters()
@@ -153,6 +154,23 @@ void TestPushReceiver::noticePayload()
     QCOMPARE(s.app.alerts.shown[0].message, message);
     QCOMPARE(s.app.alerts.buttonTitles(), QStringList({"確定"}));
     QVERIFY(s.app.alerts.tap("確定"));
+}
+
+void TestPushReceiver::noNoticesBetweenLogoutAndLogin()
+{
+    Shell s;
+    const QJsonObject notice{{"aps", QJsonObject{{"alert", "給上一位使用者"}}}};
+    s.app.context->endSession();
+    QVERIFY(!s.app.push.handlers.notice); // the device hands notices to nobody
+    QVERIFY(!s.app.push.handlers.deviceToken);
+    // The next login registers the device again and shows notices again.
+    s.app.navigator.setRoot(std::make_unique<RootScreen>());
+    s.app.navigator.present(std::make_unique<shell::TabbarViewController>(*s.app.context),
+                            platform::Navigator::Presentation::CrossFade);
+    QCOMPARE(s.app.push.registrations, 2);
+    s.app.push.handlers.notice(notice);
+    drainEvents();
+    QCOMPARE(s.app.alerts.shown.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPushReceiver)
