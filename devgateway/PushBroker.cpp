@@ -179,14 +179,27 @@ PushPublisher::PushPublisher(const PushBrokerSetup &setup, const QString &caFile
         if (static_cast<PushPublisher *>(self)->m_connected.exchange(false))
             qInfo("push: lost the broker; reconnecting");
     });
-    // Refused at once when the broker is not up yet; the client's thread keeps trying.
-    // Its idle wait is the keep-alive, so a short one makes the first retry early too.
-    mosquitto_connect_async(m_client, m_url.host().toUtf8().constData(), m_url.port(8883), 5);
+    // libmosquitto's thread retries a first connection only after a keep-alive
+    // interval; the broker is usually started just after the gateway.
+    m_firstConnection.setInterval(250);
+    QObject::connect(&m_firstConnection, &QTimer::timeout, [this] { tryFirstConnection(); });
+    m_firstConnection.start();
+    tryFirstConnection();
+}
+
+void PushPublisher::tryFirstConnection()
+{
+    // A refused connection on loopback fails at once, so this never holds up the loop.
+    if (mosquitto_connect(m_client, m_url.host().toUtf8().constData(), m_url.port(8883), 30) !=
+        MOSQ_ERR_SUCCESS)
+        return;
+    m_firstConnection.stop();
     mosquitto_loop_start(m_client);
 }
 
 PushPublisher::~PushPublisher()
 {
+    m_firstConnection.stop();
     if (!m_client)
         return;
     mosquitto_disconnect(m_client);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -29,8 +30,9 @@ struct PushBrokerSetup
 std::optional<PushBrokerSetup> preparePushBroker(const QString &dataDir, const TlsFiles &tls,
                                                  quint16 port, QString *error);
 
-// The gateway's connection to the broker, kept up by libmosquitto's own thread;
-// notices sent while the broker is away are sent when it is back.
+// The gateway's connection to the broker. Until the broker first answers, the event
+// loop tries every quarter second; from then on libmosquitto's own thread keeps the
+// connection up. Notices sent while the broker is away are sent when it is back.
 class PushPublisher
 {
 public:
@@ -45,8 +47,11 @@ public:
     void publish(const QString &token, const QByteArray &payload);
 
 private:
+    void tryFirstConnection();
+
     mosquitto *m_client = nullptr;
     QUrl m_url;
+    QTimer m_firstConnection;
     std::atomic<bool> m_connected = false; // written by the client's thread
 };
 
