@@ -49,6 +49,11 @@ MqttPushService::MqttPushService(Options options, SecureStore &store, SettingsSt
     connect(&m_tick, &QTimer::timeout, this, &MqttPushService::runLoop);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &MqttPushService::connectToBroker);
+    m_probeTimeout.setSingleShot(true);
+    connect(&m_probeTimeout, &QTimer::timeout, this, [this] {
+        dropProbe();
+        connectionLost(QStringLiteral("no answer"));
+    });
 }
 
 MqttPushService::~MqttPushService()
@@ -123,6 +128,37 @@ void MqttPushService::registerForRemoteNotifications()
 }
 
 void MqttPushService::connectToBroker()
+{
+    // libmosquitto connects blocking. A look first, without holding the event loop,
+    // that the broker's port answers keeps an unreachable address from freezing the
+    // app at every retry.
+    dropProbe();
+    m_probe = new QTcpSocket(this);
+    connect(m_probe, &QTcpSocket::connected, this, [this] {
+        dropProbe();
+        connectClient();
+    });
+    connect(m_probe, &QTcpSocket::errorOccurred, this, [this] {
+        const QString why = m_probe ? m_probe->errorString() : QString();
+        dropProbe();
+        connectionLost(why);
+    });
+    m_probeTimeout.start(10'000);
+    m_probe->connectToHost(m_options.broker.host(), quint16(m_options.broker.port(8883)));
+}
+
+void MqttPushService::dropProbe()
+{
+    m_probeTimeout.stop();
+    if (!m_probe)
+        return;
+    m_probe->disconnect(this);
+    m_probe->abort();
+    m_probe->deleteLater();
+    m_probe = nullptr;
+}
+
+void MqttPushService::connectClient()
 {
     if (!m_client) {
         initLibrary();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -68,6 +69,8 @@ protected:
 private:
     bool allowed() const;
     void connectToBroker();
+    void connectClient();
+    void dropProbe();
     void runLoop();
     void watchSocket();
     void connectionLost(const QString &why);
@@ -89,6 +92,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_writable;
     QTimer m_tick;  // keep-alive pings and the TLS handshake's progress
     QTimer m_retry; // the next connection attempt
+    QPointer<QTcpSocket> m_probe;
+    QTimer m_probeTimeout;
     int m_retryMs = 0;
     bool m_connected = false;
     bool m_started = false;
