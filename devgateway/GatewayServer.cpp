@@ -315,12 +315,6 @@ void GatewayServer::handleDev(const HttpRequest &request, HttpExchange exchange)
                                 body.value(QStringLiteral("content")).toString());
         return reply(result, result.value(QStringLiteral("returnCode")) == code::ok ? 200 : 400);
     }
-    if (request.path == "/dev/push/pending" && request.method == "GET") {
-        const QUrlQuery query(QString::fromUtf8(request.query));
-        return reply(m_service->pendingPushes(
-            query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded),
-            query.queryItemValue(QStringLiteral("after"), QUrl::FullyDecoded)));
-    }
     if (request.path == "/dev/outbox" && request.method == "GET")
         return reply(
             okReply(QStringLiteral("OK"), {{QStringLiteral("mails"), m_service->outbox()}}));

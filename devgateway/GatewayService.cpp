@@ -1,5 +1,7 @@
 #include "GatewayService.h"
 
+#include "PushBroker.h"
+
 #include <QJsonDocument>
 
 #include <QDateTime>
@@ -165,6 +167,7 @@ std::optional<QByteArray> GatewayService::keptReply(const QString &apiName,
 
 QJsonObject GatewayService::inTransaction(const std::function<QJsonObject()> &work)
 {
+    m_unsent.clear();
     if (!m_db.transaction())
         return {{QStringLiteral("returnCode"), code::internal},
                 {QStringLiteral("returnMsg"), QStringLiteral("資料庫忙碌，請稍候再試")}};
@@ -177,6 +180,7 @@ QJsonObject GatewayService::inTransaction(const std::function<QJsonObject()> &wo
                 return {{QStringLiteral("returnCode"), code::internal},
                         {QStringLiteral("returnMsg"), QStringLiteral("資料庫寫入失敗")}};
             }
+            publishNotices();
         } else {
             m_db.rollback();
         }
@@ -271,9 +275,40 @@ void GatewayService::pushNotice(const QString &userId, const QString &title, con
 {
     const QString now = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).toString(
         QStringLiteral("yyyy/MM/dd HH:mm"));
-    run(QStringLiteral("INSERT INTO push_notices (user_id, title, content, start_date, end_date, "
+    const QSqlQuery insert = run(
+        QStringLiteral("INSERT INTO push_notices (user_id, title, content, start_date, end_date, "
                        "source_id, upload_image, type) VALUES (?, ?, ?, ?, '', 'SAP', '', '1')"),
         {userId, title, content, now});
+    m_unsent.append({userId, insert.lastInsertId().toString(), title});
+}
+
+void GatewayService::publishNotices()
+{
+    const QList<Notice> notices = std::exchange(m_unsent, {});
+    if (!m_publisher)
+        return;
+    for (const Notice &notice : notices) {
+        const QJsonObject aps{{QStringLiteral("alert"), notice.title},
+                              {QStringLiteral("sound"), QStringLiteral("default")}};
+        const QByteArray payload =
+            QJsonDocument(QJsonObject{{QStringLiteral("aps"), aps},
+                                      {QStringLiteral("newsId"), notice.newsId}})
+                .toJson(QJsonDocument::Compact);
+        try {
+            // A device belongs to the login name it was last registered with.
+            QSqlQuery devices =
+                notice.userId.isEmpty()
+                    ? run(QStringLiteral("SELECT token FROM push_devices"))
+                    : run(QStringLiteral("SELECT d.token FROM push_devices d JOIN users u ON "
+                                         "u.user_name = d.user_account WHERE u.user_id = ?"),
+                          {notice.userId});
+            while (devices.next())
+                m_publisher->publish(devices.value(0).toString(), payload);
+        } catch (const ApiFailure &) {
+            // Committed and kept in the history already; only the push is lost.
+            qWarning() << "notice" << notice.newsId << "not pushed: the devices are unreadable";
+        }
+    }
 }
 
 } // namespace kova::gw

@@ -15,6 +15,8 @@
 
 namespace kova::gw {
 
+class PushPublisher;
+
 // Return codes of the gateway's own refusals.
 namespace code {
 inline const QString ok = QStringLiteral("00");
@@ -91,9 +93,9 @@ public:
     QJsonArray outbox();
     // A notice for one user (user id or login name; empty: everybody), as SAP would push it.
     QJsonObject sendPush(const QString &user, const QString &title, const QString &content);
-    // Notices after "after" for the user registered with the token, as push payloads;
-    // the app's stand-in for the platform's push service polls this.
-    QJsonObject pendingPushes(const QString &token, const QString &after);
+    // Each notice kept from now on also goes to every device of its user (of
+    // everybody, for a notice to all) through the push broker, once it is committed.
+    void setPushPublisher(PushPublisher *publisher) { m_publisher = publisher; }
 
     QString dataDir() const { return m_dataDir; }
     // Where the gateway is reached; photo URLs start with it.
@@ -178,6 +180,7 @@ private:
     QJsonObject orderObject(const QSqlQuery &row) const;
     QString nextNumber(const QString &counter);
     void pushNotice(const QString &userId, const QString &title, const QString &content);
+    void publishNotices();
     // The file name under DATA/photos, empty for no photo; *error set when unusable.
     QString storePhoto(const QString &base64, QString *error);
     // A message or reply as posted: author checked, text required, photo stored.
@@ -197,6 +200,15 @@ private:
     QString m_baseUrl;
     QHash<QString, Operation> m_operations;
     QHash<QString, QString> m_headshots; // user id -> file name under DATA/photos
+    PushPublisher *m_publisher = nullptr;
+    // Notices of the running transaction, sent once it is committed.
+    struct Notice
+    {
+        QString userId;
+        QString newsId;
+        QString title;
+    };
+    QList<Notice> m_unsent;
 };
 
 } // namespace kova::gw

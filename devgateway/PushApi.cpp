@@ -88,30 +88,4 @@ QJsonObject GatewayService::sendPush(const QString &user, const QString &title,
     });
 }
 
-QJsonObject GatewayService::pendingPushes(const QString &token, const QString &after)
-{
-    return inTransaction([&] {
-        QSqlQuery last = run(QStringLiteral("SELECT COALESCE(MAX(news_id), 0) FROM push_notices"));
-        last.next();
-        bool ok = true;
-        const qint64 from = after.isEmpty() ? last.value(0).toLongLong() : after.toLongLong(&ok);
-        if (!ok)
-            throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: after")};
-        QSqlQuery q =
-            run(QStringLiteral("SELECT news_id, title FROM push_notices WHERE news_id > ? AND "
-                               "(user_id = '' OR user_id IN (SELECT u.user_id FROM "
-                               "push_devices d JOIN users u ON u.user_name = d.user_account "
-                               "WHERE d.token = ?)) ORDER BY news_id"),
-                {from, token});
-        QJsonArray payloads;
-        while (q.next())
-            payloads.append(
-                QJsonObject{{QStringLiteral("newsId"), q.value(0).toString()},
-                            {QStringLiteral("aps"),
-                             QJsonObject{{QStringLiteral("alert"), q.value(1).toString()}}}});
-        return okReply(QStringLiteral("OK"), {{QStringLiteral("payloads"), payloads},
-                                              {QStringLiteral("last"), last.value(0).toString()}});
-    });
-}
-
 } // namespace kova::gw

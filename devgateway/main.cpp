@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "GatewayServer.h"
 #include "GatewayService.h"
+#include "PushBroker.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -101,9 +103,14 @@ int main(int argc, char *argv[])
         QStringLiteral("Milliseconds a TLS handshake, the start of a request or an idle "
                        "keep-alive connection may take (default 20000)."),
         QStringLiteral("ms"));
+    const QCommandLineOption pushBrokerOpt(
+        QStringLiteral("push-broker"),
+        QStringLiteral("Send notices through a Mosquitto broker on this port (0: a free one); "
+                       "its configuration is written to DATA/push/mosquitto.conf."),
+        QStringLiteral("port"));
     parser.addOptions({dataOpt, portOpt, versionPortOpt, dbOpt, versionCodeOpt, seedOpt,
                        generateOpt, generateForOpt, faultOpt, deliverOpt, maxConnectionsOpt,
-                       maxPerClientOpt, timeoutOpt});
+                       maxPerClientOpt, timeoutOpt, pushBrokerOpt});
     parser.addPositionalArgument(QStringLiteral("qty"), QStringLiteral("Quantity for --deliver."),
                                  QStringLiteral("[qty]"));
     parser.process(app);
@@ -207,11 +214,27 @@ int main(int argc, char *argv[])
         return fail(error);
 
     service.setBaseUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.gatewayPort()));
-    const QJsonObject ready{{QStringLiteral("gateway"),
-                             QStringLiteral("https://127.0.0.1:%1").arg(server.gatewayPort())},
-                            {QStringLiteral("versionService"),
-                             QStringLiteral("https://127.0.0.1:%1").arg(server.versionPort())},
-                            {QStringLiteral("ca"), tls->caCertificate}};
+    std::optional<PushBrokerSetup> broker;
+    std::unique_ptr<PushPublisher> publisher;
+    if (parser.isSet(pushBrokerOpt)) {
+        quint16 brokerPort = 0;
+        if (!parsePort(parser.value(pushBrokerOpt), &brokerPort))
+            return fail(QStringLiteral("--push-broker must be a port from 0 to 65535"));
+        broker = preparePushBroker(dataDir, *tls, brokerPort, &error);
+        if (!broker)
+            return fail(error);
+        publisher = std::make_unique<PushPublisher>(*broker, tls->caCertificate);
+        service.setPushPublisher(publisher.get());
+    }
+    QJsonObject ready{{QStringLiteral("gateway"),
+                       QStringLiteral("https://127.0.0.1:%1").arg(server.gatewayPort())},
+                      {QStringLiteral("versionService"),
+                       QStringLiteral("https://127.0.0.1:%1").arg(server.versionPort())},
+                      {QStringLiteral("ca"), tls->caCertificate}};
+    if (broker) {
+        ready.insert(QStringLiteral("push"), broker->url.toString());
+        ready.insert(QStringLiteral("pushConfig"), broker->config);
+    }
     std::fprintf(stdout, "%s\n", QJsonDocument(ready).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
     return app.exec();

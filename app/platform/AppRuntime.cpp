@@ -28,10 +28,13 @@ AppRuntime::AppRuntime(Options options)
     m_qmlFault = std::move(options.qmlFault);
     m_imageCache = std::make_unique<ImageCache>(options.imageCacheDir, options.extraCa);
     m_navigator.setViewsAttached(true);
+    m_push = std::make_unique<DesktopPushService>(
+        platform::MqttPushService::Options{options.pushBroker, options.pushCaFile}, *m_secureStore,
+        *m_settings);
     m_context = std::make_unique<shell::AppContext>(
         shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
                         *m_secureStore, *m_settings, m_build, m_pickers, m_resources,
-                        &m_photoPicker, &m_photoEncoder},
+                        &m_photoPicker, &m_photoEncoder, m_push.get()},
         options.config);
 }
 

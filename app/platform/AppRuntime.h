@@ -2,6 +2,7 @@
 
 #include "AlertHost.h"
 #include "AppEngine.h"
+#include "DesktopPushService.h"
 #include "DesktopUrlOpener.h"
 #include "ImageCache.h"
 #include "PhotoPickerHost.h"
@@ -36,6 +37,10 @@ public:
         std::unique_ptr<platform::SettingsStore> settings;  // default: QSettings
         gateway::GatewayConfig config = gateway::GatewayConfig::fromBuildAndEnvironment();
         QList<QSslCertificate> extraCa = platform::NetworkTransport::caFromEnvironment();
+        // The push broker (KOVA_PUSH_URL, mqtts://host:port; none: notices are off) and
+        // the CA its certificate chains to (KOVA_CA_FILE).
+        QUrl pushBroker = QUrl(qEnvironmentVariable("KOVA_PUSH_URL"));
+        QString pushCaFile = qEnvironmentVariable("KOVA_CA_FILE");
         // Hears every QML warning or error (TypeError, binding loop, failed load...).
         // Each is also logged as an error: in this app a QML warning is a fault.
         std::function<void(const QQmlError &)> qmlFault;
@@ -56,6 +61,7 @@ public:
     ProgressHost &progress() { return m_progress; }
     PickerHost &pickers() { return m_pickers; }
     PhotoPickerHost &photoPicker() { return m_photoPicker; }
+    DesktopPushService &push() { return *m_push; }
 
 private:
     platform::SystemClock m_clock;
@@ -72,6 +78,7 @@ private:
     ThreadedPhotoEncoder m_photoEncoder;
     std::unique_ptr<ImageCache> m_imageCache;
     platform::QtResourceFiles m_resources;
+    std::unique_ptr<DesktopPushService> m_push;
     std::unique_ptr<shell::AppContext> m_context;
     std::function<void(const QQmlError &)> m_qmlFault;
     std::unique_ptr<AppEngine> m_engine;

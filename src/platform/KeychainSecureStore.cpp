@@ -112,8 +112,11 @@ QString KeychainSecureStore::describe() const
 
 std::unique_ptr<SecureStore> openCredentialStore(const QString &account)
 {
+    // Every entry the app reads: the keyring is read once, here. "deviceToken" is the
+    // push service's own (see MqttPushService).
     const QStringList services{QStringLiteral("userId"), QStringLiteral("userName"),
-                               QStringLiteral("userAccount"), QStringLiteral("pushToken")};
+                               QStringLiteral("userAccount"), QStringLiteral("pushToken"),
+                               QStringLiteral("deviceToken")};
     std::unique_ptr<SecureStore> store;
     // Without a session bus there is no Secret Service to talk to; asking would only
     // try to auto-launch a bus with no keyring in it, which costs start-up time.

@@ -14,6 +14,24 @@ QString PushApi::historyUserId(const store::UserInfo &userInfo)
     return userInfo.pushToken().value_or(QString());
 }
 
+void PushApi::pushRegistration(const QString &token, const QObject *receiver,
+                               std::function<void(const gateway::ApiStatus &status)> done)
+{
+    const QList<QPair<QString, QString>> fields{
+        {QStringLiteral("token"), token},
+        {QStringLiteral("userId"), m_userInfo.userAccount().value_or(QString())},
+        {QStringLiteral("os"), QStringLiteral("0")},
+    };
+    m_client.postForm(QLatin1String(pushRegistrationPath), fields, receiver,
+                      [&userInfo = m_userInfo, token,
+                       done = std::move(done)](const gateway::ApiStatus &status, const auto &) {
+                          if (status.isSuccess && status.returnJson)
+                              userInfo.setPushToken(token);
+                          if (done)
+                              done(status);
+                      });
+}
+
 void PushApi::userPushHistory(const QString &lastNewsId, const QObject *receiver,
                               HistoryCompletion done)
 {

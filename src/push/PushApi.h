@@ -14,6 +14,7 @@ class UserInfo;
 namespace kova::push {
 
 inline constexpr char userPushHistoryPath[] = "/kovagw/kovaapi.asmx/userPushHistory";
+inline constexpr char pushRegistrationPath[] = "/kovagw/kovaapi.asmx/pushRegistration";
 
 // The two push endpoints: form posts outside the gateway envelope, with the same
 // reply interpretation. Cheap to make over the context's gateway and user.
@@ -25,7 +26,7 @@ public:
     using HistoryCompletion = std::function<void(const gateway::ApiStatus &status,
                                                  const QList<model::UserPushHistory> &page)>;
 
-    PushApi(gateway::GatewayClient &client, const store::UserInfo &userInfo)
+    PushApi(gateway::GatewayClient &client, store::UserInfo &userInfo)
         : m_client(client), m_userInfo(userInfo)
     {
     }
@@ -34,13 +35,18 @@ public:
     // stored user id, else the stored push token, else the empty text.
     static QString historyUserId(const store::UserInfo &userInfo);
 
+    // "pushRegistration": the device's token for the login name typed at login; "os" is
+    // always "0". On success with a JSON reply the token is kept as "pushToken".
+    void pushRegistration(const QString &token, const QObject *receiver,
+                          std::function<void(const gateway::ApiStatus &status)> done);
+
     // "userPushHistory": the notices after `lastNewsId`, the newest when it is empty.
     void userPushHistory(const QString &lastNewsId, const QObject *receiver,
                          HistoryCompletion done);
 
 private:
     gateway::GatewayClient &m_client;
-    const store::UserInfo &m_userInfo;
+    store::UserInfo &m_userInfo;
 };
 
 } // namespace kova::push

@@ -1,6 +1,7 @@
 #include "PushListViewController.h"
 
 #include "PushApi.h"
+#include "PushReceiver.h"
 #include "platform/Localized.h"
 #include "shell/AppContext.h"
 
@@ -24,6 +25,9 @@ void PushListViewController::loaded()
 {
     setTitle(localized("通知"));
     headerRefresh();
+    // A notice that arrives is already in the history: show it at the top.
+    connect(&m_context.pushReceiver(), &PushReceiver::noticeReceived, this,
+            &PushListViewController::headerRefresh);
 }
 
 void PushListViewController::headerRefresh()

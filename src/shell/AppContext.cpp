@@ -1,5 +1,6 @@
 #include "AppContext.h"
 
+#include "platform/PushService.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
 
@@ -38,6 +39,11 @@ void AppContext::endSession()
     m_userInfo.orderHistoryArray = QJsonArray();
     m_customers.clear();
     m_cart.clear();
+    // Until the next login registers the device again, it still belongs to the user
+    // who left: nobody else is shown that user's notices. The tab bar's next load
+    // hands the notices back to the receiver.
+    if (m_platform.push)
+        m_platform.push->setHandlers({});
 }
 
 } // namespace kova::shell

@@ -4,6 +4,7 @@
 #include "gateway/VersionCheck.h"
 #include "order/CustomerStruct.h"
 #include "order/OrderCartStore.h"
+#include "push/PushReceiver.h"
 #include "store/Tool.h"
 #include "store/UserInfo.h"
 
@@ -19,6 +20,7 @@ class PhotoEncoder;
 class PhotoSource;
 class Pickers;
 class Progress;
+class PushService;
 class ResourceFiles;
 class SecureStore;
 class SettingsStore;
@@ -45,6 +47,8 @@ struct Platform
     // Photos for the message board; without them posting a photo says it cannot.
     platform::PhotoSource *photos = nullptr;
     platform::PhotoEncoder *photoEncoder = nullptr;
+    // The device's push service; none where the device has none (notices are off).
+    platform::PushService *push = nullptr;
 };
 
 // Everything that lives for the whole process. main() makes one; every test makes
@@ -74,6 +78,7 @@ public:
     store::Tool &tool() { return m_tool; }
     order::CustomerStruct &customers() { return m_customers; }
     order::OrderCartStore &cart() { return m_cart; }
+    push::PushReceiver &pushReceiver() { return m_pushReceiver; }
 
     // The start-up steps that come before the login screen shows.
     void startUp();
@@ -91,6 +96,7 @@ private:
     store::Tool m_tool;
     order::CustomerStruct m_customers;
     order::OrderCartStore m_cart;
+    push::PushReceiver m_pushReceiver{*this};
 };
 
 } // namespace kova::shell

@@ -53,6 +53,9 @@ void HomeViewController::loaded()
 {
     setTitle(localized("科瓦"));
     fillHomeCell();
+    // The newest notice follows one that arrives while the app runs.
+    connect(&m_context.pushReceiver(), &push::PushReceiver::noticeReceived, this,
+            &HomeViewController::fetchNotices);
 }
 
 void HomeViewController::willAppear()

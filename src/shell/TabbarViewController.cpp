@@ -31,6 +31,8 @@ void TabbarViewController::loaded()
     roots.push_back(std::make_unique<push::PushListViewController>(m_context));
     roots.push_back(std::make_unique<MoreViewController>(m_context));
     m_context.navigator().setTabs(this, std::move(roots), items);
+    // Notices: permission, registration, and the token to the gateway once it comes.
+    m_context.pushReceiver().start();
 }
 
 void EmptyTabViewController::didAppear()

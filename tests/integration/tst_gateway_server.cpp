@@ -34,7 +34,6 @@ private slots:
     void faultLimitedToApiAndTimes();
     void pushEndpoints();
     void pushHistoryPages();
-    void pushChannel();
     void versionService_data();
     void versionService();
 
@@ -399,46 +398,6 @@ void TestGatewayServer::pushHistoryPages()
     for (int i = 1; i < seen.size(); ++i)
         QVERIFY(seen[i].toLongLong() < seen[i - 1].toLongLong());
     QCOMPARE(page("abc").first().toString(), QStringLiteral("refused"));
-}
-
-void TestGatewayServer::pushChannel()
-{
-    GatewayProcess gateway;
-    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
-    const QUrl base = gateway.gatewayUrl();
-    QVERIFY(gateway
-                .post(base.resolved(QUrl("/kovagw/kovaapi.asmx/pushRegistration")),
-                      "token=DEV0A&userId=demo&os=0", "application/x-www-form-urlencoded")
-                .body.contains("\"00\""));
-    auto pending = [&](const QString &after) {
-        const QUrl url = base.resolved(QUrl("/dev/push/pending?token=DEV0A" +
-                                            (after.isNull() ? QString() : "&after=" + after)));
-        return QJsonDocument::fromJson(gateway.get(url).body).object();
-    };
-    auto push = [&](const QString &user, const QString &title) {
-        const QJsonObject body{{"userId", user}, {"title", title}, {"content", "內容"}};
-        return gateway.post(base.resolved(QUrl("/dev/push")), QJsonDocument(body).toJson()).status;
-    };
-    const QJsonObject start = pending(QString());
-    QCOMPARE(start.value("payloads").toArray().size(), 0);
-    const QString last = start.value("last").toString();
-
-    QCOMPARE(push("demo", "給王小明"), 200);
-    QCOMPARE(push("E10003", "給林志豪"), 200);
-    QCOMPARE(push("", "給大家"), 200);
-    QCOMPARE(push("nobody", "沒有這個人"), 400);
-    QStringList alerts;
-    for (const QJsonValue &v : pending(last).value("payloads").toArray())
-        alerts << v.toObject().value("aps").toObject().value("alert").toString();
-    QCOMPARE(alerts, QStringList({"給王小明", "給大家"}));
-    // The history lists them too, newest first.
-    const auto history =
-        gateway.post(base.resolved(QUrl("/kovagw/kovaapi.asmx/userPushHistory")),
-                     "userId=E10001&lastNewsId=", "application/x-www-form-urlencoded");
-    const QJsonArray notices =
-        QJsonDocument::fromJson(history.body).object().value("pushList").toArray();
-    QCOMPARE(notices.first().toObject().value("title").toString(), QStringLiteral("給大家"));
-    QCOMPARE(notices.at(1).toObject().value("title").toString(), QStringLiteral("給王小明"));
 }
 
 void TestGatewayServer::versionService_data()

@@ -57,6 +57,8 @@ GatewayProcess::GatewayProcess(const QStringList &extraArguments)
     m_gatewayUrl = QUrl(ready.value(QStringLiteral("gateway")).toString());
     m_versionServiceUrl = QUrl(ready.value(QStringLiteral("versionService")).toString());
     m_caPath = ready.value(QStringLiteral("ca")).toString();
+    m_pushUrl = QUrl(ready.value(QStringLiteral("push")).toString());
+    m_pushConfig = ready.value(QStringLiteral("pushConfig")).toString();
     if (!m_gatewayUrl.isValid() || m_caPath.isEmpty())
         m_error = QStringLiteral("unreadable ready line");
 }
@@ -202,6 +204,16 @@ bool GatewayProcess::setVersionAnswer(const QString &code, const QString &note, 
                     {QStringLiteral("url"), url}})
                .value(QStringLiteral("returnCode"))
                .toString() == QLatin1String("00");
+}
+
+QString GatewayProcess::sendPush(const QString &user, const QString &title, const QString &content)
+{
+    return devJson("POST", QStringLiteral("/dev/push"),
+                   {{QStringLiteral("userId"), user},
+                    {QStringLiteral("title"), title},
+                    {QStringLiteral("content"), content}})
+        .value(QStringLiteral("newsId"))
+        .toString();
 }
 
 QJsonArray GatewayProcess::outbox()

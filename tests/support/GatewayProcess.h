@@ -46,6 +46,10 @@ public:
     // The default TLS configuration with the gateway's CA added (checks stay on).
     QSslConfiguration sslConfiguration() const;
     QString dataDir() const { return m_dataDir.path(); } // also holds gateway.log (stderr)
+    // Started with {"--push-broker", "0"}: the broker's address and the configuration
+    // it is to be started with (see BrokerProcess); empty otherwise.
+    QUrl pushBrokerUrl() const { return m_pushUrl; }
+    QString pushBrokerConfig() const { return m_pushConfig; }
 
     // Control endpoint POST /dev/fault. mode: none|delay|stall|drop|html|http500|
     // closeAfterRead; api: only requests of that ApiName (or "pushRegistration",
@@ -66,6 +70,9 @@ public:
     bool deliver(const QString &vbeln, double quantity); // records a delivery
     bool setVersionAnswer(const QString &code, const QString &note = {}, const QString &url = {});
     QJsonArray outbox(); // mails kept by sendMail
+    // POST /dev/push: a notice for a user (id or login name; empty: everybody); its
+    // "newsId", empty when refused.
+    QString sendPush(const QString &user, const QString &title, const QString &content = {});
 
     struct Reply
     {
@@ -86,6 +93,8 @@ private:
     QUrl m_gatewayUrl;
     QUrl m_versionServiceUrl;
     QString m_caPath;
+    QUrl m_pushUrl;
+    QString m_pushConfig;
     QString m_error;
 };
 

@@ -212,7 +212,7 @@ TestApp::TestApp()
 {
     context = std::make_unique<shell::AppContext>(
         shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings,
-                        build, pickers, resources, &photos, &photoEncoder},
+                        build, pickers, resources, &photos, &photoEncoder, &push},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
                                QUrl(QStringLiteral("https://ver.test"))});
 }

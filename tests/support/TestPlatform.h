@@ -11,6 +11,7 @@
 #include "platform/PhotoSource.h"
 #include "platform/Pickers.h"
 #include "platform/Progress.h"
+#include "platform/PushService.h"
 #include "platform/ResourceFiles.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
@@ -117,6 +118,27 @@ public:
     QList<QUrl> opened;
     // Whether the device has a program for the addresses opened.
     bool handled = true;
+};
+
+// Keeps what the app asked of the push service; a test hands over a token or a
+// notice through `handlers`, as the device would.
+class FakePushService final : public platform::PushService
+{
+public:
+    void setHandlers(Handlers h) override { handlers = std::move(h); }
+    void requestAuthorization(int options, std::function<void(bool)> done) override
+    {
+        requestedOptions = options;
+        if (done)
+            done(true);
+    }
+    void registerForRemoteNotifications() override { ++registrations; }
+    void vibrate() override { feedback << QStringLiteral("vibrate"); }
+    void playSystemSound() override { feedback << QStringLiteral("sound"); }
+    Handlers handlers;
+    int requestedOptions = 0;
+    int registrations = 0;
+    QStringList feedback;
 };
 
 // Documents by "name.type"; a missing key is a missing document.
@@ -234,6 +256,7 @@ struct TestApp
     MemoryResourceFiles resources;
     FakePhotoSource photos;
     FakePhotoEncoder photoEncoder;
+    FakePushService push;
     std::unique_ptr<shell::AppContext> context;
 };
 

@@ -67,6 +67,9 @@ bool UiHarness::startApp()
     options.config =
         gateway::GatewayConfig{m_gateway->gatewayUrl(), m_gateway->versionServiceUrl()};
     options.extraCa = m_gateway->caCertificates();
+    // Notices only where the gateway was started with a push broker.
+    options.pushBroker = m_gateway->pushBrokerUrl();
+    options.pushCaFile = m_gateway->caCertificatePath();
     // A QML TypeError, ReferenceError or binding loop fails the test it happens in.
     options.qmlFault = [](const QQmlError &error) {
         QTest::qFail(qPrintable(QStringLiteral("QML: ") + error.toString()), __FILE__, __LINE__);

@@ -48,8 +48,17 @@ void TestKeychainStore::writesReadsAndDeletesThroughTheKeyring()
 
 void TestKeychainStore::chosenWhenAKeyringRuns()
 {
-    auto store = kova::platform::openCredentialStore(QStringLiteral("com.kova.order.test2"));
+    const QString account = QStringLiteral("com.kova.order.test2");
+    auto store = kova::platform::openCredentialStore(account);
     QVERIFY(store->describe().contains("keyring"));
+    // Every entry the app keeps comes back at the next start, the push service's
+    // device token too (a new one each start would lose the registration).
+    store->setValue("deviceToken", QString("0AFF"));
+    store->setValue("pushToken", QString("0AFF"));
+    static_cast<KeychainSecureStore *>(store.get())->flush();
+    store = kova::platform::openCredentialStore(account);
+    QCOMPARE(store->value("deviceToken"), std::optional<QString>("0AFF"));
+    QCOMPARE(store->value("pushToken"), std::optional<QString>("0AFF"));
 }
 
 QTEST_GUILESS_MAIN(TestKeychainStore)

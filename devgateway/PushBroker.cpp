@@ -1,0 +1,237 @@
+#include "PushBroker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QtDebug>
+
+#include <algorithm>
+
+#include <mosquitto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace kova::gw {
+
+namespace {
+
+const QByteArray publisherName = "kova-gateway";
+
+bool writePrivate(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+std::optional<QByteArray> randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
+        return std::nullopt;
+    return bytes;
+}
+
+// Mosquitto's password file line: PBKDF2-HMAC-SHA512, "$7$ROUNDS$SALT$HASH" (Base64).
+std::optional<QByteArray> passwordLine(const QByteArray &user, const QByteArray &password)
+{
+    constexpr int rounds = 1000;
+    const auto salt = randomBytes(12);
+    if (!salt)
+        return std::nullopt;
+    QByteArray hash(64, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char *>(salt->constData()),
+                          int(salt->size()), rounds, EVP_sha512(), int(hash.size()),
+                          reinterpret_cast<unsigned char *>(hash.data())) != 1)
+        return std::nullopt;
+    return user + ":$7$" + QByteArray::number(rounds) + '$' + salt->toBase64() + '$' +
+           hash.toBase64() + '\n';
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+QByteArray currentUser()
+{
+    const passwd *entry = getpwuid(geteuid());
+    return entry ? QByteArray(entry->pw_name) : QByteArray("root");
+}
+
+} // namespace
+
+std::optional<PushBrokerSetup> preparePushBroker(const QString &dataDir, const TlsFiles &tls,
+                                                 quint16 port, QString *error)
+{
+    const QDir dir(QDir(dataDir).filePath(QStringLiteral("push")));
+    if (!QDir().mkpath(dir.filePath(QStringLiteral("store")))) {
+        *error = QStringLiteral("cannot create %1").arg(dir.path());
+        return std::nullopt;
+    }
+    if (port == 0 && (port = freePort()) == 0) {
+        *error = QStringLiteral("no free port for the push broker");
+        return std::nullopt;
+    }
+
+    // The password outlives a restart of the gateway, so a broker still running keeps
+    // accepting it.
+    QByteArray password;
+    QFile secret(dir.filePath(QStringLiteral("publisher.secret")));
+    if (secret.open(QIODevice::ReadOnly))
+        password = secret.readAll().trimmed();
+    secret.close();
+    if (password.isEmpty()) {
+        const auto bytes = randomBytes(24);
+        password = bytes ? bytes->toHex() : QByteArray();
+        if (password.isEmpty() || !writePrivate(secret.fileName(), password)) {
+            *error = QStringLiteral("cannot keep the push broker's password");
+            return std::nullopt;
+        }
+    }
+    const auto line = passwordLine(publisherName, password);
+
+    const QByteArray acl = "# Devices read their own topic (their client id is the device token);\n"
+                           "# only the gateway sends.\n"
+                           "pattern read kova/push/%c\n"
+                           "user " +
+                           publisherName +
+                           "\n"
+                           "topic write kova/push/#\n";
+    const auto path = [&](const QString &name) { return dir.filePath(name).toUtf8(); };
+    const QByteArray config =
+        "# Written by kova-gateway at each start: the push service of the development setup.\n"
+        "per_listener_settings false\n"
+        "user " +
+        currentUser() +
+        "\n"
+        "persistence true\n"
+        "persistence_location " +
+        path(QStringLiteral("store")) +
+        "/\n"
+        "log_dest stderr\n"
+        "log_type error\nlog_type warning\nlog_type notice\n"
+        "max_packet_size 131072\n"
+        "max_queued_messages 200\n"
+        "allow_anonymous true\n"
+        "password_file " +
+        path(QStringLiteral("passwd")) +
+        "\n"
+        "acl_file " +
+        path(QStringLiteral("acl")) +
+        "\n"
+        "listener " +
+        QByteArray::number(port) +
+        " 127.0.0.1\n"
+        "cafile " +
+        tls.caCertificate.toUtf8() +
+        "\n"
+        "certfile " +
+        tls.serverCertificate.toUtf8() +
+        "\n"
+        "keyfile " +
+        tls.serverKey.toUtf8() +
+        "\n"
+        "tls_version tlsv1.2\n";
+    if (!line || !writePrivate(dir.filePath(QStringLiteral("passwd")), *line) ||
+        !writePrivate(dir.filePath(QStringLiteral("acl")), acl) ||
+        !writePrivate(dir.filePath(QStringLiteral("mosquitto.conf")), config)) {
+        *error =
+            QStringLiteral("cannot write the push broker's configuration into %1").arg(dir.path());
+        return std::nullopt;
+    }
+    return PushBrokerSetup{QUrl(QStringLiteral("mqtts://127.0.0.1:%1").arg(port)),
+                           dir.filePath(QStringLiteral("mosquitto.conf")),
+                           QString::fromLatin1(password)};
+}
+
+PushPublisher::PushPublisher(const PushBrokerSetup &setup, const QString &caFile) : m_url(setup.url)
+{
+    mosquitto_lib_init();
+    const QByteArray id = publisherName + '-' + QByteArray::number(qint64(getpid()));
+    m_client = mosquitto_new(id.constData(), true, this);
+    if (!m_client) {
+        qInfo("push: no MQTT client; notices are only kept in the history");
+        return;
+    }
+    mosquitto_username_pw_set(m_client, publisherName.constData(),
+                              setup.password.toUtf8().constData());
+    mosquitto_tls_set(m_client, caFile.toLocal8Bit().constData(), nullptr, nullptr, nullptr,
+                      nullptr);
+    mosquitto_tls_opts_set(m_client, 1, "tlsv1.2", nullptr);
+    mosquitto_reconnect_delay_set(m_client, 1, 4, true);
+    mosquitto_connect_callback_set(m_client, [](mosquitto *, void *self, int rc) {
+        if (rc == 0)
+            qInfo("push: connected to the broker");
+        else
+            qInfo("push: the broker refused the gateway: %s", mosquitto_connack_string(rc));
+        static_cast<PushPublisher *>(self)->m_connected = rc == 0;
+    });
+    mosquitto_disconnect_callback_set(m_client, [](mosquitto *, void *self, int) {
+        if (static_cast<PushPublisher *>(self)->m_connected.exchange(false))
+            qInfo("push: lost the broker; reconnecting");
+    });
+    // libmosquitto's thread retries a first connection only after a keep-alive
+    // interval; the broker is usually started just after the gateway.
+    m_firstConnection.setInterval(250);
+    QObject::connect(&m_firstConnection, &QTimer::timeout, [this] { tryFirstConnection(); });
+    m_firstConnection.start();
+    tryFirstConnection();
+}
+
+void PushPublisher::tryFirstConnection()
+{
+    // A refused connection on loopback fails at once, so this never holds up the loop.
+    if (mosquitto_connect(m_client, m_url.host().toUtf8().constData(), m_url.port(8883), 30) !=
+        MOSQ_ERR_SUCCESS)
+        return;
+    m_firstConnection.stop();
+    mosquitto_loop_start(m_client);
+}
+
+PushPublisher::~PushPublisher()
+{
+    m_firstConnection.stop();
+    if (!m_client)
+        return;
+    mosquitto_disconnect(m_client);
+    mosquitto_loop_stop(m_client, true);
+    mosquitto_destroy(m_client);
+}
+
+QString PushPublisher::topicFor(const QString &token)
+{
+    return QStringLiteral("kova/push/") + token;
+}
+
+bool PushPublisher::isTopicSafe(const QString &token)
+{
+    if (token.isEmpty() || token.size() > 256)
+        return false;
+    return std::all_of(token.begin(), token.end(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('-') ||
+                                     c == QLatin1Char('_') || c == QLatin1Char('.'));
+    });
+}
+
+void PushPublisher::publish(const QString &token, const QByteArray &payload)
+{
+    if (!m_client || !isTopicSafe(token))
+        return;
+    const QByteArray topic = topicFor(token).toUtf8();
+    const int rc = mosquitto_publish(m_client, nullptr, topic.constData(), int(payload.size()),
+                                     payload.constData(), 1, false);
+    // Not connected: the message waits in the client and goes out after reconnecting.
+    if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN)
+        qInfo("push: not sent to %s: %s", topic.constData(), mosquitto_strerror(rc));
+}
+
+} // namespace kova::gw

@@ -1,0 +1,300 @@
+#include "MqttPushService.h"
+
+#include "SecureStore.h"
+#include "SettingsStore.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+
+#include <mosquitto.h>
+
+#include <mutex>
+
+namespace kova::platform {
+
+Q_LOGGING_CATEGORY(lcPush, "kova.push")
+
+namespace {
+constexpr int tokenBytes = 32;
+constexpr int keepAliveSeconds = 30;
+constexpr int firstRetryMs = 250;
+
+void initLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+// A notifier may be the one whose signal is running: it goes when control is back.
+void drop(std::unique_ptr<QSocketNotifier> &notifier)
+{
+    if (!notifier)
+        return;
+    notifier->setEnabled(false);
+    notifier.release()->deleteLater();
+}
+} // namespace
+
+QString MqttPushService::topicFor(const QByteArray &token)
+{
+    return QStringLiteral("kova/push/") + QString::fromLatin1(token.toHex().toUpper());
+}
+
+MqttPushService::MqttPushService(Options options, SecureStore &store, SettingsStore &settings,
+                                 QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_store(store), m_settings(settings)
+{
+    m_tick.setInterval(250);
+    connect(&m_tick, &QTimer::timeout, this, &MqttPushService::runLoop);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &MqttPushService::connectToBroker);
+    m_probeTimeout.setSingleShot(true);
+    connect(&m_probeTimeout, &QTimer::timeout, this, [this] {
+        dropProbe();
+        connectionLost(QStringLiteral("no answer"));
+    });
+}
+
+MqttPushService::~MqttPushService()
+{
+    drop(m_readable);
+    drop(m_writable);
+    if (m_client) {
+        mosquitto_disconnect(m_client);
+        mosquitto_destroy(m_client);
+    }
+}
+
+bool MqttPushService::allowed() const
+{
+    return m_settings.value(permissionKey).value_or(QString()) != QLatin1String("off");
+}
+
+void MqttPushService::requestAuthorization(int options, std::function<void(bool granted)> done)
+{
+    Q_UNUSED(options) // a desktop shows every kind of notice or none
+    const bool granted = allowed();
+    if (!granted)
+        qCInfo(lcPush).noquote() << "notices are refused in the settings (" + permissionKey +
+                                        " = off)";
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), granted] { done ? done(granted) : void(); },
+        Qt::QueuedConnection);
+}
+
+QByteArray MqttPushService::deviceToken()
+{
+    if (!m_token.isEmpty())
+        return m_token;
+    const QString kept = m_store.value(tokenEntry).value_or(QString());
+    const QByteArray bytes = QByteArray::fromHex(kept.toLatin1());
+    if (kept.size() == 2 * tokenBytes && bytes.size() == tokenBytes &&
+        QString::fromLatin1(bytes.toHex()).compare(kept, Qt::CaseInsensitive) == 0) {
+        m_token = bytes;
+        return m_token;
+    }
+    quint32 words[tokenBytes / 4];
+    QRandomGenerator::system()->fillRange(words);
+    m_token = QByteArray(reinterpret_cast<const char *>(words), tokenBytes);
+    m_store.setValue(tokenEntry, QString::fromLatin1(m_token.toHex().toUpper()));
+    return m_token;
+}
+
+void MqttPushService::registerForRemoteNotifications()
+{
+    if (m_options.broker.isEmpty()) {
+        if (!m_started)
+            qCInfo(lcPush) << "push is off: no push broker is set (KOVA_PUSH_URL)";
+        m_started = true;
+        return;
+    }
+    const QByteArray token = deviceToken();
+    QMetaObject::invokeMethod(
+        this,
+        [this, token] {
+            if (m_handlers.deviceToken)
+                m_handlers.deviceToken(token);
+        },
+        Qt::QueuedConnection);
+    if (m_started)
+        return;
+    m_started = true;
+    if (!allowed()) {
+        qCInfo(lcPush) << "push is off: notices are refused in the settings";
+        return;
+    }
+    connectToBroker();
+}
+
+void MqttPushService::connectToBroker()
+{
+    // libmosquitto connects blocking. A look first, without holding the event loop,
+    // that the broker's port answers keeps an unreachable address from freezing the
+    // app at every retry.
+    dropProbe();
+    m_probe = new QTcpSocket(this);
+    connect(m_probe, &QTcpSocket::connected, this, [this] {
+        dropProbe();
+        connectClient();
+    });
+    connect(m_probe, &QTcpSocket::errorOccurred, this, [this] {
+        const QString why = m_probe ? m_probe->errorString() : QString();
+        dropProbe();
+        connectionLost(why);
+    });
+    m_probeTimeout.start(10'000);
+    m_probe->connectToHost(m_options.broker.host(), quint16(m_options.broker.port(8883)));
+}
+
+void MqttPushService::dropProbe()
+{
+    m_probeTimeout.stop();
+    if (!m_probe)
+        return;
+    m_probe->disconnect(this);
+    m_probe->abort();
+    m_probe->deleteLater();
+    m_probe = nullptr;
+}
+
+void MqttPushService::connectClient()
+{
+    if (!m_client) {
+        initLibrary();
+        const QByteArray id = m_token.toHex().toUpper();
+        // A persistent session: what arrives while the device is away waits for it.
+        m_client = mosquitto_new(id.constData(), false, this);
+        if (!m_client) {
+            qCInfo(lcPush) << "push is off: the MQTT client cannot be made";
+            return;
+        }
+        mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+        const QByteArray ca = m_options.caFile.toLocal8Bit();
+        mosquitto_tls_set(m_client, ca.isEmpty() ? nullptr : ca.constData(),
+                          ca.isEmpty() ? "/etc/ssl/certs" : nullptr, nullptr, nullptr, nullptr);
+        mosquitto_tls_opts_set(m_client, 1, "tlsv1.2", nullptr);
+        mosquitto_connect_callback_set(m_client, &MqttPushService::onConnect);
+        mosquitto_disconnect_callback_set(m_client, &MqttPushService::onDisconnect);
+        mosquitto_message_callback_set(m_client, &MqttPushService::onMessage);
+        mosquitto_subscribe_callback_set(
+            m_client, [](mosquitto *, void *self, int, int, const int *) {
+                static_cast<MqttPushService *>(self)->setConnected(true);
+            });
+        const QByteArray host = m_options.broker.host().toUtf8();
+        const int rc = mosquitto_connect(m_client, host.constData(), m_options.broker.port(8883),
+                                         keepAliveSeconds);
+        if (rc != MOSQ_ERR_SUCCESS)
+            return connectionLost(QString::fromUtf8(mosquitto_strerror(rc)));
+    } else {
+        const int rc = mosquitto_reconnect(m_client);
+        if (rc != MOSQ_ERR_SUCCESS)
+            return connectionLost(QString::fromUtf8(mosquitto_strerror(rc)));
+    }
+    m_tick.start();
+    runLoop();
+}
+
+void MqttPushService::runLoop()
+{
+    if (!m_client || m_retry.isActive())
+        return;
+    const int rc = mosquitto_loop(m_client, 0, 1);
+    if (rc != MOSQ_ERR_SUCCESS)
+        return connectionLost(QString::fromUtf8(mosquitto_strerror(rc)));
+    watchSocket();
+}
+
+void MqttPushService::watchSocket()
+{
+    const int socket = mosquitto_socket(m_client);
+    if (socket != m_socket) {
+        drop(m_readable);
+        drop(m_writable);
+        m_socket = socket;
+        if (socket >= 0) {
+            m_readable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+            m_writable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+            connect(m_readable.get(), &QSocketNotifier::activated, this, &MqttPushService::runLoop);
+            connect(m_writable.get(), &QSocketNotifier::activated, this, &MqttPushService::runLoop);
+        }
+    }
+    if (m_writable)
+        m_writable->setEnabled(mosquitto_want_write(m_client));
+}
+
+void MqttPushService::connectionLost(const QString &why)
+{
+    drop(m_readable);
+    drop(m_writable);
+    m_socket = -1;
+    m_tick.stop();
+    setConnected(false);
+    if (!m_toldUnreachable)
+        qCInfo(lcPush).noquote() << "push broker" << m_options.broker.toString()
+                                 << "not reachable (" + why + "); trying again";
+    m_toldUnreachable = true;
+    m_retryMs = m_retryMs ? qMin(m_retryMs * 2, m_options.maxRetryMs) : firstRetryMs;
+    m_retry.start(m_retryMs);
+}
+
+void MqttPushService::setConnected(bool connected)
+{
+    if (connected) {
+        m_retryMs = 0;
+        if (m_toldUnreachable || !m_connected)
+            qCInfo(lcPush).noquote() << "listening for notices at" << m_options.broker.toString();
+        m_toldUnreachable = false;
+    }
+    if (connected == m_connected)
+        return;
+    m_connected = connected;
+    emit connectedChanged(connected);
+}
+
+void MqttPushService::onConnect(mosquitto *client, void *self, int rc)
+{
+    auto *service = static_cast<MqttPushService *>(self);
+    if (rc != 0) {
+        qCInfo(lcPush).noquote() << "push broker refused the device:"
+                                 << QString::fromUtf8(mosquitto_connack_string(rc));
+        return;
+    }
+    const QByteArray topic = topicFor(service->m_token).toUtf8();
+    mosquitto_subscribe(client, nullptr, topic.constData(), 1);
+}
+
+void MqttPushService::onDisconnect(mosquitto *, void *self, int)
+{
+    static_cast<MqttPushService *>(self)->setConnected(false);
+}
+
+void MqttPushService::onMessage(mosquitto *, void *self, const mosquitto_message *message)
+{
+    auto *service = static_cast<MqttPushService *>(self);
+    if (message->payloadlen < 0 || message->payloadlen > service->m_options.maxPayloadBytes) {
+        qCInfo(lcPush) << "push notice of" << message->payloadlen << "bytes dropped";
+        return;
+    }
+    // Handed over from the event loop, not from inside the client's own loop.
+    const QByteArray payload(static_cast<const char *>(message->payload), message->payloadlen);
+    QMetaObject::invokeMethod(
+        service, [service, payload] { service->deliver(payload); }, Qt::QueuedConnection);
+}
+
+void MqttPushService::deliver(const QByteArray &payload)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(payload, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qCInfo(lcPush) << "push notice dropped: not a JSON object";
+        return;
+    }
+    if (!allowed())
+        return;
+    presented(doc.object());
+    if (m_handlers.notice)
+        m_handlers.notice(doc.object());
+}
+
+} // namespace kova::platform
