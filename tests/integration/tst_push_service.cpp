@@ -64,7 +64,7 @@ struct App
         context = std::make_unique<shell::AppContext>(
             shell::Platform{fakes.navigator, fakes.alerts, fakes.progress, fakes.clock, *transport,
                             fakes.urls, fakes.secureStore, fakes.settings, fakes.build,
-                            fakes.pickers, fakes.resources, &device.service},
+                            fakes.pickers, fakes.resources, nullptr, nullptr, &device.service},
             gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()});
         context->userInfo().setUserAccount(account);
         context->userInfo().setUserId(userId);
