@@ -38,6 +38,13 @@ ScreenView {
                 inputMethodHints: Qt.ImhNoPredictiveText
                 onTextEdited: view.controller.searchTextEdited(text)
                 onAccepted: view.controller.searchButtonAction()
+                // Down goes on into the rows, for picking with the keyboard.
+                Keys.onDownPressed: {
+                    if (list.count > 0) {
+                        list.currentIndex = 0
+                        list.forceActiveFocus()
+                    }
+                }
             }
             Button {
                 objectName: "searchCancelButton"
@@ -60,6 +67,17 @@ ScreenView {
         clip: true
         model: view.controller.rows
         onRowTapped: (row) => view.controller.selectRow(row)
+        // Up and Down move through the rows, Enter picks one; Up from the first row
+        // goes back to the search field.
+        keyNavigationEnabled: true
+        Keys.onReturnPressed: if (currentIndex >= 0) rowTapped(currentIndex)
+        Keys.onEnterPressed: if (currentIndex >= 0) rowTapped(currentIndex)
+        Keys.onUpPressed: (event) => {
+            if (currentIndex <= 0)
+                search.forceActiveFocus()
+            else
+                decrementCurrentIndex()
+        }
         // Rows are few and light: the view makes only those on screen and reuses
         // them while the list scrolls.
         reuseItems: true
@@ -71,7 +89,8 @@ ScreenView {
             objectName: "selectRow_" + index
             width: ListView.view.width
             height: 66
-            color: tap.pressed ? "#e8ebef" : Theme.card
+            color: tap.pressed || (row.ListView.isCurrentItem && row.ListView.view.activeFocus)
+                   ? "#e8ebef" : Theme.card
             TapHandler {
                 id: tap
                 onTapped: (row.ListView.view as RowList).rowTapped(row.index)

@@ -72,6 +72,7 @@ private slots:
     void headerRows();
     void enterOnLoginAlertAnswersItOnce();
     void refusedKeyKeepsSelection();
+    void pickListByKeyboard();
     void cleanupTestCase() { m_ui.reset(); }
 
 private:
@@ -248,3 +249,25 @@ int main(int argc, char *argv[])
 }
 
 #include "tst_ui_controls.moc"
+
+// On the items screen: the material pick list, worked with the keyboard alone.
+void TestUiControls::pickListByKeyboard()
+{
+    UiHarness &ui = *m_ui;
+    QCOMPARE(ui.barTitle(), QString("訂購品項"));
+    QVERIFY(ui.tap("orderRow_itemNo"));
+    QVERIFY(ui.find("selectRow_1"));
+    ui.settle();
+    // The second row's material number, as its detail line shows it.
+    const QString second = ui.find("selectRow_1")->property("detail").toString().section(u':', 1);
+    QVERIFY(!second.isEmpty());
+    // Down from the search field into the rows, Down again, Up and Down, then Enter.
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down})
+        ui.key(k);
+    ui.screenshot("controls-pick-by-keyboard");
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("searchField"));
+    QVERIFY(ui.waitGone("progressCard", 20'000));
+    QCOMPARE(ui.barTitle(), QString("訂購品項"));
+    QTRY_COMPARE(ui.find("orderRow_itemNo")->property("valueText").toString(), second);
+}
