@@ -265,10 +265,19 @@ simdjson::error_code readEntry(od::value value, std::vector<ReplyField> &fields)
         if (auto error = inner.type().get(innerType))
             return error;
         if (innerType == od::json_type::string) {
-            std::string_view text;
-            if (auto error = inner.get_string().get(text))
-                return error;
-            read.text = text;
+            // Text without escapes is read where it stands: the reply's bytes were
+            // checked as UTF-8 and for raw control characters before any value is read.
+            std::string_view raw = inner.raw_json_token();
+            while (!raw.empty() && raw.back() != '"')
+                raw.remove_suffix(1);
+            if (raw.size() >= 2 && raw.find('\\') == std::string_view::npos) {
+                read.text = raw.substr(1, raw.size() - 2);
+            } else {
+                std::string_view text;
+                if (auto error = inner.get_string().get(text))
+                    return error;
+                read.text = text;
+            }
         } else if (auto error = walk(inner, nullptr, 3)) {
             return error;
         }

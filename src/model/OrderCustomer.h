@@ -40,3 +40,7 @@ struct OrderCustomer
 };
 
 } // namespace kova::model
+
+// Sixteen implicitly shared strings move as plain bytes: a growing list of 50,000
+// customers is reallocated in place instead of copied element by element.
+Q_DECLARE_TYPEINFO(kova::model::OrderCustomer, Q_RELOCATABLE_TYPE);

@@ -1,6 +1,7 @@
 #include "TestPlatform.h"
 #include "gateway/ReplyInterpreter.h"
 #include "model/OrderCustomer.h"
+#include "order/CustomerStruct.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -227,18 +228,11 @@ struct BothWays
         if (tree.returnJson)
             for (const QJsonValue &entry : tree.object().value("custList").toArray())
                 fromTree.append(OrderCustomer::fromJson(entry));
-        const ReplyListReading reading{
-            "custList", [this] { fromPass.clear(); },
-            [this](std::span<const ReplyField> fields) {
-                OrderCustomer c;
-                for (const ReplyField &f : fields)
-                    if (QString *member = c.field(f.key))
-                        *member = f.text
-                                      ? QString::fromUtf8(f.text->data(), qsizetype(f.text->size()))
-                                      : QString();
-                fromPass.append(c);
-            }};
+        // The customer store's own reading, as the app reads the list.
+        auto read = std::make_shared<QList<OrderCustomer>>();
+        const ReplyListReading reading = kova::order::CustomerStruct::customerListReading(read);
         pass = interpretReply(ScriptedTransport::raw(body), reading);
+        fromPass = *read;
     }
 };
 } // namespace
@@ -254,6 +248,23 @@ void TestReplyInterpreter::listReadingAgrees_data()
     QTest::newRow("escapes")
         << "{" + ok + R"(,"custList":[{"name1":"\u53f0\u5317 \"A\"\n","kunnr":"\ud83d\ude00"}]})"
         << 1;
+    QTest::newRow("space around texts")
+        << "{" + ok + ",\"custList\":[ { \"kunnr\" : \"C1\" ,\n\t\"name1\":\"台北\"\r\n} ]}" << 1;
+    QTest::newRow("shared codes, same bytes as other texts")
+        << "{" + ok +
+               R"(,"custList":[{"kunnr":"1000","bukrs":"1000","city1":"台北市","name1":"台北市"},)"
+               R"({"kunnr":"C2","bukrs":"1000","city1":"新北市","lzone":"1000"},)"
+               R"({"kunnr":"C3","bukrs":"","city1":"台北市","lzone":"\u53f0"}]})"
+        << 3;
+    {
+        // More distinct codes than the table of shared ones holds: slots are reused.
+        QByteArray entries;
+        for (int i = 0; i < 5000; ++i)
+            entries += (i ? "," : "") + QByteArray(R"({"kunnr":"C)") + QByteArray::number(i) +
+                       R"(","lzone":"Z)" + QByteArray::number(i % 3000) + R"(","bzirk":"TW)" +
+                       QByteArray::number(i % 7) + "\"}";
+        QTest::newRow("many codes") << "{" + ok + ",\"custList\":[" + entries + "]}" << 5000;
+    }
     QTest::newRow("list before the code") << R"({"custList":[{"kunnr":"C1"}],)" + ok + "}" << 1;
     QTest::newRow("list twice, last counts")
         << "{" + ok + R"(,"custList":[{"kunnr":"C1"}],"custList":[{"kunnr":"C2"},{"kunnr":"C3"}]})"
