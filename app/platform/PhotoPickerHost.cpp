@@ -8,10 +8,14 @@
 
 namespace kova::app {
 
-void PhotoPickerHost::choose(Origin, Done done)
+void PhotoPickerHost::choose(Origin origin, Done done)
 {
     if (m_done) // one sheet at a time: the earlier request ends unanswered
         finish({});
+    if (origin == Origin::Camera) {
+        m_camera.open(std::move(done));
+        return;
+    }
     m_folder = QString::fromLocal8Bit(qgetenv("KOVA_PHOTO_DIR"));
     if (m_folder.isEmpty())
         m_folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CameraHost.h"
 #include "platform/PhotoSource.h"
 
 #include <QObject>
@@ -12,8 +13,8 @@ class QJSEngine;
 namespace kova::app {
 
 // The desktop's photo library: the pictures of a folder (the user's Pictures folder,
-// or KOVA_PHOTO_DIR) shown as a sheet of thumbnails, or any file by its path. A desktop
-// has no camera the app can take a photo with; hasCamera() says so.
+// or KOVA_PHOTO_DIR) shown as a sheet of thumbnails, or any file by its path; and the
+// camera, where the device has one (CameraHost).
 class PhotoPickerHost : public QObject, public platform::PhotoSource
 {
     Q_OBJECT
@@ -28,12 +29,13 @@ public:
     static PhotoPickerHost *create(QQmlEngine *engine, QJSEngine *);
     explicit PhotoPickerHost(QObject *parent) : QObject(parent) {}
 
-    bool hasCamera() const override { return false; }
+    bool hasCamera() const override { return m_camera.hasCamera(); }
     void choose(Origin origin, Done done) override;
 
     bool visible() const { return bool(m_done); }
     QString folder() const { return m_folder; }
     QStringList photos() const { return m_photos; }
+    CameraHost &camera() { return m_camera; }
 
     // A picture tapped in the sheet (a file URL) or a path typed.
     Q_INVOKABLE void pick(const QString &fileUrlOrPath);
@@ -48,6 +50,7 @@ private:
     Done m_done;
     QString m_folder;
     QStringList m_photos;
+    CameraHost m_camera{nullptr};
 };
 
 } // namespace kova::app

@@ -70,6 +70,8 @@ ApplicationWindow {
             PickerHost.cancel()
         else if (PhotoPickerHost.visible)
             PhotoPickerHost.cancel()
+        else if (CameraHost.visible)
+            CameraHost.cancel()
         else if (ProgressHost.shown)
             return
         else if (sidePanel.visible)
@@ -175,6 +177,14 @@ ApplicationWindow {
         z: 940
         active: PhotoPickerHost.visible || status === Loader.Ready
         sourceComponent: PhotoPickerOverlay { }
+    }
+
+    // Made afresh each time: the preview goes with the camera when it closes.
+    Loader {
+        anchors.fill: parent
+        z: 945
+        active: CameraHost.visible
+        sourceComponent: CameraOverlay { }
     }
 
     Loader {
