@@ -99,15 +99,15 @@ QUrl ViewTable::viewFor(const QMetaObject *type)
     return {};
 }
 
-QUrl ViewTable::urlFor(QObject *controller) const
+QString ViewTable::urlFor(QObject *controller) const
 {
     if (!controller)
         return {};
-    QUrl url = viewFor(controller->metaObject());
+    const QUrl url = viewFor(controller->metaObject());
     if (url.isEmpty())
         qCCritical(lcViews, "no view for the screen controller %s",
                    controller->metaObject()->className());
-    return url;
+    return url.toString();
 }
 
 } // namespace kova::app

@@ -22,8 +22,9 @@ public:
     // The view of `type`, or of its nearest base that has one; empty when none has.
     static QUrl viewFor(const QMetaObject *type);
 
-    // The view of `controller`'s type; empty, and logged, when there is none.
-    Q_INVOKABLE QUrl urlFor(QObject *controller) const;
+    // The view of `controller`'s type as the views load it; empty, and logged, when
+    // there is none.
+    Q_INVOKABLE QString urlFor(QObject *controller) const;
 };
 
 } // namespace kova::app

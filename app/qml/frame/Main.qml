@@ -153,7 +153,7 @@ ApplicationWindow {
             if (view)
                 view.destroy()
             const url = Views.urlFor(panel)
-            if (url.toString().length === 0)
+            if (url.length === 0)
                 return
             const component = Qt.createComponent(url)
             if (component.status !== Component.Ready) {

@@ -35,7 +35,7 @@ Item {
             return
         // The view is found by the controller's C++ type; a missing one is logged there.
         const url = Views.urlFor(controller)
-        if (url.toString().length === 0)
+        if (url.length === 0)
             return
         const component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
