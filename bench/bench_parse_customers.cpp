@@ -28,10 +28,10 @@
 
 #include "DemoCustomers.h"
 #include "TestPlatform.h"
+#include "context/CustomerStruct.h"
 #include "gateway/ReplyInterpreter.h"
 #include "model/JsonKeys.h"
 #include "model/OrderCustomer.h"
-#include "order/CustomerStruct.h"
 
 using kova::model::OrderCustomer;
 namespace keys = kova::model::keys;

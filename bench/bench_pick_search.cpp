@@ -18,7 +18,7 @@
 
 #include "DemoCustomers.h"
 #include "OrderFlow.h"
-#include "order/SelectDataViewController.h"
+#include "context/SelectDataViewController.h"
 
 using namespace kova;
 

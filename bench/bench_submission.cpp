@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "context/OrderCartStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/OrderApi.h"
 #include "model/Order.h"
-#include "order/OrderCartStore.h"
 #include "platform/SecureStore.h"
 #include "store/UserInfo.h"
 

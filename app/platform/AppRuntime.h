@@ -9,6 +9,7 @@
 #include "PhotoPipeline.h"
 #include "PickerHost.h"
 #include "ProgressHost.h"
+#include "context/AppContext.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
 #include "platform/NetworkTransport.h"
@@ -16,7 +17,6 @@
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/StackNavigator.h"
-#include "shell/AppContext.h"
 
 #include <QQmlError>
 

@@ -2,11 +2,11 @@
 
 #include "BoardMessage.h"
 #include "BoardMessageListViewController.h"
+#include "context/AppContext.h"
 #include "gateway/BoardApi.h"
 #include "model/JsonRead.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

@@ -3,11 +3,11 @@
 #include "AddBoardMessageViewController.h"
 #include "BoardMessage.h"
 #include "BoardMessageReplyListViewController.h"
+#include "context/AppContext.h"
 #include "gateway/BoardApi.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

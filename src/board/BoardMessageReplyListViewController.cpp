@@ -1,10 +1,10 @@
 #include "BoardMessageReplyListViewController.h"
 
 #include "BoardMessage.h"
+#include "context/AppContext.h"
 #include "gateway/BoardApi.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "BoardViewController.h"
 
 #include "BoardMessage.h"
+#include "context/AppContext.h"
 #include "platform/Localized.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

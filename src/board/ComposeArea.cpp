@@ -1,11 +1,11 @@
 #include "ComposeArea.h"
 
+#include "context/AppContext.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/PhotoEncoder.h"
 #include "platform/PhotoSource.h"
 #include "platform/Progress.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 #include "OrderHistoryDetailViewController.h"
 
+#include "context/AppContext.h"
 #include "gateway/ApiStatus.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

@@ -1,16 +1,16 @@
 #include "OrderHistoryViewController.h"
 
 #include "OrderHistoryDetailViewController.h"
+#include "context/AppContext.h"
+#include "context/CustomerPick.h"
 #include "gateway/ApiStatus.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"
-#include "order/CustomerPick.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
 #include "platform/Pickers.h"
-#include "shell/AppContext.h"
 
 #include <QJsonArray>
 

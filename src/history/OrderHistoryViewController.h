@@ -1,9 +1,9 @@
 #pragma once
 
+#include "context/CustomerPick.h"
+#include "context/SelectDataViewController.h"
 #include "model/OrderCustomer.h"
 #include "model/OrderHistroy.h"
-#include "order/CustomerPick.h"
-#include "order/SelectDataViewController.h"
 #include "platform/ProgressHold.h"
 #include "platform/RowsModel.h"
 #include "platform/ViewController.h"

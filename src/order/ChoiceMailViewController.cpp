@@ -1,9 +1,9 @@
 #include "ChoiceMailViewController.h"
 
+#include "context/AppContext.h"
 #include "model/MailUser.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "shell/AppContext.h"
 
 #include <algorithm>
 

@@ -1,14 +1,15 @@
 #include "ChooseOrderTypeViewController.h"
 
-#include "CustomerPick.h"
 #include "OrderPage1ViewController.h"
+#include "OrderScreens.h"
+#include "context/AppContext.h"
+#include "context/CustomerPick.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
+#include "platform/Logging.h"
 #include "platform/Navigator.h"
 #include "platform/Progress.h"
-#include "shell/AppContext.h"
-#include "shell/Screens.h"
 
 #include <QDebug>
 
@@ -48,13 +49,13 @@ void ChooseOrderTypeViewController::loadCustomers()
 
 void ChooseOrderTypeViewController::normalOrderAction()
 {
-    qDebug() << "normalOrderAction";
+    qCDebug(lcOrderFlow) << "normalOrderAction";
     presentCustomerPick(Kind::Normal);
 }
 
 void ChooseOrderTypeViewController::contractOrderAction()
 {
-    qDebug() << "contractOrderAction";
+    qCDebug(lcOrderFlow) << "contractOrderAction";
     presentCustomerPick(Kind::Contract);
 }
 
@@ -95,8 +96,8 @@ void ChooseOrderTypeViewController::customerPicked(Kind kind)
         m_context.navigator().push(std::move(header));
         return;
     }
-    qDebug() << "sentData:" << customer.kunnr << customer.name1;
-    shell::ContractOrderScreens screens = shell::makeContractOrderScreens(m_context, customer);
+    qCDebug(lcOrderFlow) << "sentData:" << customer.kunnr << customer.name1;
+    ContractOrderScreens screens = makeContractOrderScreens(m_context, customer);
     if (!screens.main)
         return;
     platform::ViewController *main = screens.main.get();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CustomerPick.h"
-#include "SelectDataViewController.h"
+#include "context/CustomerPick.h"
+#include "context/SelectDataViewController.h"
 #include "model/OrderCustomer.h"
 #include "platform/ProgressHold.h"
 #include "platform/ViewController.h"

@@ -2,13 +2,13 @@
 
 #include "ItemsViewController.h"
 #include "OrderCarViewController.h"
+#include "context/AppContext.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"
 #include "model/Uuid.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "shell/AppContext.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,12 +2,12 @@
 
 #include "EnterNewAmountViewController.h"
 #include "QuantityFilter.h"
+#include "context/AppContext.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
 #include "platform/Pickers.h"
-#include "shell/AppContext.h"
 
 namespace kova::order {
 

@@ -2,10 +2,10 @@
 
 #include "ChoiceMailViewController.h"
 #include "EditOrderViewController.h"
+#include "context/AppContext.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 #include "EnterNewAmountViewController.h"
 
 #include "QuantityFilter.h"
+#include "context/AppContext.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "shell/AppContext.h"
 
 namespace kova::order {
 

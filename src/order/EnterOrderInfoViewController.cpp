@@ -3,12 +3,13 @@
 #include "ItemsViewController.h"
 #include "OrderCarViewController.h"
 #include "QuantityFilter.h"
+#include "context/AppContext.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
+#include "platform/Logging.h"
 #include "platform/Navigator.h"
 #include "platform/Pickers.h"
-#include "shell/AppContext.h"
 
 #include <QDebug>
 
@@ -133,8 +134,8 @@ void EnterOrderInfoViewController::orderTypeAction()
 
 void EnterOrderInfoViewController::info1Action()
 {
-    qDebug() << "inco1Action";
-    qDebug() << "get info1List";
+    qCDebug(lcOrderFlow) << "inco1Action";
+    qCDebug(lcOrderFlow) << "get info1List";
     const auto list = m_context.tool().loadInco1List(true, false);
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
@@ -151,7 +152,7 @@ void EnterOrderInfoViewController::info1Action()
                                    [self, records](int row) {
                                        if (!self || row < 0 || row >= records.size())
                                            return;
-                                       qDebug() << "ActionSheetStringPicker done";
+                                       qCDebug(lcOrderFlow) << "ActionSheetStringPicker done";
                                        // The pick reaches the order: its lines carry
                                        // the delivery method shown here.
                                        const model::Inco1 &picked = records.at(row);

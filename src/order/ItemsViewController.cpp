@@ -2,12 +2,12 @@
 
 #include "EnterOrderInfoViewController.h"
 #include "OrderCarViewController.h"
+#include "context/AppContext.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "shell/AppContext.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,11 +2,10 @@
 
 #include "EditOrderViewController.h"
 #include "OrderConfirmViewController.h"
+#include "context/AppContext.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
-#include "shell/AppContext.h"
-#include "shell/Screens.h"
 
 #include <QTimer>
 
@@ -151,7 +150,7 @@ void OrderCarViewController::presentConfirmation()
                 self->leaveFlow();
         });
     shell::AppContext &ctx = m_context;
-    confirm->setOrderQueryClosure([&ctx] { shell::showOrderHistoryOnRoot(ctx); });
+    confirm->setOrderQueryClosure([&ctx] { ctx.routes().openOrderHistory(); });
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }
 

@@ -1,13 +1,13 @@
 #include "OrderConfirmViewController.h"
 
+#include "OrderScreens.h"
+#include "context/AppContext.h"
 #include "gateway/ApiStatus.h"
 #include "gateway/OrderApi.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
 #include "platform/Progress.h"
-#include "shell/AppContext.h"
-#include "shell/Screens.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -56,7 +56,7 @@ void OrderConfirmViewController::loaded()
 
 bool OrderConfirmViewController::sendMailShown() const
 {
-    return m_sendMailButtonViewShown && shell::hasSendMailScreen();
+    return m_sendMailButtonViewShown && hasSendMailScreen();
 }
 
 void OrderConfirmViewController::reloadLines()
@@ -232,7 +232,7 @@ void OrderConfirmViewController::sentMailAction()
     if (!sendMailShown() || !m_sendMailEnabled)
         return;
     QPointer<OrderConfirmViewController> self(this);
-    auto mail = shell::makeSendMailScreen(m_context, m_tableArray, [self] {
+    auto mail = makeSendMailScreen(m_context, m_tableArray, [self] {
         if (!self)
             return;
         self->m_sendMailTitle = localized("已成功發送通知");

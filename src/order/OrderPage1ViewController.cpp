@@ -2,6 +2,7 @@
 
 #include "OrderPage2ViewController.h"
 #include "QuantityFilter.h"
+#include "context/AppContext.h"
 #include "gateway/AccountApi.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
@@ -9,7 +10,6 @@
 #include "platform/Navigator.h"
 #include "platform/Pickers.h"
 #include "platform/Progress.h"
-#include "shell/AppContext.h"
 
 #include <QCoreApplication>
 #include <QHash>

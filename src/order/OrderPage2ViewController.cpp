@@ -3,15 +3,15 @@
 #include "EnterNewAmountViewController.h"
 #include "OrderConfirmViewController.h"
 #include "QuantityFilter.h"
+#include "context/AppContext.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
+#include "platform/Logging.h"
 #include "platform/Navigator.h"
 #include "platform/Pickers.h"
 #include "platform/Progress.h"
-#include "shell/AppContext.h"
-#include "shell/Screens.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -365,7 +365,7 @@ void OrderPage2ViewController::orderAction()
             self->m_context.navigator().popTo(stack.at(1), true);
     });
     shell::AppContext &ctx = m_context;
-    confirm->setOrderQueryClosure([&ctx] { shell::showOrderHistoryOnRoot(ctx); });
+    confirm->setOrderQueryClosure([&ctx] { ctx.routes().openOrderHistory(); });
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }
 
@@ -385,7 +385,7 @@ SelectDataViewDelegate::RowTitles OrderPage2ViewController::rowTitles(int row) c
 void OrderPage2ViewController::filterRows(SelectDataViewController &searchField,
                                           const QString &text)
 {
-    qDebug() << "selectDataView";
+    qCDebug(lcOrderFlow) << "selectDataView";
     if (text.isEmpty()) {
         m_filterItemsArray = m_itemsArray;
     } else {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrderPage1ViewController.h"
-#include "SelectDataViewController.h"
+#include "context/SelectDataViewController.h"
 #include "model/OrderItem.h"
 
 #include <QPointer>

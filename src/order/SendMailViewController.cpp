@@ -2,13 +2,13 @@
 
 #include "EditOrderViewController.h"
 #include "EditSentMailViewController.h"
+#include "context/AppContext.h"
 #include "gateway/ApiStatus.h"
 #include "gateway/OrderApi.h"
 #include "model/MailUser.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "shell/AppContext.h"
 
 #include <QJsonArray>
 #include <QPointer>

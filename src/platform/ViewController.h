@@ -16,7 +16,7 @@ class ViewController : public QObject
 public:
     explicit ViewController(QObject *parent = nullptr) : QObject(parent) {}
 
-    // The QML view that draws this controller, e.g. "LoginView".
+    // Its view's name, e.g. "LoginView", for logs and tests (the app goes by C++ type).
     virtual QString viewName() const = 0;
 
     virtual void loaded() {}

@@ -1,9 +1,9 @@
 #include "PushListViewController.h"
 
-#include "PushApi.h"
-#include "PushReceiver.h"
+#include "context/AppContext.h"
+#include "context/PushReceiver.h"
+#include "gateway/PushApi.h"
 #include "platform/Localized.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "AboutViewController.h"
 
-#include "AppContext.h"
+#include "context/AppContext.h"
 #include "platform/Localized.h"
 #include "platform/ResourceFiles.h"
 

@@ -1,6 +1,6 @@
 #include "ChangePasswordViewController.h"
 
-#include "AppContext.h"
+#include "context/AppContext.h"
 #include "gateway/AccountApi.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"

@@ -1,6 +1,6 @@
 #include "ContactUsViewController.h"
 
-#include "AppContext.h"
+#include "context/AppContext.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/UrlOpener.h"

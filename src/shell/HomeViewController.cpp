@@ -1,12 +1,10 @@
 #include "HomeViewController.h"
 
-#include "AppContext.h"
-#include "Screens.h"
-#include "order/ChooseOrderTypeViewController.h"
+#include "context/AppContext.h"
+#include "gateway/PushApi.h"
 #include "platform/Clock.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
-#include "push/PushApi.h"
 
 #include <QPointer>
 
@@ -112,14 +110,14 @@ void HomeViewController::selectRow(int section, int row)
 void HomeViewController::order()
 {
     // "OrderSegue", sent by the row's text.
-    auto next = std::make_unique<order::ChooseOrderTypeViewController>(m_context);
+    auto next = m_context.routes().makeNewOrderScreen();
     prepare(*next, localized("訂單創建"));
     m_context.navigator().push(std::move(next));
 }
 
 void HomeViewController::orderHistory()
 {
-    if (auto next = makeOrderHistoryScreen(m_context))
+    if (auto next = m_context.routes().makeOrderHistoryScreen())
         m_context.navigator().push(std::move(next));
 }
 

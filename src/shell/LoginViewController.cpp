@@ -1,7 +1,7 @@
 #include "LoginViewController.h"
 
-#include "AppContext.h"
 #include "TabbarViewController.h"
+#include "context/AppContext.h"
 #include "gateway/AccountApi.h"
 #include "platform/Alerts.h"
 #include "platform/Navigator.h"

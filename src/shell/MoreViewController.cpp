@@ -1,9 +1,9 @@
 #include "MoreViewController.h"
 
 #include "AboutViewController.h"
-#include "AppContext.h"
 #include "ChangePasswordViewController.h"
 #include "ContactUsViewController.h"
+#include "context/AppContext.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"

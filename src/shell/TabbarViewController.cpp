@@ -1,16 +1,26 @@
 #include "TabbarViewController.h"
 
-#include "AppContext.h"
 #include "HomeViewController.h"
 #include "MoreViewController.h"
-#include "Screens.h"
-#include "board/BoardListViewController.h"
+#include "context/AppContext.h"
+#include "platform/Alerts.h"
 #include "platform/Navigator.h"
-#include "push/PushListViewController.h"
 
 #include "platform/Localized.h"
 
 namespace kova::shell {
+
+namespace {
+
+// Where a way leads to a screen this build does not have yet: tells the user so in
+// a short alert instead of doing nothing. `feature` is the entry's own caption.
+void announceComingSoon(AppContext &context, const QString &feature)
+{
+    context.alerts().inform(localized("即將推出"),
+                            localized("「%1」的畫面尚未開放，敬請期待。").arg(feature));
+}
+
+} // namespace
 
 TabbarViewController::TabbarViewController(AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
@@ -27,8 +37,8 @@ void TabbarViewController::loaded()
     };
     std::vector<std::unique_ptr<platform::ViewController>> roots;
     roots.push_back(std::make_unique<HomeViewController>(m_context));
-    roots.push_back(std::make_unique<board::BoardListViewController>(m_context));
-    roots.push_back(std::make_unique<push::PushListViewController>(m_context));
+    roots.push_back(m_context.routes().makeBoardRoot());
+    roots.push_back(m_context.routes().makePushListRoot());
     roots.push_back(std::make_unique<MoreViewController>(m_context));
     m_context.navigator().setTabs(this, std::move(roots), items);
     // Notices: permission, registration, and the token to the gateway once it comes.

@@ -1,8 +1,7 @@
 #include "ViewController.h"
 
-#include "AppContext.h"
 #include "OrderViewController.h"
-#include "order/ChooseOrderTypeViewController.h"
+#include "context/AppContext.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
 
@@ -66,7 +65,7 @@ void ViewController::createOrder()
 {
     performSegue(QStringLiteral("GotoCreateOrder"));
     // Sent without a text, so the destination starts without a title.
-    m_context.navigator().push(std::make_unique<order::ChooseOrderTypeViewController>(m_context));
+    m_context.navigator().push(m_context.routes().makeNewOrderScreen());
 }
 
 void ViewController::push()

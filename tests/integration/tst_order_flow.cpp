@@ -13,9 +13,9 @@
 #include "order/ItemsViewController.h"
 #include "order/OrderCarViewController.h"
 #include "order/OrderConfirmViewController.h"
+#include "order/OrderScreens.h"
 #include "platform/NetworkTransport.h"
 #include "platform/RowsModel.h"
-#include "shell/Screens.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -355,7 +355,7 @@ void TestOrderFlow::contractLinesThroughTheCart()
     QVERIFY(north);
     auto &nav = app.test.navigator;
     nav.setRoot(std::make_unique<RootScreen>());
-    shell::ContractOrderScreens screens = shell::makeContractOrderScreens(*app.context, *north);
+    order::ContractOrderScreens screens = order::makeContractOrderScreens(*app.context, *north);
     auto *contracts = qobject_cast<order::ContractViewController *>(screens.main.get());
     nav.push(std::move(screens.main));
     nav.setRightPanel(contracts, std::move(screens.cartPanel), screens.cartWidth);

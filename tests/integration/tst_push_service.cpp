@@ -5,10 +5,10 @@
 #include "BrokerProcess.h"
 #include "RawPublisher.h"
 #include "TestPlatform.h"
+#include "context/PushReceiver.h"
+#include "gateway/PushApi.h"
 #include "platform/MqttPushService.h"
 #include "platform/NetworkTransport.h"
-#include "push/PushApi.h"
-#include "push/PushReceiver.h"
 
 #include <QJsonDocument>
 #include <QTest>

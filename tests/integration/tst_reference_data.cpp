@@ -1,10 +1,10 @@
 // Reference lists, the customer list and the account operations against a real
 // kova-gateway over HTTPS, with the real transport on its own thread.
 #include "LiveContext.h"
+#include "context/Tool.h"
 #include "gateway/AccountApi.h"
 #include "platform/NetworkTransport.h"
 #include "shell/LoginViewController.h"
-#include "store/Tool.h"
 
 #include <QJsonArray>
 #include <QTest>

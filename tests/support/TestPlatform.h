@@ -3,6 +3,7 @@
 // Recording fakes of the platform services, and a fixture that wires them into a
 // fresh application context for each test.
 
+#include "context/AppContext.h"
 #include "platform/Alerts.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
@@ -17,7 +18,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/StackNavigator.h"
 #include "platform/UrlOpener.h"
-#include "shell/AppContext.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "TestPlatform.h"
+#include "context/CustomerStruct.h"
 #include "gateway/AccountApi.h"
 #include "model/OrderCustomer.h"
-#include "order/CustomerStruct.h"
 
 #include <QJsonArray>
 #include <QTest>

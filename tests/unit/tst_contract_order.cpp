@@ -2,6 +2,7 @@
 // list, the items, the entry dialog's checks, the side-panel cart and editing an order
 // in it.
 #include "OrderFlow.h"
+#include "context/SelectDataViewController.h"
 #include "model/Numbers.h"
 #include "order/ContractViewController.h"
 #include "order/EditOrderViewController.h"
@@ -10,7 +11,6 @@
 #include "order/ItemsViewController.h"
 #include "order/OrderCarViewController.h"
 #include "order/OrderConfirmViewController.h"
-#include "order/SelectDataViewController.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "TestPlatform.h"
-#include "order/CustomerStruct.h"
-#include "order/OrderCartStore.h"
+#include "context/CustomerStruct.h"
+#include "context/OrderCartStore.h"
 
 #include <QJsonArray>
 #include <QSet>

@@ -1,10 +1,10 @@
 #include "OrderFlow.h"
+#include "context/SelectDataViewController.h"
 #include "history/OrderHistoryViewController.h"
 #include "model/Numbers.h"
 #include "order/EnterNewAmountViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/QuantityFilter.h"
-#include "order/SelectDataViewController.h"
 #include "platform/TextEdit.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 // Notices on the app's side: permission and registration when the tab bar loads, the
 // device token registered with the gateway, and each notice's payload shown.
 #include "TestPlatform.h"
-#include "push/PushReceiver.h"
+#include "context/PushReceiver.h"
 #include "shell/TabbarViewController.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "TestPlatform.h"
+#include "context/Tool.h"
 #include "shell/LoginViewController.h"
-#include "store/Tool.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -162,8 +162,16 @@ void TestReplyInterpreter::jsonSuite_data()
     const QDir dir(override.isEmpty() ? QStringLiteral(KOVA_JSON_SUITE)
                                       : QString::fromLocal8Bit(override));
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("JSON test suite not found at ") + dir.path()));
+    if (files.isEmpty()) {
+        // Loud on purpose: a fresh clone without the suite beside it must not pass
+        // quietly as if the suite had run.
+        const QString missing =
+            QStringLiteral("*** JSON TEST SUITE MISSING: no *.json at %1 — jsonSuite did NOT run. "
+                           "Put JSONTestSuite's test_parsing there or set KOVA_JSON_SUITE. ***")
+                .arg(dir.path());
+        qWarning("%s", qPrintable(missing));
+        QSKIP(qPrintable(missing));
+    }
     for (const QString &f : files)
         QTest::newRow(qPrintable(f)) << dir.filePath(f);
 }

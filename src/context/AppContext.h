@@ -1,55 +1,20 @@
 #pragma once
 
+#include "context/CustomerStruct.h"
+#include "context/OrderCartStore.h"
+#include "context/Platform.h"
+#include "context/PushReceiver.h"
+#include "context/Routes.h"
+#include "context/Tool.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/VersionCheck.h"
-#include "order/CustomerStruct.h"
-#include "order/OrderCartStore.h"
-#include "push/PushReceiver.h"
-#include "store/Tool.h"
 #include "store/UserInfo.h"
 
 #include <QObject>
 
-namespace kova::platform {
-class Alerts;
-class BuildInfo;
-class Clock;
-class HttpTransport;
-class Navigator;
-class PhotoEncoder;
-class PhotoSource;
-class Pickers;
-class Progress;
-class PushService;
-class ResourceFiles;
-class SecureStore;
-class SettingsStore;
-class UrlOpener;
-} // namespace kova::platform
+#include <memory>
 
 namespace kova::shell {
-
-// The device and toolkit services the controllers use; main() passes the real
-// ones, tests their recording fakes.
-struct Platform
-{
-    platform::Navigator &navigator;
-    platform::Alerts &alerts;
-    platform::Progress &progress;
-    platform::Clock &clock;
-    platform::HttpTransport &transport;
-    platform::UrlOpener &urls;
-    platform::SecureStore &secureStore;
-    platform::SettingsStore &settings;
-    const platform::BuildInfo &build;
-    platform::Pickers &pickers;
-    const platform::ResourceFiles &resources;
-    // Photos for the message board; without them posting a photo says it cannot.
-    platform::PhotoSource *photos = nullptr;
-    platform::PhotoEncoder *photoEncoder = nullptr;
-    // The device's push service; none where the device has none (notices are off).
-    platform::PushService *push = nullptr;
-};
 
 // Everything that lives for the whole process. main() makes one; every test makes
 // its own, so nothing leaks from one test into the next.
@@ -79,6 +44,8 @@ public:
     order::CustomerStruct &customers() { return m_customers; }
     order::OrderCartStore &cart() { return m_cart; }
     push::PushReceiver &pushReceiver() { return m_pushReceiver; }
+    // The ways into another feature's screens.
+    context::Routes &routes() { return *m_routes; }
 
     // The start-up steps that come before the login screen shows.
     void startUp();
@@ -97,6 +64,7 @@ private:
     order::CustomerStruct m_customers;
     order::OrderCartStore m_cart;
     push::PushReceiver m_pushReceiver{*this};
+    std::unique_ptr<context::Routes> m_routes = context::makeRoutes(*this);
 };
 
 } // namespace kova::shell

@@ -1,10 +1,10 @@
 #include "CustomerPick.h"
 
+#include "context/AppContext.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
 #include "platform/ViewController.h"
-#include "shell/AppContext.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "Tool.h"
 
-#include "UserInfo.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/ReplyInterpreter.h"
+#include "store/UserInfo.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

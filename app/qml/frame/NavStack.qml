@@ -33,9 +33,13 @@ Item {
     function pushController(controller: ScreenController, animated: bool) {
         if (!controller)
             return
-        const component = Qt.createComponent("qrc:/qt/qml/Kova/" + controller.viewName + ".qml")
+        // The view is found by the controller's C++ type; a missing one is logged there.
+        const url = Views.urlFor(controller)
+        if (url.length === 0)
+            return
+        const component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
-            console.warn("cannot load view", controller.viewName, component.errorString())
+            console.error("cannot load view", url, component.errorString())
             return
         }
         controllers = controllers.concat([controller])

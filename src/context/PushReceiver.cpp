@@ -1,10 +1,10 @@
 #include "PushReceiver.h"
 
-#include "PushApi.h"
+#include "context/AppContext.h"
+#include "gateway/PushApi.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/PushService.h"
-#include "shell/AppContext.h"
 
 namespace kova::push {
 

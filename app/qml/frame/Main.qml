@@ -154,9 +154,12 @@ ApplicationWindow {
         function showView(panel: ScreenController) {
             if (view)
                 view.destroy()
-            const component = Qt.createComponent("qrc:/qt/qml/Kova/" + panel.viewName + ".qml")
+            const url = Views.urlFor(panel)
+            if (url.length === 0)
+                return
+            const component = Qt.createComponent(url)
             if (component.status !== Component.Ready) {
-                console.warn("cannot load view", panel.viewName, component.errorString())
+                console.error("cannot load view", url, component.errorString())
                 return
             }
             view = component.createObject(sidePanel.contentItem, { controller: panel, screen: panel,

@@ -2,6 +2,7 @@
 
 #include "model/Numbers.h"
 #include "model/Uuid.h"
+#include "platform/Logging.h"
 #include "store/UserInfo.h"
 
 #include <QDebug>
@@ -79,9 +80,9 @@ void OrderCartStore::clear()
 
 bool OrderCartStore::canAddOrderValue(float added) const
 {
-    qDebug("creditValue:%f", double(m_creditValue));
-    qDebug("nowOrderValue:%f", double(m_nowOrderValue));
-    qDebug("newAddValue:%f", double(added));
+    qCDebug(lcCart, "creditValue:%f", double(m_creditValue));
+    qCDebug(lcCart, "nowOrderValue:%f", double(m_nowOrderValue));
+    qCDebug(lcCart, "newAddValue:%f", double(added));
     // NaN anywhere compares false, so an unreadable value is refused, never let through.
     return m_nowOrderValue + added <= m_creditValue;
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+
+#include <memory>
+
+struct QMetaObject;
+
+namespace kova::platform {
+class ViewController;
+}
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::context {
+
+// The ways from one feature's screens into another's. Features ask for these and
+// never make another feature's screens themselves; the composition root (root/)
+// answers them from each feature's screens header.
+class Routes
+{
+public:
+    virtual ~Routes() = default;
+
+    // Where placing an order starts (the order type choice), from home and the grid menu.
+    virtual std::unique_ptr<platform::ViewController> makeNewOrderScreen() = 0;
+    // The tab bar's message board and notice list tabs.
+    virtual std::unique_ptr<platform::ViewController> makeBoardRoot() = 0;
+    virtual std::unique_ptr<platform::ViewController> makePushListRoot() = 0;
+    // First screen of the order history query, from home.
+    virtual std::unique_ptr<platform::ViewController> makeOrderHistoryScreen() = 0;
+    // The visible stack back to its root without animation, then the order history over
+    // it: where a submission's order query leads.
+    virtual void openOrderHistory() = 0;
+};
+
+// The app's routes over `context`; made by the composition root.
+std::unique_ptr<Routes> makeRoutes(shell::AppContext &context);
+
+// Every screen controller type of every feature, for the app's check that each one has
+// a view; made by the composition root.
+QList<const QMetaObject *> allScreenTypes();
+
+} // namespace kova::context

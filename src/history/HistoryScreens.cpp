@@ -1,0 +1,19 @@
+#include "HistoryScreens.h"
+
+#include "OrderHistoryDetailViewController.h"
+#include "OrderHistoryViewController.h"
+
+namespace kova::history {
+
+QList<const QMetaObject *> screenTypes()
+{
+    return {&OrderHistoryViewController::staticMetaObject,
+            &OrderHistoryDetailViewController::staticMetaObject};
+}
+
+std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(shell::AppContext &context)
+{
+    return std::make_unique<OrderHistoryViewController>(context);
+}
+
+} // namespace kova::history

@@ -1,0 +1,69 @@
+#include "OrderScreens.h"
+
+#include "ChoiceMailViewController.h"
+#include "ChooseOrderTypeViewController.h"
+#include "ContractViewController.h"
+#include "EditOrderViewController.h"
+#include "EditSentMailViewController.h"
+#include "EnterNewAmountViewController.h"
+#include "EnterOrderInfoViewController.h"
+#include "ItemsViewController.h"
+#include "OrderCarViewController.h"
+#include "OrderConfirmViewController.h"
+#include "OrderPage1ViewController.h"
+#include "OrderPage2ViewController.h"
+#include "SendMailViewController.h"
+#include "model/OrderConfirm.h"
+#include "model/OrderCustomer.h"
+
+namespace kova::order {
+
+QList<const QMetaObject *> screenTypes()
+{
+    return {&ChoiceMailViewController::staticMetaObject,
+            &ChooseOrderTypeViewController::staticMetaObject,
+            &ContractViewController::staticMetaObject,
+            &EditOrderViewController::staticMetaObject,
+            &EditSentMailViewController::staticMetaObject,
+            &EnterNewAmountViewController::staticMetaObject,
+            &EnterOrderInfoViewController::staticMetaObject,
+            &ItemsViewController::staticMetaObject,
+            &OrderCarViewController::staticMetaObject,
+            &OrderConfirmViewController::staticMetaObject,
+            &OrderPage1ViewController::staticMetaObject,
+            &OrderPage2ViewController::staticMetaObject,
+            &SendMailViewController::staticMetaObject};
+}
+
+std::unique_ptr<platform::ViewController> makeNewOrderScreen(shell::AppContext &context)
+{
+    return std::make_unique<ChooseOrderTypeViewController>(context);
+}
+
+ContractOrderScreens makeContractOrderScreens(shell::AppContext &context,
+                                              const model::OrderCustomer &customer)
+{
+    ContractOrderScreens screens;
+    auto contracts = std::make_unique<ContractViewController>(context, customer);
+    auto cart = std::make_unique<OrderCarViewController>(context, customer);
+    contracts->setOrderCart(cart.get(), screens.cartWidth);
+    screens.main = std::move(contracts);
+    screens.cartPanel = std::move(cart);
+    return screens;
+}
+
+bool hasSendMailScreen()
+{
+    return true;
+}
+
+std::unique_ptr<platform::ViewController>
+makeSendMailScreen(shell::AppContext &context, const QList<model::OrderConfirm> &lines,
+                   std::function<void()> sentSuccess)
+{
+    auto screen = std::make_unique<SendMailViewController>(context, lines);
+    screen->setSentSuccessClosure(std::move(sentSuccess));
+    return screen;
+}
+
+} // namespace kova::order

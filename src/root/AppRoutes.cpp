@@ -1,0 +1,64 @@
+// The composition root: the one place that knows every feature. It answers the
+// routes between features and lists their screens.
+
+#include "board/BoardScreens.h"
+#include "context/AppContext.h"
+#include "context/Routes.h"
+#include "context/SharedScreens.h"
+#include "history/HistoryScreens.h"
+#include "order/OrderScreens.h"
+#include "platform/Navigator.h"
+#include "platform/ViewController.h"
+#include "push/PushScreens.h"
+#include "shell/ShellScreens.h"
+
+namespace kova::context {
+
+namespace {
+
+class AppRoutes : public Routes
+{
+public:
+    explicit AppRoutes(shell::AppContext &context) : m_context(context) {}
+
+    std::unique_ptr<platform::ViewController> makeNewOrderScreen() override
+    {
+        return order::makeNewOrderScreen(m_context);
+    }
+    std::unique_ptr<platform::ViewController> makeBoardRoot() override
+    {
+        return board::makeBoardRoot(m_context);
+    }
+    std::unique_ptr<platform::ViewController> makePushListRoot() override
+    {
+        return push::makePushListRoot(m_context);
+    }
+    std::unique_ptr<platform::ViewController> makeOrderHistoryScreen() override
+    {
+        return history::makeOrderHistoryScreen(m_context);
+    }
+    void openOrderHistory() override
+    {
+        m_context.navigator().popToRoot(false);
+        if (auto history = history::makeOrderHistoryScreen(m_context))
+            m_context.navigator().push(std::move(history));
+    }
+
+private:
+    shell::AppContext &m_context;
+};
+
+} // namespace
+
+std::unique_ptr<Routes> makeRoutes(shell::AppContext &context)
+{
+    return std::make_unique<AppRoutes>(context);
+}
+
+QList<const QMetaObject *> allScreenTypes()
+{
+    return sharedScreenTypes() + shell::screenTypes() + order::screenTypes() +
+           history::screenTypes() + board::screenTypes() + push::screenTypes();
+}
+
+} // namespace kova::context
