@@ -1,7 +1,7 @@
 #include "TestPlatform.h"
 #include "gateway/ReplyInterpreter.h"
 #include "model/OrderCustomer.h"
-#include "order/CustomerStruct.h"
+#include "context/CustomerStruct.h"
 
 #include <QDir>
 #include <QJsonArray>
