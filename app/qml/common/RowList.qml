@@ -7,6 +7,8 @@ ListView {
     signal rowTapped(int row)
     // A button inside a row: which row, and which of its buttons.
     signal rowButtonTapped(int row, string button)
+    // The row under a finger that is down, for lists that take taps for all their rows.
+    property int pressedRow: -1
     // Inside a page that scrolls as a whole, the list is as tall as its rows.
     property bool fitsContent: false
     interactive: !fitsContent

@@ -79,8 +79,22 @@ ScreenView {
                 decrementCurrentIndex()
         }
         // Rows are few and light: the view makes only those on screen and reuses
-        // them while the list scrolls.
+        // them while the list scrolls. One tap handler serves every row: it finds
+        // the row under the finger, so a row carries no input handling of its own.
         reuseItems: true
+        TapHandler {
+            id: rowTap
+            function rowAt(position: point): int {
+                const inList = rowTap.parent.mapToItem(list.contentItem, position)
+                return list.indexAt(inList.x, inList.y)
+            }
+            onPressedChanged: list.pressedRow = pressed ? rowAt(point.position) : -1
+            onTapped: (eventPoint) => {
+                const row = rowAt(eventPoint.position)
+                if (row >= 0)
+                    list.rowTapped(row)
+            }
+        }
         delegate: Rectangle {
             id: row
             required property int index
@@ -89,15 +103,13 @@ ScreenView {
             objectName: "selectRow_" + index
             width: ListView.view.width
             height: 66
-            color: tap.pressed || (row.ListView.isCurrentItem && row.ListView.view.activeFocus)
+            color: (row.ListView.view as RowList).pressedRow === index
+                   || (row.ListView.isCurrentItem && row.ListView.view.activeFocus)
                    ? "#e8ebef" : Theme.card
-            TapHandler {
-                id: tap
-                onTapped: (row.ListView.view as RowList).rowTapped(row.index)
-            }
             Text {
                 anchors { left: parent.left; right: parent.right; bottom: parent.verticalCenter; leftMargin: 16; rightMargin: 16; bottomMargin: 1 }
                 text: row.title
+                textFormat: Text.PlainText
                 color: Theme.text
                 font.pixelSize: 17
                 elide: Text.ElideRight
@@ -105,6 +117,7 @@ ScreenView {
             Text {
                 anchors { left: parent.left; right: parent.right; top: parent.verticalCenter; leftMargin: 16; rightMargin: 16; topMargin: 1 }
                 text: row.detail
+                textFormat: Text.PlainText
                 color: Theme.secondaryText
                 font.pixelSize: 13
                 elide: Text.ElideRight
