@@ -110,7 +110,7 @@ bool EnterOrderInfoViewController::placeEdited(const QString &proposed)
 
 void EnterOrderInfoViewController::orderTypeAction()
 {
-    const auto list = m_context.tool().loadTransportList(true, false);
+    const auto list = m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -135,7 +135,7 @@ void EnterOrderInfoViewController::info1Action()
 {
     qDebug() << "inco1Action";
     qDebug() << "get info1List";
-    const auto list = m_context.tool().loadInco1List(true, false);
+    const auto list = m_context.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep);
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -197,7 +197,8 @@ void EnterOrderInfoViewController::addToCartAction()
         m_context.alerts().inform(localized("下單數量超過上限"), QString());
         return;
     }
-    const auto transports = m_context.tool().loadTransportList(true, false);
+    const auto transports =
+        m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
     if (!transports) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;

@@ -18,9 +18,6 @@ namespace kova::order {
 
 namespace {
 // Row backgrounds and the order-query title, as red/green/blue fractions of the design.
-const QString successColor = QStringLiteral("#4381d6"); // 0.263, 0.507, 0.838
-const QString failureColor = QStringLiteral("#ec3c1a"); // 0.925, 0.235, 0.102
-const QString greenColor = QStringLiteral("#008f00");   // 0, 0.56, 0
 
 QString statusName(model::SapOrderStatus status)
 {
@@ -49,7 +46,7 @@ void OrderConfirmViewController::loaded()
     m_sendMailButtonViewShown = false;
     m_sendMailTitle = localized("發送通知");
     m_buttons = {QLatin1String(confirmButton)};
-    m_orderQueryColor = greenColor;
+    m_orderQueryStressed = false;
     reloadLines();
     emit stateChanged();
 }
@@ -78,9 +75,6 @@ void OrderConfirmViewController::reloadLines()
             {QStringLiteral("messageText"), success ? localized("訂單編號：") + line.sapOrderNo
                                             : fail  ? line.sapOrderError
                                                     : QString()},
-            {QStringLiteral("statusColor"), success ? successColor
-                                            : fail  ? failureColor
-                                                    : QString()},
         });
     }
     m_lines.setRows(rows);
@@ -96,13 +90,9 @@ void OrderConfirmViewController::orderAction()
     m_busy.show(localized("下單中…"));
     m_amountShown = false;
     emit stateChanged();
-    QPointer<OrderConfirmViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
         .createOrder(m_context.cart().cartConfirmLines(), this,
-                     [self](const gateway::ApiStatus &status, const auto &) {
-                         if (self)
-                             self->handleReply(status);
-                     });
+                     [this](const gateway::Reply<> &reply) { handleReply(reply.status); });
 }
 
 void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
@@ -135,15 +125,16 @@ void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
         allSuccess = allSuccess && success;
     }
     if (anySuccess) {
-        const auto members = m_context.tool().loadNoticeGroupList(true, false);
+        const auto members =
+            m_context.tool().loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep);
         m_sendMailButtonViewShown = members && !members->isEmpty();
     }
     if (allSuccess) {
         m_buttons = {QLatin1String(orderQueryButton), QLatin1String(closeButton)};
-        m_orderQueryColor = failureColor;
+        m_orderQueryStressed = true;
     } else {
         m_buttons = {QLatin1String(orderQueryButton), QLatin1String(editOrderButton)};
-        m_orderQueryColor = greenColor;
+        m_orderQueryStressed = false;
     }
     emit stateChanged();
 }
@@ -215,16 +206,16 @@ void OrderConfirmViewController::closeAction(const QString &sender)
     if (m_leaving)
         return;
     m_leaving = true;
-    bool hasUnsuccessfulLines = false;
+    Closed closed;
     for (const model::OrderConfirm &line : std::as_const(m_tableArray))
-        hasUnsuccessfulLines =
-            hasUnsuccessfulLines || line.orderStatus == model::SapOrderStatus::fail;
-    const bool editOrderPressed = sender == QLatin1String(editOrderButton);
-    const bool closePressed = sender == QLatin1String(closeButton);
+        closed.hasUnsuccessfulLines =
+            closed.hasUnsuccessfulLines || line.orderStatus == model::SapOrderStatus::fail;
+    closed.editOrderPressed = sender == QLatin1String(editOrderButton);
+    closed.closePressed = sender == QLatin1String(closeButton);
     SuccessClosure closure = m_successClosure;
     m_context.navigator().dismiss();
     if (closure)
-        closure(hasUnsuccessfulLines, editOrderPressed, closePressed);
+        closure(closed);
 }
 
 void OrderConfirmViewController::sentMailAction()

@@ -27,15 +27,22 @@ class OrderConfirmViewController : public kova::platform::ViewController
     Q_PROPERTY(QString amountText READ amountText NOTIFY stateChanged)
     Q_PROPERTY(bool amountShown READ amountShown NOTIFY stateChanged)
     Q_PROPERTY(QStringList buttons READ buttons NOTIFY stateChanged)
-    Q_PROPERTY(QString orderQueryColor READ orderQueryColor NOTIFY stateChanged)
+    // Every line was placed: the order query is the way on, and its button says so.
+    Q_PROPERTY(bool orderQueryStressed READ orderQueryStressed NOTIFY stateChanged)
     Q_PROPERTY(bool sendMailShown READ sendMailShown NOTIFY stateChanged)
     Q_PROPERTY(QString sendMailTitle READ sendMailTitle NOTIFY stateChanged)
     Q_PROPERTY(bool sendMailEnabled READ sendMailEnabled NOTIFY stateChanged)
     Q_PROPERTY(QAbstractItemModel *lines READ lines CONSTANT)
 
 public:
-    // (hasUnsuccessfulLines, editOrderPressed, closePressed)
-    using SuccessClosure = std::function<void(bool, bool, bool)>;
+    // How the confirmation was left.
+    struct Closed
+    {
+        bool hasUnsuccessfulLines = false;
+        bool editOrderPressed = false;
+        bool closePressed = false;
+    };
+    using SuccessClosure = std::function<void(const Closed &)>;
     using OrderQueryClosure = std::function<void()>;
 
     // Buttons of the row, by name.
@@ -60,7 +67,7 @@ public:
     QString amountText() const { return m_amountText; }
     bool amountShown() const { return m_amountShown; }
     QStringList buttons() const { return m_buttons; }
-    QString orderQueryColor() const { return m_orderQueryColor; }
+    bool orderQueryStressed() const { return m_orderQueryStressed; }
     bool sendMailShown() const;
     // Whether a placed line and notice-group members would offer the notice mail.
     bool sendMailButtonViewShown() const { return m_sendMailButtonViewShown; }
@@ -91,7 +98,7 @@ private:
     QString m_amountText;
     bool m_amountShown = true;
     QStringList m_buttons;
-    QString m_orderQueryColor;
+    bool m_orderQueryStressed = false;
     bool m_sendMailButtonViewShown = false;
     QString m_sendMailTitle;
     bool m_sendMailEnabled = true;
@@ -100,8 +107,7 @@ private:
     platform::RowsModel m_lines{{QStringLiteral("name"), QStringLiteral("orderNumberText"),
                                  QStringLiteral("priceText"), QStringLiteral("inco1Text"),
                                  QStringLiteral("amountText"), QStringLiteral("status"),
-                                 QStringLiteral("statusText"), QStringLiteral("messageText"),
-                                 QStringLiteral("statusColor")}};
+                                 QStringLiteral("statusText"), QStringLiteral("messageText")}};
 };
 
 } // namespace kova::order
