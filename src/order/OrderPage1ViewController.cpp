@@ -1,9 +1,7 @@
 #include "OrderPage1ViewController.h"
 
 #include "OrderPage2ViewController.h"
-#include "QuantityFilter.h"
 #include "gateway/AccountApi.h"
-#include "model/Numbers.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
@@ -13,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QJsonObject>
 #include <QPointer>
 #include <QThreadPool>
 
