@@ -11,15 +11,6 @@ ScreenView {
     leftBarText: qsTr("取消")
     onLeftBarTapped: controller.closeAction("cancel")
 
-    function tapButton(id: string) {
-        if (id === "confirm")
-            controller.orderAction()
-        else if (id === "orderQuery")
-            controller.orderQueryAction()
-        else
-            controller.closeAction(id)
-    }
-
     readonly property var buttonIds: controller.buttons
     readonly property var buttonTitles: ({
         "confirm": qsTr("確認下單"),
@@ -187,7 +178,7 @@ ScreenView {
                     title: view.buttonTitles[id] || id,
                     color: id === "confirm" ? "white" : id === "orderQuery" ? (view.controller.orderQueryStressed ? Theme.lineRefused : Theme.orderQuery) : Theme.primary
                 }))
-                onRowTapped: (row) => view.tapButton(view.controller.buttons[row])
+                onRowTapped: (row) => view.controller.buttonAction(row)
                 delegate: Button {
                     id: rowButton
                     required property int index

@@ -31,6 +31,21 @@ QString statusName(model::SapOrderStatus status)
     }
     return QStringLiteral("waitToOrder");
 }
+const char *buttonName(OrderConfirmViewController::Button button)
+{
+    using Screen = OrderConfirmViewController;
+    switch (button) {
+    case Screen::Button::confirm:
+        return Screen::confirmButton;
+    case Screen::Button::orderQuery:
+        return Screen::orderQueryButton;
+    case Screen::Button::close:
+        return Screen::closeButton;
+    case Screen::Button::editOrder:
+        break;
+    }
+    return Screen::editOrderButton;
+}
 } // namespace
 
 OrderConfirmViewController::OrderConfirmViewController(shell::AppContext &context, QObject *parent)
@@ -45,7 +60,7 @@ void OrderConfirmViewController::loaded()
     setTitle(localized("確認下單"));
     m_sendMailButtonViewShown = false;
     m_sendMailTitle = localized("發送通知");
-    m_buttons = {QLatin1String(confirmButton)};
+    m_buttons = {Button::confirm};
     m_orderQueryStressed = false;
     reloadLines();
     emit stateChanged();
@@ -84,7 +99,7 @@ void OrderConfirmViewController::orderAction()
 {
     // One submission per screen: the button leaves the row with the reply, and a
     // tap that slips in while the request runs goes nowhere.
-    if (m_submitting || !m_buttons.contains(QLatin1String(confirmButton)))
+    if (m_submitting || !m_buttons.contains(Button::confirm))
         return;
     m_submitting = true;
     m_busy.show(localized("下單中…"));
@@ -130,10 +145,10 @@ void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
         m_sendMailButtonViewShown = members && !members->isEmpty();
     }
     if (allSuccess) {
-        m_buttons = {QLatin1String(orderQueryButton), QLatin1String(closeButton)};
+        m_buttons = {Button::orderQuery, Button::close};
         m_orderQueryStressed = true;
     } else {
-        m_buttons = {QLatin1String(orderQueryButton), QLatin1String(editOrderButton)};
+        m_buttons = {Button::orderQuery, Button::editOrder};
         m_orderQueryStressed = false;
     }
     emit stateChanged();
@@ -187,6 +202,32 @@ void OrderConfirmViewController::rebuildCart()
         remaining.append(copy);
     }
     m_context.cart().setCartOrders(remaining);
+}
+
+QStringList OrderConfirmViewController::buttons() const
+{
+    QStringList names;
+    for (const Button button : m_buttons)
+        names << QLatin1String(buttonName(button));
+    return names;
+}
+
+void OrderConfirmViewController::buttonAction(int index)
+{
+    if (index < 0 || index >= m_buttons.size())
+        return;
+    switch (m_buttons.at(index)) {
+    case Button::confirm:
+        orderAction();
+        break;
+    case Button::orderQuery:
+        orderQueryAction();
+        break;
+    case Button::close:
+    case Button::editOrder:
+        closeAction(QLatin1String(buttonName(m_buttons.at(index))));
+        break;
+    }
 }
 
 void OrderConfirmViewController::orderQueryAction()

@@ -45,7 +45,8 @@ public:
     using SuccessClosure = std::function<void(const Closed &)>;
     using OrderQueryClosure = std::function<void()>;
 
-    // Buttons of the row, by name.
+    // Buttons of the row; `buttons` gives the view their names.
+    enum class Button { confirm, orderQuery, close, editOrder };
     static constexpr char confirmButton[] = "confirm";
     static constexpr char orderQueryButton[] = "orderQuery";
     static constexpr char closeButton[] = "close";
@@ -66,7 +67,7 @@ public:
     const QList<model::OrderConfirm> &tableArray() const { return m_tableArray; }
     QString amountText() const { return m_amountText; }
     bool amountShown() const { return m_amountShown; }
-    QStringList buttons() const { return m_buttons; }
+    QStringList buttons() const;
     bool orderQueryStressed() const { return m_orderQueryStressed; }
     bool sendMailShown() const;
     // Whether a placed line and notice-group members would offer the notice mail.
@@ -75,6 +76,8 @@ public:
     bool sendMailEnabled() const { return m_sendMailEnabled; }
     QAbstractItemModel *lines() { return &m_lines; }
 
+    // A tap on the button at that position of the row.
+    Q_INVOKABLE void buttonAction(int index);
     Q_INVOKABLE void orderAction();
     Q_INVOKABLE void orderQueryAction();
     // `sender`: closeButton, editOrderButton or cancelItem.
@@ -97,7 +100,7 @@ private:
     OrderQueryClosure m_orderQueryClosure;
     QString m_amountText;
     bool m_amountShown = true;
-    QStringList m_buttons;
+    QList<Button> m_buttons;
     bool m_orderQueryStressed = false;
     bool m_sendMailButtonViewShown = false;
     QString m_sendMailTitle;
