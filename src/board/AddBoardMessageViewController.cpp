@@ -34,35 +34,31 @@ void AddBoardMessageViewController::sendAction()
         if (!self)
             return;
         gateway::BoardApi(self->m_context.gateway(), self->m_context.userInfo())
-            .addBoardMsg(boardId, content, photo, self,
-                         [self](const gateway::ApiStatus &status, const auto &) {
-                             if (!self)
-                                 return;
-                             self->m_compose.finishSending();
-                             const platform::AlertButton::Style plain =
-                                 platform::AlertButton::Style::Default;
-                             if (!status.isSuccess || !status.returnJson) {
-                                 self->m_context.alerts().show({localized("新增失敗"),
-                                                                status.message,
-                                                                {{localized("確定"), plain, {}}},
-                                                                std::nullopt});
-                                 return;
-                             }
-                             // The navigator outlives this screen; the callback is taken out first
-                             // because dismissing deletes the screen.
-                             platform::Navigator *navigator = &self->m_context.navigator();
-                             std::function<void()> success = self->m_successBlock;
-                             self->m_context.alerts().show(
-                                 {localized("新增成功"),
-                                  QString(),
-                                  {{localized("確定"), plain,
-                                    [self, navigator, success](const QString &) {
-                                        if (!self)
-                                            return;
-                                        navigator->dismiss(success);
-                                    }}},
-                                  std::nullopt});
-                         });
+            .addBoardMsg(boardId, content, photo, self, [self](const gateway::Reply<> &reply) {
+                const gateway::ApiStatus &status = reply.status;
+                self->m_compose.finishSending();
+                const platform::AlertButton::Style plain = platform::AlertButton::Style::Default;
+                if (!status.isSuccess || !status.returnJson) {
+                    self->m_context.alerts().show({localized("新增失敗"),
+                                                   status.message,
+                                                   {{localized("確定"), plain, {}}},
+                                                   std::nullopt});
+                    return;
+                }
+                // The navigator outlives this screen; the callback is taken out first
+                // because dismissing deletes the screen.
+                platform::Navigator *navigator = &self->m_context.navigator();
+                std::function<void()> success = self->m_successBlock;
+                self->m_context.alerts().show({localized("新增成功"),
+                                               QString(),
+                                               {{localized("確定"), plain,
+                                                 [self, navigator, success](const QString &) {
+                                                     if (!self)
+                                                         return;
+                                                     navigator->dismiss(success);
+                                                 }}},
+                                               std::nullopt});
+            });
     });
 }
 

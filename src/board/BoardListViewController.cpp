@@ -30,8 +30,9 @@ void BoardListViewController::headerRefresh()
     const quint64 generation = ++m_generation;
     QPointer<BoardListViewController> self(this);
     gateway::BoardApi(m_context.gateway(), m_context.userInfo())
-        .getBoardsList(this, [self, generation](const gateway::ApiStatus &status, const auto &) {
-            if (!self || self->m_generation != generation)
+        .getBoardsList(this, [self, generation](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
+            if (self->m_generation != generation)
                 return;
             // A failure leaves the list empty without a word; pulling again retries.
             QJsonArray boards;

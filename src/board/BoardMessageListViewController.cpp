@@ -66,8 +66,9 @@ void BoardMessageListViewController::fetch(const QString &startRow)
     QPointer<BoardMessageListViewController> self(this);
     gateway::BoardApi(m_context.gateway(), m_context.userInfo())
         .getBoardMsgList(m_boardId.value_or(QString()), startRow, this,
-                         [self, generation](const gateway::ApiStatus &status, const auto &) {
-                             if (!self || self->m_generation != generation)
+                         [self, generation](const gateway::Reply<> &reply) {
+                             const gateway::ApiStatus &status = reply.status;
+                             if (self->m_generation != generation)
                                  return;
                              self->pageArrived(status);
                          });
@@ -97,7 +98,7 @@ void BoardMessageListViewController::menuAction(int row)
         return;
     QPointer<BoardMessageListViewController> self(this);
     askAndDelete(
-        [self, msgId](const QObject *receiver, gateway::GatewayClient::Completion done) {
+        [self, msgId](const QObject *receiver, gateway::Done<> done) {
             gateway::BoardApi(self->m_context.gateway(), self->m_context.userInfo())
                 .deleteBoardMsg(msgId, receiver, std::move(done));
         },

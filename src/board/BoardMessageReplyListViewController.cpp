@@ -53,9 +53,9 @@ void BoardMessageReplyListViewController::headerRefresh()
     QPointer<BoardMessageReplyListViewController> self(this);
     gateway::BoardApi(m_context.gateway(), m_context.userInfo())
         .getBoardReplyMsgList(
-            textOf(message, key::msgId), this,
-            [self, generation](const gateway::ApiStatus &status, const auto &) {
-                if (!self || self->m_generation != generation)
+            textOf(message, key::msgId), this, [self, generation](const gateway::Reply<> &reply) {
+                const gateway::ApiStatus &status = reply.status;
+                if (self->m_generation != generation)
                     return;
                 QString why;
                 const auto replies =
@@ -113,24 +113,21 @@ void BoardMessageReplyListViewController::sendAction()
         if (!self)
             return;
         gateway::BoardApi(self->m_context.gateway(), self->m_context.userInfo())
-            .addBoardReplyMsg(
-                msgId, content, photo, self,
-                [self](const gateway::ApiStatus &status, const auto &) {
-                    if (!self)
-                        return;
-                    self->m_compose.finishSending();
-                    if (!status.isSuccess || !status.returnJson) {
-                        self->m_context.alerts().show(
-                            {localized("新增失敗"), status.message, {okButton()}, std::nullopt});
-                        return;
-                    }
-                    // The photo stays chosen for the next reply.
-                    self->m_compose.setText(QString());
-                    self->m_showEndAfterLoad = true;
+            .addBoardReplyMsg(msgId, content, photo, self, [self](const gateway::Reply<> &reply) {
+                const gateway::ApiStatus &status = reply.status;
+                self->m_compose.finishSending();
+                if (!status.isSuccess || !status.returnJson) {
                     self->m_context.alerts().show(
-                        {localized("新增成功"), QString(), {okButton()}, std::nullopt});
-                    self->headerRefresh();
-                });
+                        {localized("新增失敗"), status.message, {okButton()}, std::nullopt});
+                    return;
+                }
+                // The photo stays chosen for the next reply.
+                self->m_compose.setText(QString());
+                self->m_showEndAfterLoad = true;
+                self->m_context.alerts().show(
+                    {localized("新增成功"), QString(), {okButton()}, std::nullopt});
+                self->headerRefresh();
+            });
     });
 }
 
@@ -145,7 +142,7 @@ void BoardMessageReplyListViewController::menuAction(int row)
         return;
     QPointer<BoardMessageReplyListViewController> self(this);
     askAndDelete(
-        [self, replyId](const QObject *receiver, gateway::GatewayClient::Completion done) {
+        [self, replyId](const QObject *receiver, gateway::Done<> done) {
             gateway::BoardApi(self->m_context.gateway(), self->m_context.userInfo())
                 .deleteBoardReplyMsg(replyId, receiver, std::move(done));
         },

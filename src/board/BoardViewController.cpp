@@ -26,9 +26,8 @@ void BoardViewController::askAndDelete(DeleteOperation operation, std::function<
         if (!self)
             return;
         self->m_progress.show();
-        operation(self, [self, removed](const gateway::ApiStatus &status, const auto &) {
-            if (!self)
-                return;
+        operation(self, [self, removed](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
             self->m_progress.dismiss();
             if (!status.isSuccess || !status.returnJson) {
                 self->m_context.alerts().show(

@@ -52,8 +52,7 @@ protected:
     // Deletion of a message or reply: the sheet "刪除留言" ("取消", "刪除"), then
     // `operation` under the progress indicator; "已刪除留言" with the server's message,
     // whose "確定" runs `removed`, or "無法刪除" and nothing changes.
-    using DeleteOperation =
-        std::function<void(const QObject *receiver, gateway::GatewayClient::Completion done)>;
+    using DeleteOperation = std::function<void(const QObject *receiver, gateway::Done<> done)>;
     void askAndDelete(DeleteOperation operation, std::function<void()> removed);
 
     // Whether the logged-in user wrote it: "createUser" equals the user id, also when

@@ -16,12 +16,10 @@ void loadCustomersFor(platform::ViewController &screen, shell::AppContext &conte
     QPointer<platform::ViewController> self(&screen);
     shell::AppContext *ctx = &context;
     context.customers().loadCustomerList(
-        &screen, [self, ctx, done = std::move(done)](
-                     bool, const std::optional<CustomerStruct::CustomerList> &list) {
-            if (!self)
-                return;
+        &screen, [self, ctx, done = std::move(done)](const auto &reply) {
+            // The load calls back only while the screen is there.
             if (done)
-                done(list);
+                done(reply.value);
             const auto &shared = ctx->customers().customerList();
             if (!self || !shared || !shared->isEmpty() || ctx->navigator().top() != self)
                 return;

@@ -105,11 +105,11 @@ void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompl
         .clientList(
             nullptr,
             [self, guard, hasReceiver, generation, reading,
-             completion = std::move(completion)](const gateway::ApiStatus &status, const auto &) {
+             completion = std::move(completion)](const gateway::Reply<> &reply) {
                 if (!self || self->m_generation != generation)
                     return;
                 std::optional<CustomerList> loaded;
-                if (status.isSuccess && status.returnJson) {
+                if (reply.status.isSuccess) {
                     CustomerList list = std::exchange(*reading, {});
                     list.squeeze();
                     self->m_customerList = list;
@@ -118,7 +118,7 @@ void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompl
                 }
                 if ((hasReceiver && !guard) || !completion)
                     return;
-                completion(loaded.has_value(), loaded);
+                completion({reply.status, std::move(loaded)});
             },
             std::move(customers));
 }

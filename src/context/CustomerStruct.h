@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomerIndex.h"
+#include "gateway/ApiStatus.h"
 #include "model/OrderCustomer.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 
 namespace kova::gateway {
 class GatewayClient;
-struct ApiStatus;
 struct ReplyListReading;
 } // namespace kova::gateway
 namespace kova::store {
@@ -30,8 +30,8 @@ class CustomerStruct : public QObject
 
 public:
     using CustomerList = QList<model::OrderCustomer>;
-    using CustomerListCompletion =
-        std::function<void(bool loaded, const std::optional<CustomerList> &list)>;
+    // The value is the list this load brought, absent when it brought none.
+    using CustomerListCompletion = gateway::Done<std::optional<CustomerList>>;
 
     CustomerStruct(gateway::GatewayClient &client, store::UserInfo &userInfo,
                    QObject *parent = nullptr)
@@ -62,8 +62,7 @@ public:
     // cart's `creditValue` (0 when missing or not a number), unless the credit was set
     // again after the query started. `done` runs once unless `receiver` is gone.
     void queryCustomerCredit(const model::OrderCustomer &customer, OrderCartStore &cart,
-                             const QObject *receiver,
-                             std::function<void(const gateway::ApiStatus &)> done);
+                             const QObject *receiver, gateway::Done<> done);
 
     // Reads the customers of a "clientList" reply into `into` while the reply is read,
     // so the list is never held twice.

@@ -93,7 +93,7 @@ std::optional<QString> decodeReplyText(const QByteArray &body, const QByteArray 
     return text;
 }
 
-std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, bool wait)
+std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, Fetch fetch)
 {
     QJsonObject params{{QStringLiteral("userID"), m_userInfo.userIdOrEmpty()}};
     const QString vkorg = m_userInfo.vkorg.value_or(QString());
@@ -103,7 +103,7 @@ std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, bool wai
         params.insert(QStringLiteral("ngrName"), vkorg);
 
     const QString name = referenceListName(kind);
-    if (!wait) {
+    if (fetch == Fetch::Send) {
         m_client.call(name, params, nullptr, {});
         return std::nullopt;
     }
@@ -127,14 +127,14 @@ std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, bool wai
 }
 
 template <typename Record>
-std::optional<QList<Record>> Tool::load(ReferenceListKind kind,
-                                        std::optional<QList<Record>> &memory, bool wait, bool reset)
+std::optional<QList<Record>>
+Tool::load(ReferenceListKind kind, std::optional<QList<Record>> &memory, Fetch fetch, Cache cache)
 {
-    if (reset)
+    if (cache == Cache::Drop)
         memory.reset();
     if (memory)
         return memory;
-    const std::optional<QString> text = fetchReferenceList(kind, wait);
+    const std::optional<QString> text = fetchReferenceList(kind, fetch);
     if (!text || text->isEmpty())
         return std::nullopt;
     const std::optional<QJsonValue> json = gateway::parseJson(text->toUtf8());
@@ -149,29 +149,29 @@ std::optional<QList<Record>> Tool::load(ReferenceListKind kind,
     return list;
 }
 
-std::optional<QList<model::Inco1>> Tool::loadInco1List(bool wait, bool reset)
+std::optional<QList<model::Inco1>> Tool::loadInco1List(Fetch fetch, Cache cache)
 {
-    return load(ReferenceListKind::Inco1, m_inco1List, wait, reset);
+    return load(ReferenceListKind::Inco1, m_inco1List, fetch, cache);
 }
 
-std::optional<QList<model::Transport>> Tool::loadTransportList(bool wait, bool reset)
+std::optional<QList<model::Transport>> Tool::loadTransportList(Fetch fetch, Cache cache)
 {
-    return load(ReferenceListKind::Transport, m_transportList, wait, reset);
+    return load(ReferenceListKind::Transport, m_transportList, fetch, cache);
 }
 
-std::optional<QList<model::OrderType>> Tool::loadOrderTypeList(bool wait, bool reset)
+std::optional<QList<model::OrderType>> Tool::loadOrderTypeList(Fetch fetch, Cache cache)
 {
-    return load(ReferenceListKind::OrderType, m_orderTypeList, wait, reset);
+    return load(ReferenceListKind::OrderType, m_orderTypeList, fetch, cache);
 }
 
-std::optional<QList<model::Tvstz>> Tool::loadTvstzList(bool wait, bool reset)
+std::optional<QList<model::Tvstz>> Tool::loadTvstzList(Fetch fetch, Cache cache)
 {
-    return load(ReferenceListKind::Tvstz, m_tvstzList, wait, reset);
+    return load(ReferenceListKind::Tvstz, m_tvstzList, fetch, cache);
 }
 
-std::optional<QList<model::NoticeGroup>> Tool::loadNoticeGroupList(bool wait, bool reset)
+std::optional<QList<model::NoticeGroup>> Tool::loadNoticeGroupList(Fetch fetch, Cache cache)
 {
-    return load(ReferenceListKind::NoticeGroup, m_noticeGroupList, wait, reset);
+    return load(ReferenceListKind::NoticeGroup, m_noticeGroupList, fetch, cache);
 }
 
 void Tool::warmUpReferenceLists()
@@ -179,14 +179,14 @@ void Tool::warmUpReferenceLists()
     // The group belongs to the sales organisation; without one there is nothing to ask
     // for, but the last user's group must not be kept either.
     if (m_userInfo.vkorg)
-        loadNoticeGroupList(false, true);
+        loadNoticeGroupList(Fetch::Send, Cache::Drop);
     else
         m_noticeGroupList.reset();
-    loadInco1List(false, true);
-    fetchReferenceList(ReferenceListKind::Inco2, false);
-    loadTransportList(false, true);
-    loadOrderTypeList(false, true);
-    loadTvstzList(false, true);
+    loadInco1List(Fetch::Send, Cache::Drop);
+    fetchReferenceList(ReferenceListKind::Inco2, Fetch::Send);
+    loadTransportList(Fetch::Send, Cache::Drop);
+    loadOrderTypeList(Fetch::Send, Cache::Drop);
+    loadTvstzList(Fetch::Send, Cache::Drop);
 }
 
 } // namespace kova::store

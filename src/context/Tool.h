@@ -26,6 +26,11 @@ enum class ReferenceListKind { Inco1, Inco2, Transport, OrderType, Tvstz, Notice
 
 QString referenceListName(ReferenceListKind kind);
 
+// A list that must be fetched first: the caller waits for it, or only sends the request.
+enum class Fetch { Wait, Send };
+// A list held in memory: used, or dropped so that it is fetched anew.
+enum class Cache { Keep, Drop };
+
 // The reply text of a list fetch, decoded by the charset the reply declares. ISO 8859-1
 // when none is declared, except for a JSON media type, which is UTF-8 by definition.
 // Nothing when the charset is unknown or the bytes are not valid in it.
@@ -44,18 +49,18 @@ public:
     {
     }
 
-    // Asks the gateway for one list. Without `wait` the request goes out and nothing is
-    // returned. With `wait` the caller blocks until the reply is in or the transport gives
-    // up; the reply text comes back only when its "returnCode" is the string "00".
-    std::optional<QString> fetchReferenceList(ReferenceListKind kind, bool wait);
+    // Asks the gateway for one list. With Fetch::Send the request goes out and nothing is
+    // returned. With Fetch::Wait the caller blocks until the reply is in or the transport
+    // gives up; the reply text comes back only when its "returnCode" is the string "00".
+    std::optional<QString> fetchReferenceList(ReferenceListKind kind, Fetch fetch);
 
-    // The in-memory list, fetched first when there is none. `reset` forgets the list
-    // first; without `wait` a request is only sent and nothing is returned.
-    std::optional<QList<model::Inco1>> loadInco1List(bool wait, bool reset);
-    std::optional<QList<model::Transport>> loadTransportList(bool wait, bool reset);
-    std::optional<QList<model::OrderType>> loadOrderTypeList(bool wait, bool reset);
-    std::optional<QList<model::Tvstz>> loadTvstzList(bool wait, bool reset);
-    std::optional<QList<model::NoticeGroup>> loadNoticeGroupList(bool wait, bool reset);
+    // The in-memory list, fetched first when there is none. Cache::Drop forgets the list
+    // first; with Fetch::Send a request is only sent and nothing is returned.
+    std::optional<QList<model::Inco1>> loadInco1List(Fetch fetch, Cache cache);
+    std::optional<QList<model::Transport>> loadTransportList(Fetch fetch, Cache cache);
+    std::optional<QList<model::OrderType>> loadOrderTypeList(Fetch fetch, Cache cache);
+    std::optional<QList<model::Tvstz>> loadTvstzList(Fetch fetch, Cache cache);
+    std::optional<QList<model::NoticeGroup>> loadNoticeGroupList(Fetch fetch, Cache cache);
 
     // After a login: forget every list and request each one again without waiting, so the
     // first screen that needs a list fetches the new user's.
@@ -64,7 +69,7 @@ public:
 private:
     template <typename Record>
     std::optional<QList<Record>> load(ReferenceListKind kind, std::optional<QList<Record>> &memory,
-                                      bool wait, bool reset);
+                                      Fetch fetch, Cache cache);
 
     gateway::GatewayClient &m_client;
     UserInfo &m_userInfo;

@@ -19,6 +19,33 @@ ShippingRoute ShippingRoute::fromReply(const QJsonObject &reply)
             model::stringOrEmpty(tvstz, model::keys::route)};
 }
 
+std::optional<ShippingRoute> ShippingRoute::completeFromReply(const QJsonObject &reply)
+{
+    const QJsonObject tvstz = reply.value(QLatin1String("tvstz")).toObject();
+    if (!tvstz.value(model::keys::vstel).isString() || !tvstz.value(model::keys::route).isString())
+        return std::nullopt;
+    return fromReply(reply);
+}
+
+namespace {
+std::optional<QString> textOf(const QJsonValue &v)
+{
+    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+} // namespace
+
+LoginAccount LoginAccount::fromReply(const QJsonObject &reply)
+{
+    const QJsonObject user = reply.value(QLatin1String("appUserInfo")).toObject();
+    return {textOf(user.value(QLatin1String("userID"))),
+            textOf(user.value(QLatin1String("userName"))),
+            textOf(user.value(QLatin1String("email"))),
+            textOf(reply.value(QLatin1String("bukrs"))),
+            textOf(reply.value(QLatin1String("vkorg"))),
+            textOf(reply.value(QLatin1String("bukrsName"))),
+            textOf(reply.value(QLatin1String("vkorgName")))};
+}
+
 QJsonObject AccountApi::loginParameters(const QString &userName, const QString &password)
 {
     return {{QStringLiteral("user_name"), userName},
@@ -47,26 +74,38 @@ QJsonObject AccountApi::tvstzParameters(const QString &userId, const model::Orde
             {QStringLiteral("pWerks"), customer.vkorg}};
 }
 
+void AccountApi::login(const QString &userName, const QString &password, const QObject *receiver,
+                       Done<LoginAccount> done)
+{
+    m_client.call(QLatin1String(api::login), loginParameters(userName, password), receiver,
+                  decoded(std::move(done), [](const ApiStatus &status) {
+                      return LoginAccount::fromReply(status.object());
+                  }));
+}
+
 void AccountApi::modAppPwd(const QString &password, const QString &newPassword,
-                           const QObject *receiver, GatewayClient::Completion done)
+                           const QObject *receiver, Done<> done)
 {
     m_client.call(QLatin1String(api::modAppPwd),
                   modAppPwdParameters(m_userInfo.userId(), password, newPassword), receiver,
-                  std::move(done));
+                  statusOnly(std::move(done)));
 }
 
-void AccountApi::clientList(const QObject *receiver, GatewayClient::Completion done,
+void AccountApi::clientList(const QObject *receiver, Done<> done,
                             std::optional<ReplyListReading> customers)
 {
     m_client.call(QLatin1String(api::clientList), clientListParameters(m_userInfo.userIdOrEmpty()),
-                  receiver, std::move(done), std::move(customers));
+                  receiver, statusOnly(std::move(done)), {.list = std::move(customers)});
 }
 
 void AccountApi::getTvstz(const model::OrderCustomer &customer, const QObject *receiver,
-                          GatewayClient::Completion done)
+                          Done<std::optional<ShippingRoute>> done)
 {
     m_client.call(QLatin1String(api::getTvstz),
-                  tvstzParameters(m_userInfo.userIdOrEmpty(), customer), receiver, std::move(done));
+                  tvstzParameters(m_userInfo.userIdOrEmpty(), customer), receiver,
+                  decoded(std::move(done), [](const ApiStatus &status) {
+                      return ShippingRoute::completeFromReply(status.object());
+                  }));
 }
 
 } // namespace kova::gateway

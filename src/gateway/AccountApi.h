@@ -24,8 +24,29 @@ struct ShippingRoute
 
     // Both string-or-empty; a reply without "tvstz" gives two empty texts.
     static ShippingRoute fromReply(const QJsonObject &reply);
+    // Both texts, or nothing when either is missing or not a text: an order cannot be
+    // shipped on half a route.
+    static std::optional<ShippingRoute> completeFromReply(const QJsonObject &reply);
 
     friend bool operator==(const ShippingRoute &, const ShippingRoute &) = default;
+};
+
+// The user as "login" describes them; a member is absent where the reply has no text.
+struct LoginAccount
+{
+    // Under "appUserInfo".
+    std::optional<QString> userId;
+    std::optional<QString> userName;
+    std::optional<QString> email;
+    // At the top level of the reply.
+    std::optional<QString> bukrs;
+    std::optional<QString> vkorg;
+    std::optional<QString> bukrsName;
+    std::optional<QString> vkorgName;
+
+    static LoginAccount fromReply(const QJsonObject &reply);
+
+    friend bool operator==(const LoginAccount &, const LoginAccount &) = default;
 };
 
 // Account operations and the customer and shipping-point queries. Cheap to make:
@@ -48,13 +69,16 @@ public:
     // "ZSD_GET_TVSTZ": the customer's sales organisation travels as "pWerks".
     static QJsonObject tvstzParameters(const QString &userId, const model::OrderCustomer &customer);
 
+    void login(const QString &userName, const QString &password, const QObject *receiver,
+               Done<LoginAccount> done);
     void modAppPwd(const QString &password, const QString &newPassword, const QObject *receiver,
-                   GatewayClient::Completion done);
+                   Done<> done);
     // The customers ("custList") go to `customers` as they are read.
-    void clientList(const QObject *receiver, GatewayClient::Completion done,
+    void clientList(const QObject *receiver, Done<> done,
                     std::optional<ReplyListReading> customers = std::nullopt);
+    // The route when the reply is a success and names both texts.
     void getTvstz(const model::OrderCustomer &customer, const QObject *receiver,
-                  GatewayClient::Completion done);
+                  Done<std::optional<ShippingRoute>> done);
 
 private:
     GatewayClient &m_client;

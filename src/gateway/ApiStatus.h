@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kova::gateway {
@@ -21,6 +22,25 @@ struct ApiStatus
 
     bool operator==(const ApiStatus &) const = default;
 };
+
+// The value of an operation whose status says all there is to know.
+struct NoValue
+{
+    bool operator==(const NoValue &) const = default;
+};
+
+// What every operation completes with: the status, and the value its operation class
+// read out of the reply. The value is the default one unless the status is a success.
+template <typename T = NoValue> struct Reply
+{
+    ApiStatus status;
+    T value{};
+
+    bool operator==(const Reply &) const = default;
+};
+
+// The completion of an operation; runs once, on the main thread.
+template <typename T = NoValue> using Done = std::function<void(const Reply<T> &)>;
 
 namespace codes {
 inline constexpr char16_t clientFailure[] = u"9999";

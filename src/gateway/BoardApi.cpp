@@ -37,7 +37,7 @@ QString BoardApi::userId() const
 void BoardApi::getBoardsList(const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::boardsList), QJsonObject{{QStringLiteral("userID"), userId()}},
-                  receiver, std::move(done));
+                  receiver, statusOnly(std::move(done)));
 }
 
 void BoardApi::getBoardMsgList(const QString &boardId, const QString &startRow,
@@ -46,7 +46,7 @@ void BoardApi::getBoardMsgList(const QString &boardId, const QString &startRow,
     m_client.call(
         QLatin1String(api::boardMsgList),
         QJsonObject{{QStringLiteral("boardID"), boardId}, {QStringLiteral("startRow"), startRow}},
-        receiver, std::move(done));
+        receiver, statusOnly(std::move(done)));
 }
 
 QJsonObject BoardApi::postParams(const char *idKey, const QString &id, const QString &content,
@@ -62,7 +62,7 @@ void BoardApi::addBoardMsg(const QString &boardId, const QString &content, const
                            const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::addBoardMsg), postParams("boardID", boardId, content, photo),
-                  receiver, std::move(done));
+                  receiver, statusOnly(std::move(done)));
 }
 
 void BoardApi::deleteBoardMsg(const QString &msgId, const QObject *receiver, Completion done)
@@ -70,20 +70,21 @@ void BoardApi::deleteBoardMsg(const QString &msgId, const QObject *receiver, Com
     m_client.call(
         QLatin1String(api::deleteBoardMsg),
         QJsonObject{{QStringLiteral("msgID"), msgId}, {QStringLiteral("userID"), userId()}},
-        receiver, std::move(done));
+        receiver, statusOnly(std::move(done)));
 }
 
 void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::boardReplyMsgList),
-                  QJsonObject{{QStringLiteral("msgID"), msgId}}, receiver, std::move(done));
+                  QJsonObject{{QStringLiteral("msgID"), msgId}}, receiver,
+                  statusOnly(std::move(done)));
 }
 
 void BoardApi::addBoardReplyMsg(const QString &msgId, const QString &content, const QString &photo,
                                 const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::addBoardReplyMsg), postParams("msgID", msgId, content, photo),
-                  receiver, std::move(done));
+                  receiver, statusOnly(std::move(done)));
 }
 
 void BoardApi::deleteBoardReplyMsg(const QString &replyId, const QObject *receiver, Completion done)
@@ -91,7 +92,7 @@ void BoardApi::deleteBoardReplyMsg(const QString &replyId, const QObject *receiv
     m_client.call(
         QLatin1String(api::deleteBoardReplyMsg),
         QJsonObject{{QStringLiteral("remsgID"), replyId}, {QStringLiteral("userID"), userId()}},
-        receiver, std::move(done));
+        receiver, statusOnly(std::move(done)));
 }
 
 } // namespace kova::gateway

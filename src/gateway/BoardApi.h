@@ -39,7 +39,7 @@ std::optional<QJsonArray> acceptedList(const ApiStatus &status, const QString &k
 class BoardApi
 {
 public:
-    using Completion = GatewayClient::Completion;
+    using Completion = Done<>;
 
     BoardApi(GatewayClient &client, const store::UserInfo &userInfo)
         : m_client(client), m_userInfo(userInfo)

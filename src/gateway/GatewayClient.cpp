@@ -87,12 +87,21 @@ void GatewayClient::log(const QString &what, const QString &apiName,
     qCDebug(lcGateway).noquote() << what << apiName << "parameters" << QString::fromUtf8(shown);
 }
 
+GatewayClient::Completion statusOnly(Done<> done)
+{
+    return [done = std::move(done)](const Reply<GatewayClient::Exchange> &reply) {
+        if (done)
+            done({reply.status, {}});
+    };
+}
+
 platform::HttpRequest GatewayClient::gatewayRequest(const QString &apiName,
-                                                    const std::optional<QJsonObject> &params) const
+                                                    const std::optional<QJsonObject> &params,
+                                                    CallOptions::Kind kind) const
 {
     platform::HttpRequest request;
     request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
-    const bool submission = apiName == QLatin1String(orderSubmissionApi);
+    const bool submission = kind == CallOptions::Kind::OrderSubmission;
     request.body = envelope(apiName, params, submission);
     request.headers = {{"Content-Type", "application/json"}};
     request.sendAtMostOnce = submission;
@@ -113,25 +122,24 @@ void logReply(const QString &apiName, const platform::HttpExchange &exchange,
 } // namespace
 
 void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject> &params,
-                         const QObject *receiver, Completion done,
-                         std::optional<ReplyListReading> list)
+                         const QObject *receiver, Completion done, CallOptions options)
 {
     log(QStringLiteral("request"), apiName, params);
     QPointer<const QObject> guard(receiver);
     const bool hasReceiver = receiver != nullptr;
-    const bool submission = apiName == QLatin1String(orderSubmissionApi);
+    const bool submission = options.kind == CallOptions::Kind::OrderSubmission;
     if (submission && !m_submissionGuard.admit()) {
         if (done)
-            done(SubmissionGuard::refusal(), std::nullopt);
+            done({SubmissionGuard::refusal(), std::nullopt});
         return;
     }
-    const platform::HttpRequest request = gatewayRequest(apiName, params);
+    const platform::HttpRequest request = gatewayRequest(apiName, params, options.kind);
     if (submission)
         m_submissionGuard.markSent();
     QPointer<GatewayClient> self(this);
     m_transport.post(request, [self, submission, guard, hasReceiver, apiName,
                                done = std::move(done),
-                               list = std::move(list)](const platform::HttpExchange &ex) {
+                               list = std::move(options.list)](const platform::HttpExchange &ex) {
         const ApiStatus status = list ? interpretReply(ex, *list) : interpretReply(ex);
         logReply(apiName, ex, status);
         // The guard learns the outcome even when the screen that asked is gone.
@@ -140,7 +148,7 @@ void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject
         if (hasReceiver && !guard)
             return;
         if (done)
-            done(status, ex);
+            done({status, ex});
     });
 }
 
@@ -161,7 +169,7 @@ void GatewayClient::postForm(const QString &path, const QList<QPair<QString, QSt
         if (hasReceiver && !guard)
             return;
         if (done)
-            done(status, ex);
+            done({status, ex});
     });
 }
 
@@ -187,7 +195,7 @@ platform::HttpExchange GatewayClient::callAndWait(const QString &apiName,
                                                   const std::optional<QJsonObject> &params)
 {
     log(QStringLiteral("request (waiting)"), apiName, params);
-    return m_transport.postAndWait(gatewayRequest(apiName, params));
+    return m_transport.postAndWait(gatewayRequest(apiName, params, CallOptions::Kind::Query));
 }
 
 } // namespace kova::gateway

@@ -29,7 +29,19 @@ struct GatewayConfig
 };
 
 inline constexpr char gatewayPath[] = "/kovagateway/api/kovaGWService";
-inline constexpr char orderSubmissionApi[] = "ZSD_CREATE_EIP_ORDER2";
+
+// How a gateway call goes out.
+struct CallOptions
+{
+    enum class Kind {
+        Query,
+        // Through the submission guard, with a compact body, sent at most once.
+        OrderSubmission,
+    };
+    Kind kind = Kind::Query;
+    // That list of the reply goes to its reader instead of `returnJson`.
+    std::optional<ReplyListReading> list;
+};
 
 // The one HTTP client of the process: every gateway operation, the two form
 // endpoints and the version check go through it.
@@ -38,8 +50,9 @@ class GatewayClient : public QObject
     Q_OBJECT
 
 public:
-    using Completion =
-        std::function<void(const ApiStatus &status, const std::optional<platform::HttpExchange> &)>;
+    // The exchange a status was read from; none when the call never went out.
+    using Exchange = std::optional<platform::HttpExchange>;
+    using Completion = Done<Exchange>;
     using ExchangeCompletion = std::function<void(const platform::HttpExchange &)>;
 
     GatewayClient(platform::HttpTransport &transport, platform::Clock &clock, GatewayConfig config,
@@ -56,11 +69,9 @@ public:
     static QString passwordDigest(const QString &password);
 
     // Runs a gateway operation. `done` runs once, on the main thread, unless `receiver`
-    // (the calling screen) is gone by then.
-    // With `list`, that list of the reply goes to its reader instead of `returnJson`.
+    // (the calling screen) is gone by then: a completion need not check for it again.
     void call(const QString &apiName, const std::optional<QJsonObject> &params,
-              const QObject *receiver, Completion done,
-              std::optional<ReplyListReading> list = std::nullopt);
+              const QObject *receiver, Completion done, CallOptions options = {});
     // Posts form fields to a path on the gateway host; same reply handling.
     void postForm(const QString &path, const QList<QPair<QString, QString>> &fields,
                   const QObject *receiver, Completion done);
@@ -71,12 +82,13 @@ public:
     platform::HttpExchange callAndWait(const QString &apiName,
                                        const std::optional<QJsonObject> &params);
 
-    // Every order submission through call() passes it.
+    // Every call made as an order submission passes it.
     SubmissionGuard &submissionGuard() { return m_submissionGuard; }
 
 private:
     platform::HttpRequest gatewayRequest(const QString &apiName,
-                                         const std::optional<QJsonObject> &params) const;
+                                         const std::optional<QJsonObject> &params,
+                                         CallOptions::Kind kind) const;
     void log(const QString &what, const QString &apiName,
              const std::optional<QJsonObject> &params) const;
 
@@ -85,6 +97,24 @@ private:
     GatewayConfig m_config;
     SubmissionGuard m_submissionGuard;
 };
+
+// A completion for call() that hands `done` the status and what `decode` reads out of a
+// successful reply (`decode` takes the status and gives the value).
+template <typename T, typename Decode>
+GatewayClient::Completion decoded(Done<T> done, Decode decode)
+{
+    return [done = std::move(done), decode = std::move(decode)](const auto &reply) {
+        if (!done)
+            return;
+        Reply<T> out{reply.status, {}};
+        if (reply.status.isSuccess)
+            out.value = decode(reply.status);
+        done(out);
+    };
+}
+
+// A completion for call() that hands on the status alone.
+GatewayClient::Completion statusOnly(Done<> done);
 
 // Parameters as the debug console may show them: password values masked.
 QJsonObject maskedForLog(const QJsonObject &params);

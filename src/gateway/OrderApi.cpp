@@ -101,49 +101,50 @@ QString OrderApi::userId() const
 void OrderApi::getMatnrPrice(const model::Order *order, const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::matnrPrice), orderparams::matnrPrice(userId(), order),
-                  receiver, std::move(done));
+                  receiver, statusOnly(std::move(done)));
 }
 
 void OrderApi::getCustContract2(const QString &kunnr, const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::custContract2),
                   orderparams::custContract2(userId(), kunnr, m_clock.now().date()), receiver,
-                  std::move(done));
+                  statusOnly(std::move(done)));
 }
 
 void OrderApi::getCustContract1(const QString &vbeln, const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::custContract1), orderparams::custContract1(userId(), vbeln),
-                  receiver, std::move(done));
+                  receiver, statusOnly(std::move(done)));
 }
 
 void OrderApi::getCustomerCredit(const model::OrderCustomer &customer, const QObject *receiver,
                                  Completion done)
 {
     m_client.call(QLatin1String(api::customerCredit),
-                  orderparams::customerCredit(userId(), customer), receiver, std::move(done));
+                  orderparams::customerCredit(userId(), customer), receiver,
+                  statusOnly(std::move(done)));
 }
 
 void OrderApi::createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,
                            Completion done)
 {
-    // GatewayClient::call runs every submission through its guard and writes the
-    // compact body.
+    // As a submission the call goes through the guard, with the compact body, at most once.
     m_client.call(QLatin1String(api::createOrder),
                   orderparams::createOrder(userId(), m_userInfo.email.value_or(QString()), lines),
-                  receiver, std::move(done));
+                  receiver, statusOnly(std::move(done)),
+                  {.kind = CallOptions::Kind::OrderSubmission});
 }
 
 void OrderApi::queryOrder(const OrderQuery &query, const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::queryOrder), orderparams::queryOrder(query), receiver,
-                  std::move(done));
+                  statusOnly(std::move(done)));
 }
 
 void OrderApi::getSalesOrder(const QString &vbeln, const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::salesOrder), orderparams::salesOrder(userId(), vbeln),
-                  receiver, std::move(done));
+                  receiver, statusOnly(std::move(done)));
 }
 
 void OrderApi::modifySalesOrder(const QString &vbeln, float quantity, const QObject *receiver,
@@ -151,13 +152,13 @@ void OrderApi::modifySalesOrder(const QString &vbeln, float quantity, const QObj
 {
     m_client.call(QLatin1String(api::salesOrderModify),
                   orderparams::salesOrderModify(userId(), vbeln, quantity), receiver,
-                  std::move(done));
+                  statusOnly(std::move(done)));
 }
 
 void OrderApi::sendMail(const QJsonArray &sendMailList, const QObject *receiver, Completion done)
 {
     m_client.call(QLatin1String(api::sendMail), orderparams::sendMail(sendMailList), receiver,
-                  std::move(done));
+                  statusOnly(std::move(done)));
 }
 
 } // namespace kova::gateway

@@ -69,7 +69,7 @@ QJsonObject sendMail(const QJsonArray &sendMailList);
 class OrderApi
 {
 public:
-    using Completion = GatewayClient::Completion;
+    using Completion = Done<>;
 
     OrderApi(GatewayClient &client, const store::UserInfo &userInfo, const platform::Clock &clock)
         : m_client(client), m_userInfo(userInfo), m_clock(clock)

@@ -14,8 +14,7 @@ QString PushApi::historyUserId(const store::UserInfo &userInfo)
     return userInfo.pushToken().value_or(QString());
 }
 
-void PushApi::pushRegistration(const QString &token, const QObject *receiver,
-                               std::function<void(const gateway::ApiStatus &status)> done)
+void PushApi::pushRegistration(const QString &token, const QObject *receiver, gateway::Done<> done)
 {
     const QList<QPair<QString, QString>> fields{
         {QStringLiteral("token"), token},
@@ -23,12 +22,11 @@ void PushApi::pushRegistration(const QString &token, const QObject *receiver,
         {QStringLiteral("os"), QStringLiteral("0")},
     };
     m_client.postForm(QLatin1String(pushRegistrationPath), fields, receiver,
-                      [&userInfo = m_userInfo, token,
-                       done = std::move(done)](const gateway::ApiStatus &status, const auto &) {
-                          if (status.isSuccess && status.returnJson)
+                      [&userInfo = m_userInfo, token, done = std::move(done)](const auto &reply) {
+                          if (reply.status.isSuccess)
                               userInfo.setPushToken(token);
                           if (done)
-                              done(status);
+                              done({reply.status, {}});
                       });
 }
 
@@ -40,17 +38,14 @@ void PushApi::userPushHistory(const QString &lastNewsId, const QObject *receiver
         {QStringLiteral("lastNewsId"), lastNewsId},
     };
     m_client.postForm(QLatin1String(userPushHistoryPath), fields, receiver,
-                      [done = std::move(done)](const gateway::ApiStatus &status, const auto &) {
+                      gateway::decoded(std::move(done), [](const gateway::ApiStatus &status) {
                           QList<model::UserPushHistory> page;
-                          if (status.isSuccess && status.returnJson) {
-                              const QJsonArray list =
-                                  status.object().value(QLatin1String("pushList")).toArray();
-                              for (const QJsonValue &v : list)
-                                  page.append(model::UserPushHistory::fromJson(v));
-                          }
-                          if (done)
-                              done(status, page);
-                      });
+                          const QJsonArray list =
+                              status.object().value(QLatin1String("pushList")).toArray();
+                          for (const QJsonValue &v : list)
+                              page.append(model::UserPushHistory::fromJson(v));
+                          return page;
+                      }));
 }
 
 } // namespace kova::push

@@ -21,10 +21,9 @@ inline constexpr char pushRegistrationPath[] = "/kovagw/kovaapi.asmx/pushRegistr
 class PushApi
 {
 public:
-    // `page` holds the notices under "pushList" when the status is a success with a
-    // JSON reply; it is empty otherwise.
-    using HistoryCompletion = std::function<void(const gateway::ApiStatus &status,
-                                                 const QList<model::UserPushHistory> &page)>;
+    // The value holds the notices under "pushList" when the status is a success; it is
+    // empty otherwise.
+    using HistoryCompletion = gateway::Done<QList<model::UserPushHistory>>;
 
     PushApi(gateway::GatewayClient &client, store::UserInfo &userInfo)
         : m_client(client), m_userInfo(userInfo)
@@ -37,8 +36,7 @@ public:
 
     // "pushRegistration": the device's token for the login name typed at login; "os" is
     // always "0". On success with a JSON reply the token is kept as "pushToken".
-    void pushRegistration(const QString &token, const QObject *receiver,
-                          std::function<void(const gateway::ApiStatus &status)> done);
+    void pushRegistration(const QString &token, const QObject *receiver, gateway::Done<> done);
 
     // "userPushHistory": the notices after `lastNewsId`, the newest when it is empty.
     void userPushHistory(const QString &lastNewsId, const QObject *receiver,

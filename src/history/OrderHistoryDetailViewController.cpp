@@ -108,25 +108,23 @@ void OrderHistoryDetailViewController::change(float quantity, const QString &suc
     m_busy.show(localized("送出中…"));
     QPointer<OrderHistoryDetailViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .modifySalesOrder(
-            m_orderHistory.vbeln, quantity, this,
-            [self, successTitle, failureTitle](const gateway::ApiStatus &status, const auto &) {
-                if (!self)
-                    return;
-                self->m_busy.dismiss();
-                if (status.isSuccess && status.returnJson)
-                    self->m_context.alerts().show(
-                        {successTitle,
-                         status.message,
-                         {{localized("確定"), platform::AlertButton::Style::Cancel,
-                           [self](const QString &) {
-                               if (self)
-                                   self->reload();
-                           }}},
-                         {}});
-                else
-                    self->m_context.alerts().inform(failureTitle, status.message);
-            });
+        .modifySalesOrder(m_orderHistory.vbeln, quantity, this,
+                          [self, successTitle, failureTitle](const gateway::Reply<> &reply) {
+                              const gateway::ApiStatus &status = reply.status;
+                              self->m_busy.dismiss();
+                              if (status.isSuccess && status.returnJson)
+                                  self->m_context.alerts().show(
+                                      {successTitle,
+                                       status.message,
+                                       {{localized("確定"), platform::AlertButton::Style::Cancel,
+                                         [self](const QString &) {
+                                             if (self)
+                                                 self->reload();
+                                         }}},
+                                       {}});
+                              else
+                                  self->m_context.alerts().inform(failureTitle, status.message);
+                          });
 }
 
 void OrderHistoryDetailViewController::reload()
@@ -135,19 +133,17 @@ void OrderHistoryDetailViewController::reload()
     m_busy.show(localized("讀取訂單中…"));
     QPointer<OrderHistoryDetailViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .getSalesOrder(
-            m_orderHistory.vbeln, this, [self](const gateway::ApiStatus &status, const auto &) {
-                if (!self)
-                    return;
-                self->m_busy.dismiss();
-                if (status.isSuccess && status.returnJson) {
-                    self->m_orderHistory = model::OrderHistroy::fromJson(
-                        status.object().value(QLatin1String("order")));
-                    self->buildRows();
-                } else {
-                    self->m_context.alerts().inform(localized("加载失败"), status.message);
-                }
-            });
+        .getSalesOrder(m_orderHistory.vbeln, this, [self](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
+            self->m_busy.dismiss();
+            if (status.isSuccess && status.returnJson) {
+                self->m_orderHistory =
+                    model::OrderHistroy::fromJson(status.object().value(QLatin1String("order")));
+                self->buildRows();
+            } else {
+                self->m_context.alerts().inform(localized("加载失败"), status.message);
+            }
+        });
 }
 
 } // namespace kova::history

@@ -195,9 +195,8 @@ void OrderHistoryViewController::runQuery()
     }
     QPointer<OrderHistoryViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .queryOrder(query, this, [self](const gateway::ApiStatus &status, const auto &) {
-            if (!self)
-                return;
+        .queryOrder(query, this, [self](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
             if (status.isSuccess && status.returnJson) {
                 QList<model::OrderHistroy> rows;
                 const QJsonArray list = status.object().value(QLatin1String("orderList")).toArray();

@@ -26,8 +26,9 @@ ChoiceMailViewController::ChoiceMailViewController(shell::AppContext &context,
 void ChoiceMailViewController::loaded()
 {
     setTitle(localized("選擇人員"));
-    m_mailArray =
-        m_context.tool().loadNoticeGroupList(true, false).value_or(QList<model::NoticeGroup>());
+    m_mailArray = m_context.tool()
+                      .loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep)
+                      .value_or(QList<model::NoticeGroup>());
     for (const model::NoticeGroup &m : std::as_const(m_mailArray))
         if (isRequired(m))
             m_rowsMembers.append(m);

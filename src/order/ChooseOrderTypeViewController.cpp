@@ -41,8 +41,7 @@ void ChooseOrderTypeViewController::loadCustomers()
     loadCustomersFor(*this, m_context, [this](const auto &list) {
         if (list && !list->isEmpty())
             m_filterCustomerListArray.showAll(m_context.customers().customerIndex());
-        if (m_selectDataViewController)
-            m_selectDataViewController->reset();
+        m_pick.reset();
         m_busy.dismiss();
     });
 }
@@ -61,31 +60,19 @@ void ChooseOrderTypeViewController::contractOrderAction()
 
 void ChooseOrderTypeViewController::presentCustomerPick(Kind kind)
 {
-    if (m_context.navigator().top() != this)
-        return; // one pick at a time
-    auto pick = std::make_unique<SelectDataViewController>(
-        m_context.navigator(), localized("選擇客戶"), localized("輸入客戶名稱 or 客戶編號"));
-    pick->setDelegate(this);
-    pick->setShowReload(true);
-    QPointer<ChooseOrderTypeViewController> self(this);
-    m_tappedCustomer.reset();
-    connect(pick.get(), &SelectDataViewController::rowTapped, this, [this](int row) {
-        if (row >= 0 && row < m_filterCustomerListArray.size())
-            m_tappedCustomer = m_filterCustomerListArray.at(row);
-    });
-    pick->setSuccess([self, kind](int) {
-        if (self)
-            self->customerPicked(kind);
-    });
-    m_selectDataViewController = pick.get();
-    m_context.navigator().present(std::move(pick), platform::Navigator::Presentation::Modal);
+    m_pick.present(
+        this, m_context.navigator(), localized("選擇客戶"), localized("輸入客戶名稱 or 客戶編號"),
+        ListPick<model::OrderCustomer>::Reload::Shown,
+        [this](int row) -> std::optional<model::OrderCustomer> {
+            if (row < 0 || row >= m_filterCustomerListArray.size())
+                return std::nullopt;
+            return m_filterCustomerListArray.at(row);
+        },
+        [this, kind](const model::OrderCustomer &customer) { customerPicked(kind, customer); });
 }
 
-void ChooseOrderTypeViewController::customerPicked(Kind kind)
+void ChooseOrderTypeViewController::customerPicked(Kind kind, const model::OrderCustomer &customer)
 {
-    if (!m_tappedCustomer)
-        return;
-    const model::OrderCustomer customer = *std::exchange(m_tappedCustomer, std::nullopt);
     // A new customer starts without credit until its query answers, and with an empty cart value.
     m_context.cart().setCreditValue(0);
     m_context.cart().setNowOrderValue(0);
@@ -120,14 +107,14 @@ void ChooseOrderTypeViewController::filterRows(SelectDataViewController &searchF
                                                const QString &text)
 {
     if (m_filterCustomerListArray.filter(m_context.customers(), searchField, text))
-        reloadPickRows();
+        m_pick.reloadData();
 }
 
 void ChooseOrderTypeViewController::resetRows()
 {
     if (const auto &index = m_context.customers().customerIndex()) {
         m_filterCustomerListArray.showAll(index);
-        reloadPickRows();
+        m_pick.reloadData();
     }
 }
 
@@ -135,12 +122,6 @@ void ChooseOrderTypeViewController::reloadRows()
 {
     m_busy.show(localized("讀取客戶資料中…"));
     loadCustomers();
-}
-
-void ChooseOrderTypeViewController::reloadPickRows()
-{
-    if (m_selectDataViewController)
-        m_selectDataViewController->reloadData();
 }
 
 } // namespace kova::order

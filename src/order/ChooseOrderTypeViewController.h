@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListPick.h"
 #include "context/CustomerPick.h"
 #include "context/SelectDataViewController.h"
 #include "model/OrderCustomer.h"
@@ -36,10 +37,7 @@ public:
     {
         return m_filterCustomerListArray.toList();
     }
-    SelectDataViewController *selectDataViewController() const
-    {
-        return m_selectDataViewController;
-    }
+    SelectDataViewController *selectDataViewController() const { return m_pick.list(); }
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;
@@ -51,16 +49,12 @@ private:
     enum class Kind { Normal, Contract };
     void loadCustomers();
     void presentCustomerPick(Kind kind);
-    void customerPicked(Kind kind);
-    void reloadPickRows();
+    void customerPicked(Kind kind, const model::OrderCustomer &customer);
 
     shell::AppContext &m_context;
     platform::ProgressHold m_busy;
     CustomerRows m_filterCustomerListArray;
-    // The pick list on show, if any; the navigator owns it.
-    QPointer<SelectDataViewController> m_selectDataViewController;
-    // The customer as shown when tapped; the list may change before the pick list has gone.
-    std::optional<model::OrderCustomer> m_tappedCustomer;
+    ListPick<model::OrderCustomer> m_pick;
 };
 
 } // namespace kova::order

@@ -71,9 +71,8 @@ void ContractViewController::queryCredit()
     m_busy.show(localized("查詢信用額度中…"));
     QPointer<ContractViewController> self(this);
     m_context.customers().queryCustomerCredit(
-        m_order.orderCustomer, m_context.cart(), this, [self](const gateway::ApiStatus &status) {
-            if (!self)
-                return;
+        m_order.orderCustomer, m_context.cart(), this, [self](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
             self->m_busy.dismiss();
             if (!status.isSuccess || !status.returnJson) {
                 self->failAndLeave(localized("無法取得信用額度"), status.message);
@@ -88,34 +87,31 @@ void ContractViewController::loadContracts()
     m_busy.show(localized("讀取合約中…"));
     QPointer<ContractViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .getCustContract2(
-            m_order.orderCustomer.kunnr, this,
-            [self](const gateway::ApiStatus &status, const auto &) {
-                if (!self)
-                    return;
-                self->m_busy.dismiss();
-                const QJsonValue list = status.object().value(QLatin1String("custContract2List"));
-                // A missing list is no contract; anything but a list is a reply we
-                // cannot read.
-                if (!status.isSuccess || !status.returnJson ||
-                    (!list.isUndefined() && !list.isArray())) {
-                    self->failAndLeave(localized("無法取得合同清單"),
-                                       status.isSuccess ? localized("合約資料格式錯誤")
-                                                        : status.message);
-                    return;
-                }
-                QList<model::Contract2> contracts;
-                for (const QJsonValue &entry : list.toArray()) {
-                    // A line without a contract number cannot be ordered against.
-                    if (!entry.isObject())
-                        continue;
-                    model::Contract2 c = model::Contract2::fromJson(entry);
-                    if (!c.vbeln.isEmpty())
-                        contracts.append(c);
-                }
-                self->m_contractsArray = contracts;
-                self->rebuildRows();
-            });
+        .getCustContract2(m_order.orderCustomer.kunnr, this, [self](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
+            self->m_busy.dismiss();
+            const QJsonValue list = status.object().value(QLatin1String("custContract2List"));
+            // A missing list is no contract; anything but a list is a reply we
+            // cannot read.
+            if (!status.isSuccess || !status.returnJson ||
+                (!list.isUndefined() && !list.isArray())) {
+                self->failAndLeave(localized("無法取得合同清單"),
+                                   status.isSuccess ? localized("合約資料格式錯誤")
+                                                    : status.message);
+                return;
+            }
+            QList<model::Contract2> contracts;
+            for (const QJsonValue &entry : list.toArray()) {
+                // A line without a contract number cannot be ordered against.
+                if (!entry.isObject())
+                    continue;
+                model::Contract2 c = model::Contract2::fromJson(entry);
+                if (!c.vbeln.isEmpty())
+                    contracts.append(c);
+            }
+            self->m_contractsArray = contracts;
+            self->rebuildRows();
+        });
 }
 
 void ContractViewController::rebuildRows()
@@ -127,7 +123,7 @@ void ContractViewController::rebuildRows()
             seen.insert(c.vbeln);
             numbers << c.vbeln;
         }
-    const auto types = m_context.tool().loadOrderTypeList(true, false);
+    const auto types = m_context.tool().loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep);
     if (!types)
         return; // the rows stay as they were
     QList<model::Contract2> rows;

@@ -158,7 +158,8 @@ void EditOrderViewController::pickRecord(const QString &title,
 void EditOrderViewController::editTransName()
 {
     pickRecord(
-        localized("選擇車船別"), m_context.tool().loadTransportList(true, false),
+        localized("選擇車船別"),
+        m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep),
         m_order.transport.transName, [](const model::Transport &t) { return t.transName; },
         [](model::Order &o, const model::Transport &t) { o.transport = t; });
 }
@@ -166,7 +167,8 @@ void EditOrderViewController::editTransName()
 void EditOrderViewController::editBezei()
 {
     pickRecord(
-        localized("選擇交貨方式"), m_context.tool().loadInco1List(true, false),
+        localized("選擇交貨方式"),
+        m_context.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep),
         m_order.orderItem.inco1Bezei, [](const model::Inco1 &i) { return i.bezei; },
         [](model::Order &o, const model::Inco1 &i) {
             // The row, the cart cell and the SAP lines all show the method picked here.

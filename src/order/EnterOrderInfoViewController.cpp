@@ -111,7 +111,7 @@ bool EnterOrderInfoViewController::placeEdited(const QString &proposed)
 
 void EnterOrderInfoViewController::orderTypeAction()
 {
-    const auto list = m_context.tool().loadTransportList(true, false);
+    const auto list = m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -136,7 +136,7 @@ void EnterOrderInfoViewController::info1Action()
 {
     qCDebug(lcOrderFlow) << "inco1Action";
     qCDebug(lcOrderFlow) << "get info1List";
-    const auto list = m_context.tool().loadInco1List(true, false);
+    const auto list = m_context.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep);
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -198,7 +198,8 @@ void EnterOrderInfoViewController::addToCartAction()
         m_context.alerts().inform(localized("下單數量超過上限"), QString());
         return;
     }
-    const auto transports = m_context.tool().loadTransportList(true, false);
+    const auto transports =
+        m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
     if (!transports) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;

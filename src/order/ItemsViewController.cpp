@@ -43,48 +43,47 @@ void ItemsViewController::loadItems()
     m_busy.show(localized("讀取物料中…"));
     QPointer<ItemsViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .getCustContract1(
-            m_order.contract2.vbeln, this, [self](const gateway::ApiStatus &status, const auto &) {
-                if (!self)
-                    return;
-                self->m_busy.dismiss();
-                const QJsonValue list = status.object().value(QLatin1String("custContract1List"));
-                if (!status.isSuccess || !status.returnJson ||
-                    (!list.isUndefined() && !list.isArray())) {
-                    QPointer<ItemsViewController> screen = self;
-                    self->m_context.alerts().show(
-                        {localized("無法取得物料清單"),
-                         status.isSuccess ? localized("物料資料格式錯誤") : status.message,
-                         {{localized("確定"), platform::AlertButton::Style::Cancel,
-                           [screen](const QString &) {
-                               if (screen && screen->m_context.navigator().top() == screen)
-                                   screen->m_context.navigator().pop();
-                           }}},
-                         {}});
-                    return;
-                }
-                const QList<model::Inco1> inco1s = self->m_context.tool()
-                                                       .loadInco1List(true, false)
-                                                       .value_or(QList<model::Inco1>());
-                QList<model::OrderItem> items;
-                for (const QJsonValue &entry : list.toArray()) {
-                    // Without a material there is nothing to order.
-                    if (!entry.isObject())
-                        continue;
-                    model::OrderItem item = model::OrderItem::fromJson(entry);
-                    if (item.matnr.isEmpty())
-                        continue;
-                    for (const model::Inco1 &i : inco1s)
-                        if (i.inco1 == item.inco1) {
-                            item.inco1Bezei = i.bezei;
-                            break;
-                        }
-                    items.append(item);
-                }
-                self->m_itemsArray = items;
-                self->m_loaded = true;
-                self->showItems();
-            });
+        .getCustContract1(m_order.contract2.vbeln, this, [self](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
+            self->m_busy.dismiss();
+            const QJsonValue list = status.object().value(QLatin1String("custContract1List"));
+            if (!status.isSuccess || !status.returnJson ||
+                (!list.isUndefined() && !list.isArray())) {
+                QPointer<ItemsViewController> screen = self;
+                self->m_context.alerts().show(
+                    {localized("無法取得物料清單"),
+                     status.isSuccess ? localized("物料資料格式錯誤") : status.message,
+                     {{localized("確定"), platform::AlertButton::Style::Cancel,
+                       [screen](const QString &) {
+                           if (screen && screen->m_context.navigator().top() == screen)
+                               screen->m_context.navigator().pop();
+                       }}},
+                     {}});
+                return;
+            }
+            const QList<model::Inco1> inco1s =
+                self->m_context.tool()
+                    .loadInco1List(store::Fetch::Wait, store::Cache::Keep)
+                    .value_or(QList<model::Inco1>());
+            QList<model::OrderItem> items;
+            for (const QJsonValue &entry : list.toArray()) {
+                // Without a material there is nothing to order.
+                if (!entry.isObject())
+                    continue;
+                model::OrderItem item = model::OrderItem::fromJson(entry);
+                if (item.matnr.isEmpty())
+                    continue;
+                for (const model::Inco1 &i : inco1s)
+                    if (i.inco1 == item.inco1) {
+                        item.inco1Bezei = i.bezei;
+                        break;
+                    }
+                items.append(item);
+            }
+            self->m_itemsArray = items;
+            self->m_loaded = true;
+            self->showItems();
+        });
 }
 
 void ItemsViewController::showItems()

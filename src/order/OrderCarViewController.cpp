@@ -136,19 +136,18 @@ void OrderCarViewController::presentConfirmation()
     m_presenting = false;
     auto confirm = std::make_unique<OrderConfirmViewController>(m_context);
     QPointer<OrderCarViewController> self(this);
-    confirm->setSuccessClosure(
-        [self](bool hasUnsuccessfulLines, bool editOrderPressed, bool closePressed) {
-            if (!self)
-                return;
-            if (hasUnsuccessfulLines)
-                self->takeCartOrders();
-            // Placed lines have used up credit on SAP's side.
-            self->refreshCredit();
-            if (editOrderPressed)
-                self->m_context.navigator().openRightPanel();
-            else if (closePressed)
-                self->leaveFlow();
-        });
+    confirm->setSuccessClosure([self](const OrderConfirmViewController::Closed &closed) {
+        if (!self)
+            return;
+        if (closed.hasUnsuccessfulLines)
+            self->takeCartOrders();
+        // Placed lines have used up credit on SAP's side.
+        self->refreshCredit();
+        if (closed.editOrderPressed)
+            self->m_context.navigator().openRightPanel();
+        else if (closed.closePressed)
+            self->leaveFlow();
+    });
     shell::AppContext &ctx = m_context;
     confirm->setOrderQueryClosure([&ctx] { ctx.routes().openOrderHistory(); });
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);

@@ -18,9 +18,6 @@ namespace kova::order {
 
 namespace {
 // Row backgrounds and the order-query title, as red/green/blue fractions of the design.
-const QString successColor = QStringLiteral("#4381d6"); // 0.263, 0.507, 0.838
-const QString failureColor = QStringLiteral("#ec3c1a"); // 0.925, 0.235, 0.102
-const QString greenColor = QStringLiteral("#008f00");   // 0, 0.56, 0
 
 QString statusName(model::SapOrderStatus status)
 {
@@ -33,6 +30,21 @@ QString statusName(model::SapOrderStatus status)
         break;
     }
     return QStringLiteral("waitToOrder");
+}
+const char *buttonName(OrderConfirmViewController::Button button)
+{
+    using Screen = OrderConfirmViewController;
+    switch (button) {
+    case Screen::Button::confirm:
+        return Screen::confirmButton;
+    case Screen::Button::orderQuery:
+        return Screen::orderQueryButton;
+    case Screen::Button::close:
+        return Screen::closeButton;
+    case Screen::Button::editOrder:
+        break;
+    }
+    return Screen::editOrderButton;
 }
 } // namespace
 
@@ -48,8 +60,8 @@ void OrderConfirmViewController::loaded()
     setTitle(localized("確認下單"));
     m_sendMailButtonViewShown = false;
     m_sendMailTitle = localized("發送通知");
-    m_buttons = {QLatin1String(confirmButton)};
-    m_orderQueryColor = greenColor;
+    m_buttons = {Button::confirm};
+    m_orderQueryStressed = false;
     reloadLines();
     emit stateChanged();
 }
@@ -78,9 +90,6 @@ void OrderConfirmViewController::reloadLines()
             {QStringLiteral("messageText"), success ? localized("訂單編號：") + line.sapOrderNo
                                             : fail  ? line.sapOrderError
                                                     : QString()},
-            {QStringLiteral("statusColor"), success ? successColor
-                                            : fail  ? failureColor
-                                                    : QString()},
         });
     }
     m_lines.setRows(rows);
@@ -90,19 +99,15 @@ void OrderConfirmViewController::orderAction()
 {
     // One submission per screen: the button leaves the row with the reply, and a
     // tap that slips in while the request runs goes nowhere.
-    if (m_submitting || !m_buttons.contains(QLatin1String(confirmButton)))
+    if (m_submitting || !m_buttons.contains(Button::confirm))
         return;
     m_submitting = true;
     m_busy.show(localized("下單中…"));
     m_amountShown = false;
     emit stateChanged();
-    QPointer<OrderConfirmViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
         .createOrder(m_context.cart().cartConfirmLines(), this,
-                     [self](const gateway::ApiStatus &status, const auto &) {
-                         if (self)
-                             self->handleReply(status);
-                     });
+                     [this](const gateway::Reply<> &reply) { handleReply(reply.status); });
 }
 
 void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
@@ -135,15 +140,16 @@ void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
         allSuccess = allSuccess && success;
     }
     if (anySuccess) {
-        const auto members = m_context.tool().loadNoticeGroupList(true, false);
+        const auto members =
+            m_context.tool().loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep);
         m_sendMailButtonViewShown = members && !members->isEmpty();
     }
     if (allSuccess) {
-        m_buttons = {QLatin1String(orderQueryButton), QLatin1String(closeButton)};
-        m_orderQueryColor = failureColor;
+        m_buttons = {Button::orderQuery, Button::close};
+        m_orderQueryStressed = true;
     } else {
-        m_buttons = {QLatin1String(orderQueryButton), QLatin1String(editOrderButton)};
-        m_orderQueryColor = greenColor;
+        m_buttons = {Button::orderQuery, Button::editOrder};
+        m_orderQueryStressed = false;
     }
     emit stateChanged();
 }
@@ -198,6 +204,32 @@ void OrderConfirmViewController::rebuildCart()
     m_context.cart().setCartOrders(remaining);
 }
 
+QStringList OrderConfirmViewController::buttons() const
+{
+    QStringList names;
+    for (const Button button : m_buttons)
+        names << QLatin1String(buttonName(button));
+    return names;
+}
+
+void OrderConfirmViewController::buttonAction(int index)
+{
+    if (index < 0 || index >= m_buttons.size())
+        return;
+    switch (m_buttons.at(index)) {
+    case Button::confirm:
+        orderAction();
+        break;
+    case Button::orderQuery:
+        orderQueryAction();
+        break;
+    case Button::close:
+    case Button::editOrder:
+        closeAction(QLatin1String(buttonName(m_buttons.at(index))));
+        break;
+    }
+}
+
 void OrderConfirmViewController::orderQueryAction()
 {
     if (m_leaving)
@@ -215,16 +247,16 @@ void OrderConfirmViewController::closeAction(const QString &sender)
     if (m_leaving)
         return;
     m_leaving = true;
-    bool hasUnsuccessfulLines = false;
+    Closed closed;
     for (const model::OrderConfirm &line : std::as_const(m_tableArray))
-        hasUnsuccessfulLines =
-            hasUnsuccessfulLines || line.orderStatus == model::SapOrderStatus::fail;
-    const bool editOrderPressed = sender == QLatin1String(editOrderButton);
-    const bool closePressed = sender == QLatin1String(closeButton);
+        closed.hasUnsuccessfulLines =
+            closed.hasUnsuccessfulLines || line.orderStatus == model::SapOrderStatus::fail;
+    closed.editOrderPressed = sender == QLatin1String(editOrderButton);
+    closed.closePressed = sender == QLatin1String(closeButton);
     SuccessClosure closure = m_successClosure;
     m_context.navigator().dismiss();
     if (closure)
-        closure(hasUnsuccessfulLines, editOrderPressed, closePressed);
+        closure(closed);
 }
 
 void OrderConfirmViewController::sentMailAction()

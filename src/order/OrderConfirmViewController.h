@@ -27,18 +27,26 @@ class OrderConfirmViewController : public kova::platform::ViewController
     Q_PROPERTY(QString amountText READ amountText NOTIFY stateChanged)
     Q_PROPERTY(bool amountShown READ amountShown NOTIFY stateChanged)
     Q_PROPERTY(QStringList buttons READ buttons NOTIFY stateChanged)
-    Q_PROPERTY(QString orderQueryColor READ orderQueryColor NOTIFY stateChanged)
+    // Every line was placed: the order query is the way on, and its button says so.
+    Q_PROPERTY(bool orderQueryStressed READ orderQueryStressed NOTIFY stateChanged)
     Q_PROPERTY(bool sendMailShown READ sendMailShown NOTIFY stateChanged)
     Q_PROPERTY(QString sendMailTitle READ sendMailTitle NOTIFY stateChanged)
     Q_PROPERTY(bool sendMailEnabled READ sendMailEnabled NOTIFY stateChanged)
     Q_PROPERTY(QAbstractItemModel *lines READ lines CONSTANT)
 
 public:
-    // (hasUnsuccessfulLines, editOrderPressed, closePressed)
-    using SuccessClosure = std::function<void(bool, bool, bool)>;
+    // How the confirmation was left.
+    struct Closed
+    {
+        bool hasUnsuccessfulLines = false;
+        bool editOrderPressed = false;
+        bool closePressed = false;
+    };
+    using SuccessClosure = std::function<void(const Closed &)>;
     using OrderQueryClosure = std::function<void()>;
 
-    // Buttons of the row, by name.
+    // Buttons of the row; `buttons` gives the view their names.
+    enum class Button { confirm, orderQuery, close, editOrder };
     static constexpr char confirmButton[] = "confirm";
     static constexpr char orderQueryButton[] = "orderQuery";
     static constexpr char closeButton[] = "close";
@@ -59,8 +67,8 @@ public:
     const QList<model::OrderConfirm> &tableArray() const { return m_tableArray; }
     QString amountText() const { return m_amountText; }
     bool amountShown() const { return m_amountShown; }
-    QStringList buttons() const { return m_buttons; }
-    QString orderQueryColor() const { return m_orderQueryColor; }
+    QStringList buttons() const;
+    bool orderQueryStressed() const { return m_orderQueryStressed; }
     bool sendMailShown() const;
     // Whether a placed line and notice-group members would offer the notice mail.
     bool sendMailButtonViewShown() const { return m_sendMailButtonViewShown; }
@@ -68,6 +76,8 @@ public:
     bool sendMailEnabled() const { return m_sendMailEnabled; }
     QAbstractItemModel *lines() { return &m_lines; }
 
+    // A tap on the button at that position of the row.
+    Q_INVOKABLE void buttonAction(int index);
     Q_INVOKABLE void orderAction();
     Q_INVOKABLE void orderQueryAction();
     // `sender`: closeButton, editOrderButton or cancelItem.
@@ -90,8 +100,8 @@ private:
     OrderQueryClosure m_orderQueryClosure;
     QString m_amountText;
     bool m_amountShown = true;
-    QStringList m_buttons;
-    QString m_orderQueryColor;
+    QList<Button> m_buttons;
+    bool m_orderQueryStressed = false;
     bool m_sendMailButtonViewShown = false;
     QString m_sendMailTitle;
     bool m_sendMailEnabled = true;
@@ -100,8 +110,7 @@ private:
     platform::RowsModel m_lines{{QStringLiteral("name"), QStringLiteral("orderNumberText"),
                                  QStringLiteral("priceText"), QStringLiteral("inco1Text"),
                                  QStringLiteral("amountText"), QStringLiteral("status"),
-                                 QStringLiteral("statusText"), QStringLiteral("messageText"),
-                                 QStringLiteral("statusColor")}};
+                                 QStringLiteral("statusText"), QStringLiteral("messageText")}};
 };
 
 } // namespace kova::order

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "OrderTableStruct.h"
+#include "OrderFormTable.h"
 #include "model/Order.h"
 #include "model/OrderType.h"
 #include "platform/ProgressHold.h"
-#include "platform/RowsModel.h"
 #include "platform/ViewController.h"
 
 #include <QList>
@@ -39,13 +38,13 @@ public:
     model::Order &order() { return m_order; }
     const model::Order &order() const { return m_order; }
     const QList<model::OrderType> &orderTypeArray() const { return m_orderTypeArray; }
-    const QList<OrderTableStruct> &tableViewArray() const { return m_tableViewArray; }
+    const QList<OrderTableStruct> &tableViewArray() const { return m_table.rows(); }
     // The row of that key, or null.
-    const OrderTableStruct *row(const QString &key) const;
+    const OrderTableStruct *row(const QString &key) const { return m_table.row(key); }
 
     QString customNameText() const;
     QString creditsText() const;
-    QAbstractItemModel *rows() { return &m_rows; }
+    QAbstractItemModel *rows() { return m_table.model(); }
 
     // Shows the rows as they are now.
     void reloadTable();
@@ -55,38 +54,23 @@ public:
     bool isRefreshing() const { return m_refreshing > 0; }
 
     Q_INVOKABLE void selectRow(int index);
-    Q_INVOKABLE virtual void nextAction();
+    Q_INVOKABLE void nextAction();
     Q_INVOKABLE void closeAction();
 
 signals:
     void customNameTextChanged();
     void creditsTextChanged();
 
-protected:
-    // The order this screen edits: its own, or for the items screen the header's.
-    virtual model::Order *workingOrder() { return &m_order; }
-    virtual const model::Order *workingOrder() const { return &m_order; }
-    virtual void runAction(const QString &action);
-    // Whether a tap on the row does something now; the views mark only those rows.
-    virtual bool rowTappable(const OrderTableStruct &row) const { return row.action.has_value(); }
-    OrderTableStruct *mutableRow(const QString &key);
+private:
+    void runAction(RowAction action);
     // Leaves this screen when it is still on top.
     void leave();
-
-    shell::AppContext &m_context;
-    platform::ProgressHold m_busy;
-    QList<OrderTableStruct> m_tableViewArray;
-
-private:
     void prepareHeader();
     void buildRows();
     void queryCredit();
     void queryShippingPoint();
-    void showTextAlert(const QString &title, const QString &text,
-                       std::function<void(model::Order &, const QString &)> store);
-
-    bool informWhenEmpty(bool empty);
-    QString subTitleOf(const QString &key) const;
+    // Shows the changed order and works out its row values again.
+    void orderChanged();
     void orderTypeAction();
     void transTypeAction();
     void transTypeRemarkAction();
@@ -94,11 +78,11 @@ private:
     void inco1Action();
     void tvstzAction();
 
+    shell::AppContext &m_context;
+    platform::ProgressHold m_busy;
+    OrderFormTable m_table;
     model::Order m_order;
     QList<model::OrderType> m_orderTypeArray;
-    platform::RowsModel m_rows{{QStringLiteral("key"), QStringLiteral("name"),
-                                QStringLiteral("value"), QStringLiteral("filled"),
-                                QStringLiteral("tappable")}};
     quint64 m_refreshGeneration = 0;
     int m_refreshing = 0;
 };

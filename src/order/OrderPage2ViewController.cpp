@@ -2,6 +2,7 @@
 
 #include "EnterNewAmountViewController.h"
 #include "OrderConfirmViewController.h"
+#include "OrderPage1ViewController.h"
 #include "QuantityFilter.h"
 #include "context/AppContext.h"
 #include "gateway/OrderApi.h"
@@ -30,8 +31,42 @@ const QString allPrice = QStringLiteral("allPrice");
 OrderPage2ViewController::OrderPage2ViewController(shell::AppContext &context,
                                                    OrderPage1ViewController *page1VC,
                                                    QObject *parent)
-    : OrderPage1ViewController(context, parent), m_page1VC(page1VC)
+    : ViewController(parent), m_context(context), m_busy(context.progress()),
+      m_table(*this, context.pickers(), context.alerts(),
+              [this](const OrderTableStruct &row) { return rowTappable(row); }),
+      m_page1VC(page1VC)
 {
+    connect(&m_context.cart(), &OrderCartStore::creditValueChanged, this,
+            &OrderPage2ViewController::creditsTextChanged);
+}
+
+QString OrderPage2ViewController::customNameText() const
+{
+    const model::Order *order = workingOrder();
+    return order ? customerCaption(*order) : QString();
+}
+
+QString OrderPage2ViewController::creditsText() const
+{
+    return creditCaption(m_context.cart().creditValue());
+}
+
+void OrderPage2ViewController::reloadTable()
+{
+    m_table.reload();
+    emit customNameTextChanged();
+}
+
+void OrderPage2ViewController::leave()
+{
+    if (m_context.navigator().top() == this)
+        m_context.navigator().pop();
+}
+
+void OrderPage2ViewController::selectRow(int index)
+{
+    if (const auto action = m_table.actionAt(index))
+        runAction(*action);
 }
 
 model::Order *OrderPage2ViewController::workingOrder()
@@ -47,17 +82,15 @@ const model::Order *OrderPage2ViewController::workingOrder() const
 void OrderPage2ViewController::loaded()
 {
     setTitle(localized("訂購品項"));
-    m_tableViewArray = {
-        {itemNo, QStringLiteral("物料編號"), QString(), EditType::choice,
-         QStringLiteral("selectItemsAction")},
-        {itemName, QStringLiteral("品項"), QString(), EditType::choice,
-         QStringLiteral("selectItemsAction")},
+    m_table.setRows({
+        {itemNo, QStringLiteral("物料編號"), QString(), EditType::choice, RowAction::selectItems},
+        {itemName, QStringLiteral("品項"), QString(), EditType::choice, RowAction::selectItems},
         {itemPrice, QStringLiteral("單位價錢(含稅)"), QString(), EditType::none,
-         QStringLiteral("enterPriceAction")},
+         RowAction::enterPrice},
         {orderNumber, QStringLiteral("下單數量"), QString(), EditType::enter,
-         QStringLiteral("enterAmountAction")},
+         RowAction::enterAmount},
         {allPrice, QStringLiteral("合計"), QString(), EditType::none, std::nullopt},
-    };
+    });
     reloadTable();
 }
 
@@ -71,47 +104,51 @@ void OrderPage2ViewController::fetchPriceList()
     m_busy.show(localized("讀取價格中…"));
     QPointer<OrderPage2ViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .getMatnrPrice(
-            workingOrder(), this, [self](const gateway::ApiStatus &status, const auto &) {
-                if (!self)
-                    return;
-                shell::AppContext &ctx = self->m_context;
-                if (status.isSuccess && status.returnJson) {
-                    const model::Order *order = self->workingOrder();
-                    const model::OrderItem base = order ? order->orderItem : model::OrderItem();
-                    QList<model::OrderItem> items;
-                    const QJsonArray list =
-                        status.object().value(QLatin1String("matnrPriceList")).toArray();
-                    for (const QJsonValue &entry : list)
-                        items.append(model::OrderItem::fromPriceJson(base, entry));
-                    self->m_itemsArray = items;
-                    self->m_filterItemsArray = items;
-                    if (self->m_pick)
-                        self->m_pick->reloadData();
-                    self->m_busy.dismiss();
-                    return;
-                }
-                ctx.alerts().show({localized("無法取得物料資料"),
-                                   status.message,
-                                   {{localized("確定"), platform::AlertButton::Style::Cancel,
-                                     [self](const QString &) {
-                                         if (!self)
-                                             return; // its indicator went with it
-                                         self->m_busy.dismiss();
-                                         self->leave();
-                                     }}},
-                                   {}});
-            });
+        .getMatnrPrice(workingOrder(), this, [self](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
+            shell::AppContext &ctx = self->m_context;
+            if (status.isSuccess && status.returnJson) {
+                const model::Order *order = self->workingOrder();
+                const model::OrderItem base = order ? order->orderItem : model::OrderItem();
+                QList<model::OrderItem> items;
+                const QJsonArray list =
+                    status.object().value(QLatin1String("matnrPriceList")).toArray();
+                for (const QJsonValue &entry : list)
+                    items.append(model::OrderItem::fromPriceJson(base, entry));
+                self->m_itemsArray = items;
+                self->m_filterItemsArray = items;
+                self->m_pick.reloadData();
+                self->m_busy.dismiss();
+                return;
+            }
+            ctx.alerts().show({localized("無法取得物料資料"),
+                               status.message,
+                               {{localized("確定"), platform::AlertButton::Style::Cancel,
+                                 [self](const QString &) {
+                                     if (!self)
+                                         return; // its indicator went with it
+                                     self->m_busy.dismiss();
+                                     self->leave();
+                                 }}},
+                               {}});
+        });
 }
 
-void OrderPage2ViewController::runAction(const QString &action)
+void OrderPage2ViewController::runAction(RowAction action)
 {
-    if (action == QLatin1String("selectItemsAction"))
+    switch (action) {
+    case RowAction::selectItems:
         selectItemsAction();
-    else if (action == QLatin1String("enterPriceAction"))
+        break;
+    case RowAction::enterPrice:
         enterPriceAction();
-    else if (action == QLatin1String("enterAmountAction"))
+        break;
+    case RowAction::enterAmount:
         enterAmountAction();
+        break;
+    default:
+        break; // rows of the header screen
+    }
 }
 
 void OrderPage2ViewController::reloadBoth()
@@ -132,43 +169,33 @@ void OrderPage2ViewController::updateOrderValue()
 
 void OrderPage2ViewController::selectItemsAction()
 {
-    if (m_context.navigator().top() != this)
-        return;
-    auto pick = std::make_unique<SelectDataViewController>(
-        m_context.navigator(), localized("選擇物料"), localized("輸入物料編號 or 物料名稱"));
-    pick->setDelegate(this);
-    pick->setShowReload(false);
-    QPointer<OrderPage2ViewController> self(this);
-    m_tappedItem.reset();
-    connect(pick.get(), &SelectDataViewController::rowTapped, this, [this](int row) {
-        if (row >= 0 && row < m_filterItemsArray.size())
-            m_tappedItem = m_filterItemsArray.at(row);
-    });
-    pick->setSuccess([self](int) {
-        if (self)
-            self->itemPicked();
-    });
-    m_pick = pick.get();
-    m_context.navigator().present(std::move(pick), platform::Navigator::Presentation::Modal);
+    m_pick.present(
+        this, m_context.navigator(), localized("選擇物料"), localized("輸入物料編號 or 物料名稱"),
+        ListPick<model::OrderItem>::Reload::Hidden,
+        [this](int row) -> std::optional<model::OrderItem> {
+            if (row < 0 || row >= m_filterItemsArray.size())
+                return std::nullopt;
+            return m_filterItemsArray.at(row);
+        },
+        [this](const model::OrderItem &item) { itemPicked(item); });
 }
 
-void OrderPage2ViewController::itemPicked()
+void OrderPage2ViewController::itemPicked(model::OrderItem item)
 {
     model::Order *order = workingOrder();
-    if (!order || !m_tappedItem)
+    if (!order)
         return;
-    model::OrderItem item = *std::exchange(m_tappedItem, std::nullopt);
     // The price list was copied from the order when it was fetched; the quantity
     // typed since then is the one the screen shows and must stay.
     item.orderNumber = order->orderItem.orderNumber;
     order->orderItem = item;
     if (m_page1VC)
         m_page1VC->reloadTable();
-    if (OrderTableStruct *r = mutableRow(itemNo))
+    if (OrderTableStruct *r = m_table.mutableRow(itemNo))
         r->subTitle = item.matnr;
-    if (OrderTableStruct *r = mutableRow(itemName))
+    if (OrderTableStruct *r = m_table.mutableRow(itemName))
         r->subTitle = item.maktx;
-    if (OrderTableStruct *r = mutableRow(itemPrice)) {
+    if (OrderTableStruct *r = m_table.mutableRow(itemPrice)) {
         r->subTitle = model::floatText(item.kbetr);
         r->editType = EditType::enter;
     }
@@ -181,7 +208,7 @@ bool OrderPage2ViewController::rowTappable(const OrderTableStruct &r) const
 {
     if (r.key == itemPrice)
         return materialPicked();
-    return OrderPage1ViewController::rowTappable(r);
+    return r.action.has_value();
 }
 
 bool OrderPage2ViewController::materialPicked() const
@@ -219,7 +246,7 @@ void OrderPage2ViewController::priceEntered(float price)
     model::Order *order = workingOrder();
     if (!order)
         return;
-    if (OrderTableStruct *r = mutableRow(itemPrice))
+    if (OrderTableStruct *r = m_table.mutableRow(itemPrice))
         r->subTitle = model::floatText(price);
     order->orderItem.price = price;
     if (m_page1VC)
@@ -261,7 +288,7 @@ void OrderPage2ViewController::amountEntered(const QString &text)
         m_context.alerts().inform(localized("已超過信用額度，無法在下單"), QString());
         return;
     }
-    if (OrderTableStruct *r = mutableRow(orderNumber))
+    if (OrderTableStruct *r = m_table.mutableRow(orderNumber))
         r->subTitle = model::floatText(*q);
     order->orderItem.orderNumber = *q;
     if (m_page1VC)
@@ -274,7 +301,7 @@ void OrderPage2ViewController::amountEntered(const QString &text)
 void OrderPage2ViewController::recomputeAllPrice()
 {
     const model::Order *order = workingOrder();
-    OrderTableStruct *r = mutableRow(allPrice);
+    OrderTableStruct *r = m_table.mutableRow(allPrice);
     // What the order is worth over all its copies, in the money format of the credit
     // line it is held against.
     if (order && r)
@@ -346,7 +373,7 @@ void OrderPage2ViewController::noticeAction(bool on)
 
 void OrderPage2ViewController::orderAction()
 {
-    if (!missingRows(m_tableViewArray).isEmpty()) {
+    if (m_table.hasMissingRows()) {
         m_context.alerts().inform(localized("請輸入完整資訊"), QString());
         return;
     }
@@ -357,8 +384,8 @@ void OrderPage2ViewController::orderAction()
 
     auto confirm = std::make_unique<OrderConfirmViewController>(m_context);
     QPointer<OrderPage2ViewController> self(this);
-    confirm->setSuccessClosure([self](bool, bool, bool closePressed) {
-        if (!self || !closePressed)
+    confirm->setSuccessClosure([self](const OrderConfirmViewController::Closed &closed) {
+        if (!self || !closed.closePressed)
             return;
         const QList<platform::ViewController *> stack = self->m_context.navigator().visibleStack();
         if (stack.size() > 1)
@@ -403,8 +430,7 @@ void OrderPage2ViewController::filterRows(SelectDataViewController &searchField,
 void OrderPage2ViewController::resetRows()
 {
     m_filterItemsArray = m_itemsArray;
-    if (m_pick)
-        m_pick->reloadData();
+    m_pick.reloadData();
 }
 
 } // namespace kova::order

@@ -1,19 +1,32 @@
 #pragma once
 
-#include "OrderPage1ViewController.h"
+#include "ListPick.h"
+#include "OrderFormTable.h"
 #include "context/SelectDataViewController.h"
+#include "model/Order.h"
 #include "model/OrderItem.h"
+#include "platform/ProgressHold.h"
+#include "platform/ViewController.h"
 
 #include <QPointer>
 
+namespace kova::shell {
+class AppContext;
+}
+
 namespace kova::order {
+
+class OrderPage1ViewController;
 
 // Items of a normal order: one material from the customer's price list, its price,
 // quantity and copies, then the submission. Works on the header screen's order.
-class OrderPage2ViewController : public kova::order::OrderPage1ViewController,
+class OrderPage2ViewController : public kova::platform::ViewController,
                                  public SelectDataViewDelegate
 {
     Q_OBJECT
+    Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
+    Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool copyCountShown READ copyCountShown NOTIFY copiesChanged)
     Q_PROPERTY(QString copyCountText READ copyCountText NOTIFY copiesChanged)
     Q_PROPERTY(int copies READ copies NOTIFY copiesChanged)
@@ -29,19 +42,24 @@ public:
     OrderPage1ViewController *page1VC() const { return m_page1VC; }
     const QList<model::OrderItem> &itemsArray() const { return m_itemsArray; }
     const QList<model::OrderItem> &filterItemsArray() const { return m_filterItemsArray; }
+    const QList<OrderTableStruct> &tableViewArray() const { return m_table.rows(); }
+    // The row of that key, or null.
+    const OrderTableStruct *row(const QString &key) const { return m_table.row(key); }
 
+    QString customNameText() const;
+    QString creditsText() const;
+    QAbstractItemModel *rows() { return m_table.model(); }
     bool copyCountShown() const;
     QString copyCountText() const;
     int copies() const;
 
+    Q_INVOKABLE void selectRow(int index);
     Q_INVOKABLE void selectItemsAction();
     Q_INVOKABLE void enterPriceAction();
     Q_INVOKABLE void enterAmountAction();
     Q_INVOKABLE void copyOrderAction();
     Q_INVOKABLE void noticeAction(bool on);
     Q_INVOKABLE void orderAction();
-    void nextAction() override { orderAction(); }
-    bool rowTappable(const OrderTableStruct &row) const override;
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;
@@ -50,17 +68,23 @@ public:
     void reloadRows() override {}
 
 signals:
+    void customNameTextChanged();
+    void creditsTextChanged();
     void copiesChanged();
 
-protected:
-    model::Order *workingOrder() override;
-    const model::Order *workingOrder() const override;
-    void runAction(const QString &action) override;
-
 private:
+    // The header screen's order; none once that screen is gone.
+    model::Order *workingOrder();
+    const model::Order *workingOrder() const;
+    void runAction(RowAction action);
+    // Whether a tap on the row does something now; the view marks only those rows.
+    bool rowTappable(const OrderTableStruct &row) const;
+    void reloadTable();
+    // Leaves this screen when it is still on top.
+    void leave();
     bool materialPicked() const;
     void fetchPriceList();
-    void itemPicked();
+    void itemPicked(model::OrderItem item);
     void priceEntered(float price);
     void amountEntered(const QString &text);
     void recomputeAllPrice();
@@ -68,13 +92,13 @@ private:
     // The value the credit check counts for this order, kept up to date as it changes.
     void updateOrderValue();
 
+    shell::AppContext &m_context;
+    platform::ProgressHold m_busy;
+    OrderFormTable m_table;
     QPointer<OrderPage1ViewController> m_page1VC;
     QList<model::OrderItem> m_itemsArray;
     QList<model::OrderItem> m_filterItemsArray;
-    QPointer<SelectDataViewController> m_pick;
-    // The material under the user's finger; the price list may be fetched anew
-    // before the pick list has gone.
-    std::optional<model::OrderItem> m_tappedItem;
+    ListPick<model::OrderItem> m_pick;
 };
 
 } // namespace kova::order

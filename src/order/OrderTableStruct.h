@@ -9,6 +9,19 @@ namespace kova::order {
 
 enum class EditType { none, choice, enter, enterOptional };
 
+// What a tap on a row of the order header or items does.
+enum class RowAction {
+    orderType,
+    transType,
+    transTypeRemark,
+    preDeliveryLocation,
+    inco1,
+    tvstz,
+    selectItems,
+    enterPrice,
+    enterAmount,
+};
+
 // One row of the order header and items screens.
 struct OrderTableStruct
 {
@@ -16,7 +29,7 @@ struct OrderTableStruct
     QString name;     // caption, a localisation key
     QString subTitle; // the value; empty while the row is not filled
     EditType editType = EditType::none;
-    std::optional<QString> action; // screen operation run by a tap
+    std::optional<RowAction> action;
 
     // What the value line shows: the value, or the prompt of an unfilled row.
     QString valueText() const;

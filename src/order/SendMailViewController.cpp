@@ -29,7 +29,7 @@ SendMailViewController::SendMailViewController(shell::AppContext &context,
 void SendMailViewController::loaded()
 {
     setTitle(localized("發送通知"));
-    const auto group = m_context.tool().loadNoticeGroupList(true, false);
+    const auto group = m_context.tool().loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep);
     if (group) {
         m_mailArray = *group;
         QList<model::MailUser> defaults;
@@ -131,9 +131,8 @@ void SendMailViewController::sendMailAction()
     m_busy.show(localized("發送中…"));
     QPointer<SendMailViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .sendMail(list, this, [self](const gateway::ApiStatus &status, const auto &) {
-            if (!self)
-                return;
+        .sendMail(list, this, [self](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
             self->m_busy.dismiss();
             self->m_sending = false;
             if (!status.isSuccess || !status.returnJson) {

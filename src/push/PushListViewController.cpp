@@ -52,15 +52,11 @@ void PushListViewController::fetch(const QString &lastNewsId)
 {
     m_fetching = true;
     const quint64 generation = m_generation;
-    QPointer<PushListViewController> self(this);
     PushApi(m_context.gateway(), m_context.userInfo())
-        .userPushHistory(lastNewsId, this,
-                         [self, generation](const gateway::ApiStatus &,
-                                            const QList<model::UserPushHistory> &page) {
-                             if (!self || self->m_generation != generation)
-                                 return;
-                             self->pageArrived(page);
-                         });
+        .userPushHistory(lastNewsId, this, [this, generation](const auto &reply) {
+            if (m_generation == generation)
+                pageArrived(reply.value);
+        });
 }
 
 void PushListViewController::pageArrived(const QList<model::UserPushHistory> &page)

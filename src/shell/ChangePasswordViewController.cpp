@@ -59,27 +59,24 @@ void ChangePasswordViewController::changePasswordAction()
     m_busy.show();
     QPointer<ChangePasswordViewController> self(this);
     gateway::AccountApi(m_context.gateway(), m_context.userInfo())
-        .modAppPwd(m_oldPassword, m_newPassword, this,
-                   [self](const gateway::ApiStatus &status, const auto &) {
-                       if (!self)
-                           return;
-                       self->m_busy.dismiss();
-                       AppContext &context = self->m_context;
-                       if (!status.isSuccess || !status.returnJson) {
-                           context.alerts().inform(localized("修改失敗"), status.message);
-                           return;
-                       }
-                       platform::Alert done{localized("修改成功"), status.message, {}, {}};
-                       done.buttons.append(
-                           {localized("確定"), platform::AlertButton::Style::Default,
-                            [self](const QString &) {
-                                // Back to the menu, if the screen is still
-                                // where the user left it.
-                                if (self && self->m_context.navigator().top() == self.data())
-                                    self->m_context.navigator().pop();
-                            }});
-                       context.alerts().show(done);
-                   });
+        .modAppPwd(m_oldPassword, m_newPassword, this, [self](const gateway::Reply<> &reply) {
+            const gateway::ApiStatus &status = reply.status;
+            self->m_busy.dismiss();
+            AppContext &context = self->m_context;
+            if (!status.isSuccess || !status.returnJson) {
+                context.alerts().inform(localized("修改失敗"), status.message);
+                return;
+            }
+            platform::Alert done{localized("修改成功"), status.message, {}, {}};
+            done.buttons.append(
+                {localized("確定"), platform::AlertButton::Style::Default, [self](const QString &) {
+                     // Back to the menu, if the screen is still
+                     // where the user left it.
+                     if (self && self->m_context.navigator().top() == self.data())
+                         self->m_context.navigator().pop();
+                 }});
+            context.alerts().show(done);
+        });
 }
 
 } // namespace kova::shell

@@ -21,20 +21,18 @@ void prepare(platform::ViewController &destination, const std::optional<QString>
 HomeViewController::HomeViewController(AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
+    using Function = HomeFunctionRow::Function;
     m_tableViewArray = {
-        {{QStringLiteral("name"), localized("訂單創建")},
-         {QStringLiteral("function"), QStringLiteral("order")}},
-        {{QStringLiteral("name"), localized("訂單查詢")},
-         {QStringLiteral("function"), QStringLiteral("orderHistory")}},
-        {{QStringLiteral("name"), localized("簽核系統")}, {QStringLiteral("function"), QString()}},
-        {{QStringLiteral("name"), localized("集團資訊")}, {QStringLiteral("function"), QString()}},
+        {localized("訂單創建"), Function::order},
+        {localized("訂單查詢"), Function::orderHistory},
+        {localized("簽核系統"), std::nullopt},
+        {localized("集團資訊"), std::nullopt},
     };
     QList<QVariantMap> rows;
     // Rows that lead nowhere by design show no disclosure mark.
-    for (const auto &row : m_tableViewArray)
-        rows.append(
-            {{QStringLiteral("name"), row.value(QStringLiteral("name"))},
-             {QStringLiteral("selectable"), !row.value(QStringLiteral("function")).isEmpty()}});
+    for (const HomeFunctionRow &row : std::as_const(m_tableViewArray))
+        rows.append({{QStringLiteral("name"), row.name},
+                     {QStringLiteral("selectable"), row.function.has_value()}});
     m_functionRows.setRows(rows);
 }
 
@@ -64,16 +62,13 @@ void HomeViewController::willAppear()
 
 void HomeViewController::fetchNotices()
 {
-    QPointer<HomeViewController> self(this);
     push::PushApi(m_context.gateway(), m_context.userInfo())
-        .userPushHistory(
-            QString(), this,
-            [self](const gateway::ApiStatus &status, const QList<model::UserPushHistory> &page) {
-                if (!self || !status.isSuccess || !status.returnJson)
-                    return;
-                self->m_pushListArray = page;
-                self->fillHomeCell();
-            });
+        .userPushHistory(QString(), this, [this](const auto &reply) {
+            if (!reply.status.isSuccess)
+                return;
+            m_pushListArray = reply.value;
+            fillHomeCell();
+        });
 }
 
 void HomeViewController::fillHomeCell()
@@ -100,11 +95,17 @@ void HomeViewController::selectRow(int section, int row)
     }
     if (section != 1 || row < 0 || row >= m_tableViewArray.size())
         return;
-    const QString function = m_tableViewArray.at(row).value(QStringLiteral("function"));
-    if (function == QLatin1String("order"))
+    const auto function = m_tableViewArray.at(row).function;
+    if (!function)
+        return;
+    switch (*function) {
+    case HomeFunctionRow::Function::order:
         order();
-    else if (function == QLatin1String("orderHistory"))
+        break;
+    case HomeFunctionRow::Function::orderHistory:
         orderHistory();
+        break;
+    }
 }
 
 void HomeViewController::order()

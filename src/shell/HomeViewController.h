@@ -5,7 +5,6 @@
 #include "platform/ViewController.h"
 
 #include <QList>
-#include <QMap>
 
 #include <optional>
 
@@ -19,6 +18,15 @@ struct HomeCell
     QString welcomeLabel;
     QString pushNewsLabel;
     bool pushNewsShown = false; // the heading and the notice title show together
+};
+
+// A row of the function list and what a tap on it opens; none for rows that lead nowhere.
+struct HomeFunctionRow
+{
+    enum class Function { order, orderHistory };
+
+    QString name;
+    std::optional<Function> function;
 };
 
 // First tab: greets the user, shows the newest pushed notice and lists the main
@@ -42,7 +50,7 @@ public:
 
     const QString cellName = QStringLiteral("Cell");
     const QList<model::UserPushHistory> &pushListArray() const { return m_pushListArray; }
-    const QList<QMap<QString, QString>> &tableViewArray() const { return m_tableViewArray; }
+    const QList<HomeFunctionRow> &tableViewArray() const { return m_tableViewArray; }
     const HomeCell &homeCell() const { return m_cell; }
 
     QString welcomeText() const { return m_cell.welcomeLabel; }
@@ -64,7 +72,7 @@ private:
 
     AppContext &m_context;
     QList<model::UserPushHistory> m_pushListArray;
-    QList<QMap<QString, QString>> m_tableViewArray;
+    QList<HomeFunctionRow> m_tableViewArray;
     HomeCell m_cell;
     platform::RowsModel m_functionRows{{QStringLiteral("name"), QStringLiteral("selectable")}};
 };

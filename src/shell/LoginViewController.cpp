@@ -8,17 +8,11 @@
 #include "platform/Progress.h"
 
 #include "platform/Localized.h"
-#include <QJsonObject>
+#include "store/UserInfo.h"
+
 #include <QPointer>
 
 namespace kova::shell {
-
-namespace {
-std::optional<QString> stringOf(const QJsonValue &v)
-{
-    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
-}
-} // namespace
 
 LoginViewController::LoginViewController(AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
@@ -64,31 +58,28 @@ void LoginViewController::loginAction()
     m_context.progress().show(localized("登入中…"));
 
     const QString userName = m_userName;
-    const QJsonObject params = gateway::AccountApi::loginParameters(userName, m_password);
-    QPointer<LoginViewController> self(this);
-    m_context.gateway().call(
-        QLatin1String(gateway::api::login), params, this,
-        [self, userName](const gateway::ApiStatus &status, const auto &) {
-            if (!self)
-                return;
-            AppContext &ctx = self->m_context;
-            self->setBusy(false);
-            if (status.isSuccess && status.returnJson) {
-                const QJsonObject reply = status.object();
-                const QJsonObject user = reply.value(QLatin1String("appUserInfo")).toObject();
+    gateway::AccountApi(m_context.gateway(), m_context.userInfo())
+        .login(userName, m_password, this, [this, userName](const auto &reply) {
+            const gateway::ApiStatus &status = reply.status;
+            // Held apart from the screen: presenting the tabs may take the screen away.
+            AppContext &ctx = m_context;
+            setBusy(false);
+            if (status.isSuccess) {
+                const gateway::LoginAccount &account = reply.value;
                 store::UserInfo &info = ctx.userInfo();
-                info.setUserId(stringOf(user.value(QLatin1String("userID"))));
-                info.setUserName(stringOf(user.value(QLatin1String("userName"))));
+                info.setUserId(account.userId);
+                info.setUserName(account.userName);
                 info.setUserAccount(userName);
-                info.bukrs = stringOf(reply.value(QLatin1String("bukrs")));
-                info.vkorg = stringOf(reply.value(QLatin1String("vkorg")));
-                info.bukrsName = stringOf(reply.value(QLatin1String("bukrsName")));
-                info.vkorgName = stringOf(reply.value(QLatin1String("vkorgName")));
-                info.email = stringOf(user.value(QLatin1String("email")));
+                info.bukrs = account.bukrs;
+                info.vkorg = account.vkorg;
+                info.bukrsName = account.bukrsName;
+                info.vkorgName = account.vkorgName;
+                info.email = account.email;
 
                 ctx.tool().warmUpReferenceLists();
 
-                ctx.navigator().present(std::make_unique<TabbarViewController>(ctx),
+                QPointer<LoginViewController> self(this);
+                ctx.navigator().present(std::make_unique<TabbarViewController>(m_context),
                                         platform::Navigator::Presentation::CrossFade, [self] {
                                             if (!self)
                                                 return;

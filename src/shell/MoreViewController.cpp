@@ -14,9 +14,6 @@
 namespace kova::shell {
 
 namespace {
-const QString nameKey = QStringLiteral("name");
-const QString detailKey = QStringLiteral("detailTitle");
-const QString functionKey = QStringLiteral("function");
 const QString versionDetail = QStringLiteral("VER");
 } // namespace
 
@@ -39,57 +36,53 @@ void MoreViewController::rebuild()
 {
     const bool updateKnown =
         m_context.versionCheck().updateState() != gateway::VersionCheck::NoUpdate;
-    const auto row = [](const QString &name, const QString &detail, const QString &function) {
-        return QMap<QString, QString>{
-            {nameKey, name}, {detailKey, detail}, {functionKey, function}};
-    };
+    using Function = MoreRow::Function;
     m_tableViewArray = {
-        row(localized("關於科瓦"), QString(), QStringLiteral("about")),
-        row(localized("聯絡我們"), QString(), QStringLiteral("contactUs")),
-        row(localized("修改密碼"), QString(), QStringLiteral("changePassword")),
-        row(localized("目前版本"), versionDetail,
-            updateKnown ? QStringLiteral("updateApp") : QString()),
-        row(localized("登出"), QString(), QStringLiteral("logout")),
+        {localized("關於科瓦"), QString(), Function::about},
+        {localized("聯絡我們"), QString(), Function::contactUs},
+        {localized("修改密碼"), QString(), Function::changePassword},
+        {localized("目前版本"), versionDetail,
+         updateKnown ? std::optional(Function::updateApp) : std::nullopt},
+        {localized("登出"), QString(), Function::logout},
     };
 
     QList<QVariantMap> rows;
-    for (const auto &entry : std::as_const(m_tableViewArray)) {
-        const QString detailTitle = entry.value(detailKey);
+    for (const MoreRow &entry : std::as_const(m_tableViewArray)) {
         QString detail;
-        if (detailTitle == versionDetail)
+        if (entry.detailTitle == versionDetail)
             detail = gateway::versionString(m_context.build()) + QStringLiteral("  ") +
                      (updateKnown ? localized("立刻前往更新") : QString());
-        rows.append({{QStringLiteral("name"), entry.value(nameKey)},
+        rows.append({{QStringLiteral("name"), entry.name},
                      {QStringLiteral("detail"), detail},
-                     {QStringLiteral("selectable"), runAction(entry.value(functionKey), false)}});
+                     {QStringLiteral("selectable"), entry.function.has_value()}});
     }
     m_rows.setRows(rows);
-}
-
-bool MoreViewController::runAction(const QString &function, bool run)
-{
-    const std::pair<const char *, void (MoreViewController::*)()> actions[] = {
-        {"about", &MoreViewController::about},
-        {"contactUs", &MoreViewController::contactUs},
-        {"changePassword", &MoreViewController::changePassword},
-        {"updateApp", &MoreViewController::updateApp},
-        {"logout", &MoreViewController::logout},
-    };
-    for (const auto &[name, action] : actions) {
-        if (function != QLatin1String(name))
-            continue;
-        if (run)
-            (this->*action)();
-        return true;
-    }
-    return false;
 }
 
 void MoreViewController::selectRow(int row)
 {
     if (row < 0 || row >= m_tableViewArray.size())
         return;
-    runAction(m_tableViewArray.at(row).value(functionKey), true);
+    const auto function = m_tableViewArray.at(row).function;
+    if (!function)
+        return;
+    switch (*function) {
+    case MoreRow::Function::about:
+        about();
+        break;
+    case MoreRow::Function::contactUs:
+        contactUs();
+        break;
+    case MoreRow::Function::changePassword:
+        changePassword();
+        break;
+    case MoreRow::Function::updateApp:
+        updateApp();
+        break;
+    case MoreRow::Function::logout:
+        logout();
+        break;
+    }
 }
 
 void MoreViewController::about()

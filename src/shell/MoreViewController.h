@@ -4,11 +4,22 @@
 #include "platform/ViewController.h"
 
 #include <QList>
-#include <QMap>
+
+#include <optional>
 
 namespace kova::shell {
 
 class AppContext;
+
+// A row of the menu and what a tap on it runs; none for a row that does nothing now.
+struct MoreRow
+{
+    enum class Function { about, contactUs, changePassword, updateApp, logout };
+
+    QString name;
+    QString detailTitle;
+    std::optional<Function> function;
+};
 
 // Fourth tab: About, contact, password change, the installed version with the update
 // link, and logout. The rows are rebuilt each time the menu shows, so an update that
@@ -25,8 +36,7 @@ public:
     void loaded() override;
     void willAppear() override;
 
-    // Maps with "name", "detailTitle" and "function".
-    const QList<QMap<QString, QString>> &tableViewArray() const { return m_tableViewArray; }
+    const QList<MoreRow> &tableViewArray() const { return m_tableViewArray; }
     QAbstractItemModel *rows() { return &m_rows; }
 
     Q_INVOKABLE void selectRow(int row);
@@ -39,11 +49,9 @@ public:
 
 private:
     void rebuild();
-    // Runs the action of that name; false when the screen has none.
-    bool runAction(const QString &function, bool run);
 
     AppContext &m_context;
-    QList<QMap<QString, QString>> m_tableViewArray;
+    QList<MoreRow> m_tableViewArray;
     platform::RowsModel m_rows{
         {QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("selectable")}};
 };

@@ -10,20 +10,15 @@ namespace kova::shell {
 ViewController::ViewController(AppContext &context, QObject *parent)
     : platform::ViewController(parent), m_context(context)
 {
-    const auto item = [](const char *name, const char *function) {
-        return QMap<QString, QString>{{QStringLiteral("name"), localized(name)},
-                                      {QStringLiteral("function"), QString::fromLatin1(function)}};
-    };
-    m_collectionViewArray = {item("留言版", "board"),  item("電子下單", "createOrder"),
-                             item("Push通知", "push"), item("訂單查詢", "order"),
-                             item("發貨管理", ""),     item("運送GPS查詢", "gpsTrace")};
-    m_colorArray = {QStringLiteral("#3f7fbf"), QStringLiteral("#e07a1f"),
-                    QStringLiteral("#4a9a5b")};
+    using Function = GridItem::Function;
+    m_collectionViewArray = {
+        {localized("留言版"), Function::board},  {localized("電子下單"), Function::createOrder},
+        {localized("Push通知"), Function::push}, {localized("訂單查詢"), Function::order},
+        {localized("發貨管理"), std::nullopt},   {localized("運送GPS查詢"), Function::gpsTrace}};
     QList<QVariantMap> rows;
     for (int i = 0; i < m_collectionViewArray.size(); ++i)
-        rows.append(
-            {{QStringLiteral("name"), m_collectionViewArray.at(i).value(QStringLiteral("name"))},
-             {QStringLiteral("color"), m_colorArray.at(i % m_colorArray.size())}});
+        rows.append({{QStringLiteral("name"), m_collectionViewArray.at(i).name},
+                     {QStringLiteral("tone"), i % toneCount}});
     m_items.setRows(rows);
 }
 
@@ -36,17 +31,26 @@ void ViewController::selectItem(int index)
 {
     if (index < 0 || index >= m_collectionViewArray.size())
         return;
-    const QString function = m_collectionViewArray.at(index).value(QStringLiteral("function"));
-    if (function == QLatin1String("board"))
+    const auto function = m_collectionViewArray.at(index).function;
+    if (!function)
+        return;
+    switch (*function) {
+    case GridItem::Function::board:
         board();
-    else if (function == QLatin1String("createOrder"))
+        break;
+    case GridItem::Function::createOrder:
         createOrder();
-    else if (function == QLatin1String("push"))
+        break;
+    case GridItem::Function::push:
         push();
-    else if (function == QLatin1String("order"))
+        break;
+    case GridItem::Function::order:
         order();
-    else if (function == QLatin1String("gpsTrace"))
+        break;
+    case GridItem::Function::gpsTrace:
         gpsTrace();
+        break;
+    }
 }
 
 void ViewController::performSegue(const QString &identifier)

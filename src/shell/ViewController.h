@@ -4,12 +4,21 @@
 #include "platform/ViewController.h"
 
 #include <QList>
-#include <QMap>
-#include <QStringList>
+
+#include <optional>
 
 namespace kova::shell {
 
 class AppContext;
+
+// A square of the grid menu and what a tap on it runs; none for one that leads nowhere.
+struct GridItem
+{
+    enum class Function { board, createOrder, push, order, gpsTrace };
+
+    QString name;
+    std::optional<Function> function;
+};
 
 // Grid menu: two columns of coloured squares leading to the main functions.
 class ViewController : public kova::platform::ViewController
@@ -24,11 +33,10 @@ public:
     QString viewName() const override { return QStringLiteral("MainGridView"); }
     void loaded() override;
 
-    const QList<QMap<QString, QString>> &collectionViewArray() const
-    {
-        return m_collectionViewArray;
-    }
-    const QStringList &colorArray() const { return m_colorArray; }
+    // The squares take their colours in turn from this many tones of the theme.
+    static constexpr int toneCount = 3;
+
+    const QList<GridItem> &collectionViewArray() const { return m_collectionViewArray; }
     QAbstractItemModel *items() { return &m_items; }
     // The transition performed last, e.g. "GotoCreateOrder".
     QString lastTransition() const { return m_lastTransition; }
@@ -47,10 +55,9 @@ private:
     void performSegue(const QString &identifier);
 
     AppContext &m_context;
-    QList<QMap<QString, QString>> m_collectionViewArray;
-    QStringList m_colorArray;
+    QList<GridItem> m_collectionViewArray;
     QString m_lastTransition;
-    platform::RowsModel m_items{{QStringLiteral("name"), QStringLiteral("color")}};
+    platform::RowsModel m_items{{QStringLiteral("name"), QStringLiteral("tone")}};
 };
 
 } // namespace kova::shell

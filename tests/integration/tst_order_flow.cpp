@@ -80,7 +80,7 @@ struct LiveApp
     template <typename Start> ApiStatus run(Start start)
     {
         std::optional<ApiStatus> got;
-        start([&](const ApiStatus &s, const auto &) { got = s; });
+        start([&](const auto &reply) { got = reply.status; });
         if (!QTest::qWaitFor([&] { return got.has_value(); }, 30'000))
             return {false, "TEST", "no completion within 30 s", std::nullopt};
         return *got;
@@ -89,7 +89,7 @@ struct LiveApp
     std::optional<model::OrderCustomer> customer(const QString &kunnr)
     {
         bool done = false;
-        context->customers().loadCustomerList(nullptr, [&](bool, const auto &) { done = true; });
+        context->customers().loadCustomerList(nullptr, [&](const auto &) { done = true; });
         if (!QTest::qWaitFor([&] { return done; }, 30'000) || !context->customers().customerList())
             return std::nullopt;
         for (const auto &c : *context->customers().customerList())
@@ -206,8 +206,8 @@ void TestOrderFlow::submissionWithCopiesAndCreditRefusal()
     // The credit query fills the cart's credit; two copies of 1650 do not fit in it.
     auto &cart = app.context->cart();
     const ApiStatus credit = app.run([&](auto done) {
-        app.context->customers().queryCustomerCredit(
-            *low, cart, nullptr, [done](const ApiStatus &s) { done(s, std::nullopt); });
+        app.context->customers().queryCustomerCredit(*low, cart, nullptr,
+                                                     [done](const auto &reply) { done(reply); });
     });
     QVERIFY2(credit.isSuccess, qPrintable(credit.message));
     QCOMPARE(cart.creditValue(), 3000.0f);

@@ -239,12 +239,11 @@ void TestPushService::gatewayToApp()
     // Kept in the user's history, newest first.
     QStringList titles;
     push::PushApi(demo.context->gateway(), demo.context->userInfo())
-        .userPushHistory(
-            {}, demo.context.get(),
-            [&](const gateway::ApiStatus &, const QList<model::UserPushHistory> &page) {
-                for (const auto &n : page)
-                    titles << n.title;
-            });
+        .userPushHistory({}, demo.context.get(), [&](const auto &reply) {
+            const QList<model::UserPushHistory> &page = reply.value;
+            for (const auto &n : page)
+                titles << n.title;
+        });
     QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty(), waitMs);
     QCOMPARE(titles.mid(0, 2), QStringList({"年終盤點停止出貨", "訂單 0010000013 已出貨 5"}));
 

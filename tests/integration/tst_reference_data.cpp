@@ -32,7 +32,7 @@ struct LiveApp : LiveContext
     template <typename Start> std::optional<gateway::ApiStatus> await(Start start)
     {
         std::optional<gateway::ApiStatus> result;
-        start([&result](const gateway::ApiStatus &s, const auto &) { result = s; });
+        start([&result](const auto &reply) { result = reply.status; });
         if (!QTest::qWaitFor([&] { return result.has_value(); }, 20'000))
             qWarning("no completion within 20 s");
         return result;
@@ -107,7 +107,7 @@ void TestReferenceData::loginWarmsUpThenScreensFetchWaiting()
 
     // The first screen blocks the main thread for the list; the transport's own thread
     // carries the exchange, so this returns.
-    const auto transports = app.tool().loadTransportList(true, false);
+    const auto transports = app.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
     QVERIFY(transports && !transports->isEmpty());
     QCOMPARE(m_gateway->requestCount("transportList"), 2);
     // Chinese names arrive intact.
@@ -118,7 +118,7 @@ void TestReferenceData::loginWarmsUpThenScreensFetchWaiting()
     QCOMPARE(names(transports), expected);
 
     // The next screen takes it from memory.
-    QCOMPARE(names(app.tool().loadTransportList(true, false)), expected);
+    QCOMPARE(names(app.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep)), expected);
     QCOMPARE(m_gateway->requestCount("transportList"), 3); // our own comparison call only
 }
 
@@ -128,21 +128,21 @@ void TestReferenceData::waitingFetchOfEveryList()
     app.logInAs("E10001", "1100");
     store::Tool &tool = app.tool();
 
-    const auto inco1 = tool.loadInco1List(true, false);
+    const auto inco1 = tool.loadInco1List(store::Fetch::Wait, store::Cache::Keep);
     QVERIFY(inco1 && !inco1->isEmpty());
     QVERIFY(!inco1->first().inco1.isEmpty());
-    const auto orderTypes = tool.loadOrderTypeList(true, false);
+    const auto orderTypes = tool.loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep);
     QVERIFY(orderTypes && !orderTypes->isEmpty());
     QVERIFY(std::any_of(orderTypes->begin(), orderTypes->end(),
                         [](const auto &t) { return t.orderType == "1"; }));
-    const auto points = tool.loadTvstzList(true, false);
+    const auto points = tool.loadTvstzList(store::Fetch::Wait, store::Cache::Keep);
     QVERIFY(points && !points->isEmpty());
     for (const auto &p : *points)
         QCOMPARE(p.vkorg, QString("1100"));
-    const auto group = tool.loadNoticeGroupList(true, false);
+    const auto group = tool.loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep);
     QVERIFY(group && !group->isEmpty());
     QVERIFY(!group->first().userName.isEmpty());
-    QVERIFY(tool.fetchReferenceList(ReferenceListKind::Inco2, true));
+    QVERIFY(tool.fetchReferenceList(ReferenceListKind::Inco2, store::Fetch::Wait));
     QCOMPARE(m_gateway->totalRequests(), 5);
 }
 
@@ -160,9 +160,9 @@ void TestReferenceData::refusedOrBrokenFetchLeavesNothing()
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
     QVERIFY(m_gateway->setFault(fault, 0, "inco1List"));
-    QCOMPARE(app.tool().loadInco1List(true, false), std::nullopt);
+    QCOMPARE(app.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep), std::nullopt);
     QVERIFY(m_gateway->clearFault());
-    const auto list = app.tool().loadInco1List(true, false);
+    const auto list = app.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep);
     QVERIFY(list && !list->isEmpty());
 }
 
@@ -171,8 +171,8 @@ void TestReferenceData::stalledWaitingFetchGivesUp()
     LiveApp app(*m_gateway, 1'500);
     app.logInAs("E10001", "1100");
     QVERIFY(m_gateway->setFault("stall", 0, "orderTypeList", 1));
-    QCOMPARE(app.tool().loadOrderTypeList(true, false), std::nullopt);
-    const auto list = app.tool().loadOrderTypeList(true, false);
+    QCOMPARE(app.tool().loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep), std::nullopt);
+    const auto list = app.tool().loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep);
     QVERIFY(list && !list->isEmpty());
 }
 
@@ -185,7 +185,8 @@ void TestReferenceData::customerListAndShippingPoint()
     bool loaded = false;
     int calls = 0;
     QObject screen;
-    customers.loadCustomerList(&screen, [&](bool ok, const auto &) { loaded = ok, ++calls; });
+    customers.loadCustomerList(
+        &screen, [&](const auto &reply) { loaded = reply.value.has_value(), ++calls; });
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 20'000);
     QVERIFY(loaded);
     QVERIFY(customers.customerList());
@@ -201,7 +202,8 @@ void TestReferenceData::customerListAndShippingPoint()
 
     // A failed reload keeps what was loaded.
     QVERIFY(m_gateway->setFault("html", 0, "clientList"));
-    customers.loadCustomerList(&screen, [&](bool ok, const auto &) { loaded = ok, ++calls; });
+    customers.loadCustomerList(
+        &screen, [&](const auto &reply) { loaded = reply.value.has_value(), ++calls; });
     QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 20'000);
     QVERIFY(!loaded);
     QCOMPARE(customers.customerList()->size(), 6);

@@ -24,6 +24,8 @@ using platform::HttpExchange;
 using platform::HttpRequest;
 using platform::NetworkTransport;
 
+const gateway::CallOptions submission{.kind = gateway::CallOptions::Kind::OrderSubmission};
+
 namespace {
 
 // HTTPS on 127.0.0.1 with a throw-away self-signed certificate. Reads whole POSTs,
@@ -257,10 +259,13 @@ void TestSendOnce::gatewayClientReportsAndGuards()
 
     std::optional<ApiStatus> first;
     bool hadExchange = false;
-    client.call("ZSD_CREATE_EIP_ORDER2", params, this, [&](const ApiStatus &s, const auto &ex) {
-        first = s;
-        hadExchange = ex.has_value();
-    });
+    client.call(
+        "ZSD_CREATE_EIP_ORDER2", params, this,
+        [&](const auto &reply) {
+            first = reply.status;
+            hadExchange = reply.value.has_value();
+        },
+        submission);
     QTRY_VERIFY_WITH_TIMEOUT(first.has_value(), 20'000);
     QCOMPARE(*first, (ApiStatus{false, "9999", "無法連結伺服器，麻煩稍後再試", std::nullopt}));
     QVERIFY(hadExchange);
@@ -269,8 +274,9 @@ void TestSendOnce::gatewayClientReportsAndGuards()
     // The user tries again at once: refused here, nothing reaches the server.
     clock.advance(20);
     std::optional<ApiStatus> second;
-    client.call("ZSD_CREATE_EIP_ORDER2", params, this,
-                [&](const ApiStatus &s, const auto &) { second = s; });
+    client.call(
+        "ZSD_CREATE_EIP_ORDER2", params, this, [&](const auto &reply) { second = reply.status; },
+        submission);
     QVERIFY(second);
     QCOMPARE(second->returnCode, QString("ORDER_TIME_LIMIT"));
     QTest::qWait(200);
@@ -287,9 +293,9 @@ void TestSendOnce::gatewayCloseAfterRead()
     gateway::GatewayClient client(transport, clock, {gw.gatewayUrl(), gw.versionServiceUrl()});
 
     std::optional<ApiStatus> status;
-    client.call("ZSD_CREATE_EIP_ORDER2",
-                QJsonObject{{"userID", "E10001"}, {"eipOrder2List", QJsonArray()}}, this,
-                [&](const ApiStatus &s, const auto &) { status = s; });
+    client.call(
+        "ZSD_CREATE_EIP_ORDER2", QJsonObject{{"userID", "E10001"}, {"eipOrder2List", QJsonArray()}},
+        this, [&](const auto &reply) { status = reply.status; }, submission);
     QTRY_VERIFY_WITH_TIMEOUT(status.has_value(), 20'000);
     QCOMPARE(status->returnCode, QString("9999"));
     QTest::qWait(300);

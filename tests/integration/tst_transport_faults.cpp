@@ -30,12 +30,12 @@ struct LiveApp : LiveContext
         std::optional<gateway::ApiStatus> result;
         int completions = 0;
         Qt::HANDLE thread = nullptr;
-        context->gateway().call(api, params, nullptr,
-                                [&](const gateway::ApiStatus &s, const auto &) {
-                                    result = s;
-                                    ++completions;
-                                    thread = QThread::currentThreadId();
-                                });
+        context->gateway().call(api, params, nullptr, [&](const auto &reply) {
+            const gateway::ApiStatus &s = reply.status;
+            result = s;
+            ++completions;
+            thread = QThread::currentThreadId();
+        });
         if (!QTest::qWaitFor([&] { return result.has_value(); }, waitMs))
             return {false, "timeout", "no completion", std::nullopt};
         QTest::qWait(50); // a second completion would show up here

@@ -12,6 +12,9 @@ using gateway::AccountApi;
 using gateway::GatewayClient;
 using CustomerList = order::CustomerStruct::CustomerList;
 
+Q_DECLARE_METATYPE(std::optional<kova::gateway::ShippingRoute>)
+Q_DECLARE_METATYPE(kova::gateway::LoginAccount)
+
 namespace {
 
 QJsonObject customer(const QString &kunnr, const QString &name)
@@ -36,10 +39,10 @@ struct Loaded
     std::optional<CustomerList> list;
     order::CustomerStruct::CustomerListCompletion completion()
     {
-        return [this](bool ok, const std::optional<CustomerList> &l) {
+        return [this](const auto &reply) {
             ++calls;
-            loaded = ok;
-            list = l;
+            loaded = reply.value.has_value();
+            list = reply.value;
         };
     }
 };
@@ -55,6 +58,10 @@ private slots:
     void modAppPwdParameters();
     void tvstzRequestAndReply_data();
     void tvstzRequestAndReply();
+    void tvstzRouteNeedsBothTexts_data();
+    void tvstzRouteNeedsBothTexts();
+    void loginReadsAccount_data();
+    void loginReadsAccount();
     void customerListLoad_data();
     void customerListLoad();
     void customerListKeptWhenCallerIsGone();
@@ -87,7 +94,7 @@ void TestAccountApi::modAppPwdParameters()
     std::optional<gateway::ApiStatus> result;
     AccountApi(app.context->gateway(), app.context->userInfo())
         .modAppPwd("kova2026", "新密碼2027", nullptr,
-                   [&result](const gateway::ApiStatus &status, const auto &) { result = status; });
+                   [&result](const auto &reply) { result = reply.status; });
     QCOMPARE(app.transport.sent.size(), size_t(1));
     QCOMPARE(app.transport.sent[0].apiName(), QString("modAppPwd"));
     QCOMPARE(app.transport.sent[0].body(), params);
@@ -134,8 +141,8 @@ void TestAccountApi::tvstzRequestAndReply()
     buyer.vkorg = "1200";
     std::optional<gateway::ShippingRoute> got;
     AccountApi(app.context->gateway(), app.context->userInfo())
-        .getTvstz(buyer, nullptr, [&got](const gateway::ApiStatus &status, const auto &) {
-            got = gateway::ShippingRoute::fromReply(status.object());
+        .getTvstz(buyer, nullptr, [&got](const auto &reply) {
+            got = gateway::ShippingRoute::fromReply(reply.status.object());
         });
     QCOMPARE(app.transport.sent[0].apiName(), QString("ZSD_GET_TVSTZ"));
     QCOMPARE(app.transport.sent[0].body(),
@@ -143,6 +150,98 @@ void TestAccountApi::tvstzRequestAndReply()
     app.transport.replyJson(reply);
     drainEvents();
     QCOMPARE(got, (gateway::ShippingRoute{vstel, route}));
+}
+
+void TestAccountApi::tvstzRouteNeedsBothTexts_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<std::optional<gateway::ShippingRoute>>("route");
+
+    const QJsonObject ok{{"returnCode", "00"}, {"returnMsg", "OK"}};
+    const auto with = [&ok](const QJsonObject &tvstz) {
+        QJsonObject reply = ok;
+        reply.insert("tvstz", tvstz);
+        return reply;
+    };
+    QTest::newRow("both") << with({{"vstel", "1101"}, {"route", "R01"}})
+                          << std::optional(gateway::ShippingRoute{"1101", "R01"});
+    QTest::newRow("empty texts are texts")
+        << with({{"vstel", ""}, {"route", ""}}) << std::optional(gateway::ShippingRoute{"", ""});
+    QTest::newRow("no route") << with({{"vstel", "1101"}})
+                              << std::optional<gateway::ShippingRoute>();
+    QTest::newRow("number") << with({{"vstel", 1101}, {"route", "R01"}})
+                            << std::optional<gateway::ShippingRoute>();
+    QTest::newRow("no tvstz") << ok << std::optional<gateway::ShippingRoute>();
+    QTest::newRow("refused with a route")
+        << QJsonObject{{"returnCode", "99"},
+                       {"returnMsg", "查無裝運點"},
+                       {"tvstz", QJsonObject{{"vstel", "1101"}, {"route", "R01"}}}}
+        << std::optional<gateway::ShippingRoute>();
+}
+
+void TestAccountApi::tvstzRouteNeedsBothTexts()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(std::optional<gateway::ShippingRoute>, route);
+
+    TestApp app;
+    std::optional<gateway::Reply<std::optional<gateway::ShippingRoute>>> got;
+    AccountApi(app.context->gateway(), app.context->userInfo())
+        .getTvstz(model::OrderCustomer(), nullptr, [&got](const auto &r) { got = r; });
+    app.transport.replyJson(reply);
+    drainEvents();
+    QVERIFY(got);
+    QCOMPARE(got->value, route);
+    QCOMPARE(got->status.message, reply.value("returnMsg").toString());
+}
+
+void TestAccountApi::loginReadsAccount_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<gateway::LoginAccount>("account");
+
+    const QJsonObject user{
+        {"userID", "E10001"}, {"userName", "陳小明"}, {"email", "chen@kova.test"}};
+    QTest::newRow("everything") << QJsonObject{{"returnCode", "00"},  {"returnMsg", "OK"},
+                                               {"appUserInfo", user}, {"bukrs", "1000"},
+                                               {"vkorg", "1100"},     {"bukrsName", "科瓦水泥"},
+                                               {"vkorgName", "台北"}}
+                                << gateway::LoginAccount{"E10001", "陳小明", "chen@kova.test",
+                                                         "1000",   "1100",   "科瓦水泥",
+                                                         "台北"};
+    QTest::newRow("texts only") << QJsonObject{{"returnCode", "00"},
+                                               {"returnMsg", "OK"},
+                                               {"appUserInfo", QJsonObject{{"userID", 10001},
+                                                                           {"userName", "陳小明"}}},
+                                               {"bukrs", QJsonValue::Null},
+                                               {"vkorg", "1100"}}
+                                << gateway::LoginAccount{std::nullopt, "陳小明", std::nullopt,
+                                                         std::nullopt, "1100",   std::nullopt,
+                                                         std::nullopt};
+    QTest::newRow("refused") << QJsonObject{{"returnCode", "01"},
+                                            {"returnMsg", "密碼錯誤"},
+                                            {"appUserInfo", user}}
+                             << gateway::LoginAccount();
+}
+
+void TestAccountApi::loginReadsAccount()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(gateway::LoginAccount, account);
+
+    TestApp app;
+    std::optional<gateway::Reply<gateway::LoginAccount>> got;
+    AccountApi(app.context->gateway(), app.context->userInfo())
+        .login("demo", "kova2026", nullptr, [&got](const auto &r) { got = r; });
+    QCOMPARE(app.transport.sent[0].apiName(), QString("login"));
+    QCOMPARE(app.transport.sent[0].body(),
+             (QJsonObject{{"user_name", "demo"},
+                          {"password", GatewayClient::passwordDigest("kova2026")}}));
+    app.transport.replyJson(reply);
+    drainEvents();
+    QVERIFY(got);
+    QCOMPARE(got->status.isSuccess, reply.value("returnCode") == "00");
+    QCOMPARE(got->value, account);
 }
 
 void TestAccountApi::customerListLoad_data()

@@ -64,7 +64,8 @@ void TestGatewayClient::requestOnTheWire()
     TestApp app;
     GatewayClient &client = app.context->gateway();
     client.call("ZSD_CREATE_EIP_ORDER2",
-                QJsonObject{{"eipOrder2List", QJsonArray{QJsonObject{{"a", "1"}}}}}, nullptr, {});
+                QJsonObject{{"eipOrder2List", QJsonArray{QJsonObject{{"a", "1"}}}}}, nullptr, {},
+                {.kind = kova::gateway::CallOptions::Kind::OrderSubmission});
     client.call("login", QJsonObject{{"user_name", "demo"}}, nullptr, {});
     QCOMPARE(app.transport.sent.size(), size_t(2));
 
@@ -155,8 +156,7 @@ void TestGatewayClient::completionSkippedWhenScreenIsGone()
     TestApp app;
     int calls = 0;
     auto *screen = new QObject;
-    app.context->gateway().call("login", QJsonObject{}, screen,
-                                [&](const ApiStatus &, const auto &) { ++calls; });
+    app.context->gateway().call("login", QJsonObject{}, screen, [&](const auto &) { ++calls; });
     delete screen;
     app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}});
     drainEvents();
@@ -168,7 +168,7 @@ void TestGatewayClient::completionRunsOnceOnLaterTurn()
     TestApp app;
     QList<ApiStatus> got;
     app.context->gateway().postForm("/kovagw/kovaapi.asmx/userPushHistory", {{"userId", "U1"}},
-                                    this, [&](const ApiStatus &s, const auto &) { got << s; });
+                                    this, [&](const auto &reply) { got << reply.status; });
     QCOMPARE(app.transport.sent.front().request.body, QByteArray("userId=U1"));
     QVERIFY(app.transport.sent.front().request.headers.isEmpty());
     app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}});

@@ -257,7 +257,7 @@ void TestHome::gridMenuLeadsToScreens()
     s.app.navigator.push(std::make_unique<shell::ViewController>(*s.app.context));
     auto *grid = qobject_cast<shell::ViewController *>(s.app.navigator.top());
     QCOMPARE(grid->title(), QString("科瓦"));
-    QCOMPARE(grid->colorArray().size(), 3);
+    QCOMPARE(shell::ViewController::toneCount, 3);
     grid->selectItem(item);
     QCOMPARE(grid->lastTransition(), transition);
     QCOMPARE(s.app.navigator.currentTab(), tab);

@@ -123,7 +123,9 @@ void TestMore::menuRows()
     QCOMPARE(s.more->title(), QString("更多"));
     QAbstractItemModelTester tester(s.more->rows(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QStringList names, details, functions;
+    QStringList names, details;
+    using Function = shell::MoreRow::Function;
+    QList<std::optional<Function>> functions;
     QList<bool> selectable;
     for (const auto &row : rowsOf(s.more->rows())) {
         names << row.value("name").toString();
@@ -131,13 +133,15 @@ void TestMore::menuRows()
         selectable << row.value("selectable").toBool();
     }
     for (const auto &entry : s.more->tableViewArray())
-        functions << entry.value("function");
+        functions << entry.function;
     QCOMPARE(names, (QStringList{"關於科瓦", "聯絡我們", "修改密碼", "目前版本", "登出"}));
     QCOMPARE(details, (QStringList{"", "", "", versionDetail, ""}));
     QCOMPARE(selectable, (QList<bool>{true, true, true, versionSelectable, true}));
-    QCOMPARE(functions, (QStringList{"about", "contactUs", "changePassword",
-                                     versionSelectable ? "updateApp" : "", "logout"}));
-    QCOMPARE(s.more->tableViewArray().at(3).value("detailTitle"), QString("VER"));
+    QCOMPARE(functions, (QList<std::optional<Function>>{
+                            Function::about, Function::contactUs, Function::changePassword,
+                            versionSelectable ? std::optional(Function::updateApp) : std::nullopt,
+                            Function::logout}));
+    QCOMPARE(s.more->tableViewArray().at(3).detailTitle, QString("VER"));
 
     s.more->selectRow(3);
     QCOMPARE(s.app.urls.opened, versionSelectable
@@ -457,7 +461,7 @@ void TestMore::logoutEndsSession()
     ctx.cart().setNowOrderValue(1200);
     ctx.cart().setCreditValue(500000);
     ctx.userInfo().orderHistoryArray = QJsonArray{QJsonObject{{"vbeln", "0010000001"}}};
-    ctx.tool().loadOrderTypeList(false, false);
+    ctx.tool().loadOrderTypeList(store::Fetch::Send, store::Cache::Keep);
     const auto entries = s.app.secureStore.entries;
 
     s.more->selectRow(4);

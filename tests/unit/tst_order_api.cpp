@@ -235,11 +235,15 @@ void TestOrderApi::guardTimeline()
     QList<ApiStatus> completed;
     QList<bool> hadExchange;
     const QList<model::OrderConfirm> lines = headerOrder().createOrderConfirmArray(QString());
+    // A refusal completes inside the call; an answer from the wire only after it.
+    bool submitting = false;
     const auto submit = [&] {
-        api.createOrder(lines, this, [&](const ApiStatus &s, const auto &ex) {
-            completed << s;
-            hadExchange << ex.has_value();
+        submitting = true;
+        api.createOrder(lines, this, [&](const auto &reply) {
+            completed << reply.status;
+            hadExchange << !submitting;
         });
+        submitting = false;
     };
 
     for (const QString &step : steps) {
@@ -296,16 +300,16 @@ void TestOrderApi::guardLearnsOutcomeWhenScreenIsGone()
     OrderApi api(app.context->gateway(), app.context->userInfo(), app.clock);
     int calls = 0;
     auto *screen = new QObject;
-    api.createOrder({}, screen, [&](const ApiStatus &, const auto &) { ++calls; });
+    api.createOrder({}, screen, [&](const auto &) { ++calls; });
     delete screen;
     app.transport.reply(ScriptedTransport::failure("timed out"));
     drainEvents();
     QCOMPARE(calls, 0);
 
     app.clock.advance(5);
-    api.createOrder({}, this, [&](const ApiStatus &s, const auto &) {
+    api.createOrder({}, this, [&](const auto &reply) {
         ++calls;
-        QCOMPARE(s.returnCode, QString("ORDER_TIME_LIMIT"));
+        QCOMPARE(reply.status.returnCode, QString("ORDER_TIME_LIMIT"));
     });
     QCOMPARE(calls, 1);
     QCOMPARE(app.transport.sent.size(), size_t(1));

@@ -78,8 +78,8 @@ class TestOrderConfirm : public QObject
             app.context->cart().setCartOrders({a, b});
             app.navigator.setRoot(std::make_unique<Opener>());
             auto vc = std::make_unique<Screen>(*app.context);
-            vc->setSuccessClosure([this](bool fail, bool edit, bool close) {
-                closed = {fail, edit, close};
+            vc->setSuccessClosure([this](const Screen::Closed &c) {
+                closed = {c.hasUnsuccessfulLines, c.editOrderPressed, c.closePressed};
             });
             vc->setOrderQueryClosure([this] { ++orderQueries; });
             screen = vc.get();
@@ -273,8 +273,7 @@ void TestOrderConfirm::replyHandling()
     QCOMPARE(f.screen->buttons(), buttons);
     QVERIFY(!f.screen->amountShown());
     QVERIFY(!f.app.progress.isShown());
-    QCOMPARE(f.screen->orderQueryColor(),
-             QString(statuses.count("S") == 4 ? "#ec3c1a" : "#008f00"));
+    QCOMPARE(f.screen->orderQueryStressed(), statuses.count("S") == 4);
     // The cart's lines follow its orders.
     int lines = 0;
     for (const auto &o : f.app.context->cart().cartOrders())
@@ -313,10 +312,10 @@ void TestOrderConfirm::lineRowsShowOutcome()
     drainEvents();
     QCOMPARE(model->row(0).value("statusText").toString(), QString("下單成功"));
     QCOMPARE(model->row(0).value("messageText").toString(), QString("訂單編號：001000"));
-    QCOMPARE(model->row(0).value("statusColor").toString(), QString("#4381d6"));
+    QCOMPARE(model->row(0).value("status").toString(), QString("success"));
     QCOMPARE(model->row(1).value("statusText").toString(), QString("下單失敗"));
     QCOMPARE(model->row(1).value("messageText").toString(), QString("信用額度不足 1"));
-    QCOMPARE(model->row(1).value("statusColor").toString(), QString("#ec3c1a"));
+    QCOMPARE(model->row(1).value("status").toString(), QString("fail"));
     QCOMPARE(model->row(2).value("status").toString(), QString("waitToOrder"));
     QCOMPARE(model->row(2).value("statusText").toString(), QString());
 }
@@ -403,7 +402,8 @@ void TestOrderConfirm::timeLimitOffersOrderQuery()
 {
     Fixture f;
     // An earlier submission failed a moment ago.
-    f.app.context->gateway().call("ZSD_CREATE_EIP_ORDER2", QJsonObject{}, nullptr, {});
+    f.app.context->gateway().call("ZSD_CREATE_EIP_ORDER2", QJsonObject{}, nullptr, {},
+                                  {.kind = gateway::CallOptions::Kind::OrderSubmission});
     f.app.transport.reply(ScriptedTransport::failure());
     drainEvents();
     f.app.clock.advance(30);

@@ -29,7 +29,8 @@ QString typeInto(const std::function<bool(const QString &)> &filter, QString tex
     return text;
 }
 
-QStringList rowValues(const order::OrderPage1ViewController &screen)
+// The header and the items screen both show order-form rows.
+template <typename Screen> QStringList rowValues(const Screen &screen)
 {
     QStringList out;
     for (const auto &r : screen.tableViewArray())

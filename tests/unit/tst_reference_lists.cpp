@@ -25,8 +25,10 @@ Texts texts(const std::optional<QList<Record>> &list, Show show)
     return out;
 }
 
-Texts load(store::Tool &tool, ReferenceListKind kind, bool wait, bool reset)
+Texts load(store::Tool &tool, ReferenceListKind kind, bool waiting, bool dropping)
 {
+    const store::Fetch wait = waiting ? store::Fetch::Wait : store::Fetch::Send;
+    const store::Cache reset = dropping ? store::Cache::Drop : store::Cache::Keep;
     switch (kind) {
     case ReferenceListKind::Inco1:
         return texts(tool.loadInco1List(wait, reset),
@@ -266,7 +268,8 @@ void TestReferenceLists::unusableReplyReturnsAbsentAndRetries()
     QFETCH(platform::HttpExchange, answer);
     Lists l;
     l.answers.insert("transportList", answer);
-    QCOMPARE(l.tool.fetchReferenceList(ReferenceListKind::Transport, true), std::nullopt);
+    QCOMPARE(l.tool.fetchReferenceList(ReferenceListKind::Transport, store::Fetch::Wait),
+             std::nullopt);
     QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false), Texts());
     QCOMPARE(l.requests(), 2);
 

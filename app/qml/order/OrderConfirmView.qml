@@ -11,15 +11,6 @@ ScreenView {
     leftBarText: qsTr("取消")
     onLeftBarTapped: controller.closeAction("cancel")
 
-    function tapButton(id: string) {
-        if (id === "confirm")
-            controller.orderAction()
-        else if (id === "orderQuery")
-            controller.orderQueryAction()
-        else
-            controller.closeAction(id)
-    }
-
     readonly property var buttonIds: controller.buttons
     readonly property var buttonTitles: ({
         "confirm": qsTr("確認下單"),
@@ -47,7 +38,6 @@ ScreenView {
             required property string status
             required property string statusText
             required property string messageText
-            required property string statusColor
             objectName: "confirmLine_" + index
             x: 12
             width: ListView.view.width - 24
@@ -108,7 +98,8 @@ ScreenView {
                     Layout.fillWidth: true
                     Layout.preferredHeight: statusColumn.implicitHeight + 20
                     visible: line.status !== "waitToOrder"
-                    color: line.statusColor.length > 0 ? line.statusColor : "transparent"
+                    color: line.status === "success" ? Theme.linePlaced
+                         : line.status === "fail" ? Theme.lineRefused : "transparent"
                     ColumnLayout {
                         id: statusColumn
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
@@ -185,9 +176,9 @@ ScreenView {
                 model: view.buttonIds.map(id => ({
                     id: id,
                     title: view.buttonTitles[id] || id,
-                    color: id === "confirm" ? "white" : id === "orderQuery" ? view.controller.orderQueryColor : Theme.primary
+                    color: id === "confirm" ? "white" : id === "orderQuery" ? (view.controller.orderQueryStressed ? Theme.lineRefused : Theme.orderQuery) : Theme.primary
                 }))
-                onRowTapped: (row) => view.tapButton(view.controller.buttons[row])
+                onRowTapped: (row) => view.controller.buttonAction(row)
                 delegate: Button {
                     id: rowButton
                     required property int index

@@ -17,14 +17,14 @@ ScreenView {
             id: cell
             required property int index
             required property string name
-            required property color color
+            required property int tone
             width: (GridView.view as GridView).cellWidth
             height: (GridView.view as GridView).cellHeight
             Rectangle {
                 objectName: "gridItem_" + cell.name
                 anchors { fill: parent; margins: 6 }
                 radius: 12
-                color: cell.color
+                color: cell.tone === 0 ? Theme.gridFirst : cell.tone === 1 ? Theme.gridSecond : Theme.gridThird
                 Label {
                     anchors.centerIn: parent
                     width: parent.width - 16
