@@ -87,19 +87,12 @@ void GatewayClient::log(const QString &what, const QString &apiName,
     qCDebug(lcGateway).noquote() << what << apiName << "parameters" << QString::fromUtf8(shown);
 }
 
-platform::HttpRequest GatewayClient::gatewayRequest(const QString &apiName,
-                                                    const std::optional<QJsonObject> &params) const
+namespace {
+bool isSubmission(const QString &apiName)
 {
-    platform::HttpRequest request;
-    request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
-    const bool submission = apiName == QLatin1String(orderSubmissionApi);
-    request.body = envelope(apiName, params, submission);
-    request.headers = {{"Content-Type", "application/json"}};
-    request.sendAtMostOnce = submission;
-    return request;
+    return apiName == QLatin1String(orderSubmissionApi);
 }
 
-namespace {
 void logReply(const QString &apiName, const platform::HttpExchange &exchange,
               const ApiStatus &status)
 {
@@ -112,20 +105,47 @@ void logReply(const QString &apiName, const platform::HttpExchange &exchange,
 }
 } // namespace
 
+platform::HttpRequest GatewayClient::gatewayRequest(const QString &apiName,
+                                                    QByteArray envelope) const
+{
+    platform::HttpRequest request;
+    request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
+    request.body = std::move(envelope);
+    request.headers = {{"Content-Type", "application/json"}};
+    request.sendAtMostOnce = isSubmission(apiName);
+    return request;
+}
+
 void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject> &params,
                          const QObject *receiver, Completion done,
                          std::optional<ReplyListReading> list)
 {
     log(QStringLiteral("request"), apiName, params);
+    send(apiName, envelope(apiName, params, isSubmission(apiName)), receiver, std::move(done),
+         std::move(list));
+}
+
+void GatewayClient::callWithEnvelope(const QString &apiName, QByteArray envelope,
+                                     const QObject *receiver, Completion done)
+{
+    if (lcGateway().isDebugEnabled())
+        qCDebug(lcGateway).noquote()
+            << "request" << apiName << "envelope" << QString::fromUtf8(envelope);
+    send(apiName, std::move(envelope), receiver, std::move(done), std::nullopt);
+}
+
+void GatewayClient::send(const QString &apiName, QByteArray envelope, const QObject *receiver,
+                         Completion done, std::optional<ReplyListReading> list)
+{
     QPointer<const QObject> guard(receiver);
     const bool hasReceiver = receiver != nullptr;
-    const bool submission = apiName == QLatin1String(orderSubmissionApi);
+    const bool submission = isSubmission(apiName);
     if (submission && !m_submissionGuard.admit()) {
         if (done)
             done(SubmissionGuard::refusal(), std::nullopt);
         return;
     }
-    const platform::HttpRequest request = gatewayRequest(apiName, params);
+    const platform::HttpRequest request = gatewayRequest(apiName, std::move(envelope));
     if (submission)
         m_submissionGuard.markSent();
     QPointer<GatewayClient> self(this);
@@ -187,7 +207,8 @@ platform::HttpExchange GatewayClient::callAndWait(const QString &apiName,
                                                   const std::optional<QJsonObject> &params)
 {
     log(QStringLiteral("request (waiting)"), apiName, params);
-    return m_transport.postAndWait(gatewayRequest(apiName, params));
+    return m_transport.postAndWait(
+        gatewayRequest(apiName, envelope(apiName, params, isSubmission(apiName))));
 }
 
 } // namespace kova::gateway

@@ -61,6 +61,10 @@ public:
     void call(const QString &apiName, const std::optional<QJsonObject> &params,
               const QObject *receiver, Completion done,
               std::optional<ReplyListReading> list = std::nullopt);
+    // Runs a gateway operation whose envelope is already written (an order submission,
+    // see SubmissionWriter), like call().
+    void callWithEnvelope(const QString &apiName, QByteArray envelope, const QObject *receiver,
+                          Completion done);
     // Posts form fields to a path on the gateway host; same reply handling.
     void postForm(const QString &path, const QList<QPair<QString, QString>> &fields,
                   const QObject *receiver, Completion done);
@@ -75,8 +79,9 @@ public:
     SubmissionGuard &submissionGuard() { return m_submissionGuard; }
 
 private:
-    platform::HttpRequest gatewayRequest(const QString &apiName,
-                                         const std::optional<QJsonObject> &params) const;
+    platform::HttpRequest gatewayRequest(const QString &apiName, QByteArray envelope) const;
+    void send(const QString &apiName, QByteArray envelope, const QObject *receiver, Completion done,
+              std::optional<ReplyListReading> list);
     void log(const QString &what, const QString &apiName,
              const std::optional<QJsonObject> &params) const;
 

@@ -1,5 +1,7 @@
 #include "OrderApi.h"
 
+#include "SubmissionWriter.h"
+
 #include "model/Numbers.h"
 #include "model/Order.h"
 #include "model/OrderConfirm.h"
@@ -127,11 +129,12 @@ void OrderApi::getCustomerCredit(const model::OrderCustomer &customer, const QOb
 void OrderApi::createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,
                            Completion done)
 {
-    // GatewayClient::call runs every submission through its guard and writes the
-    // compact body.
-    m_client.call(QLatin1String(api::createOrder),
-                  orderparams::createOrder(userId(), m_userInfo.email.value_or(QString()), lines),
-                  receiver, std::move(done));
+    // The gateway client runs every submission through its guard; the envelope is
+    // written directly, a 600-line order being the largest request the app sends.
+    m_client.callWithEnvelope(
+        QLatin1String(api::createOrder),
+        submissionEnvelope(userId(), m_userInfo.email.value_or(QString()), lines), receiver,
+        std::move(done));
 }
 
 void OrderApi::queryOrder(const OrderQuery &query, const QObject *receiver, Completion done)
