@@ -142,11 +142,13 @@ void JsonWriter::quote()
 template <typename Unit> void JsonWriter::text(const Unit *units, qsizetype count)
 {
     const EscapeTable &escapes = m_embedded ? embeddedEscapes : documentEscapes;
-    qsizetype need = count * maxBytesPerUnit;
+    // An escape is copied as a whole 8-byte block: room for the last one's tail too.
+    constexpr qsizetype tail = sizeof(Escape::bytes);
+    qsizetype need = count * maxBytesPerUnit + tail;
     if (m_out.size() - m_used < need) {
         // Near the end of the room: what this text really takes, so the buffer
         // grows only when it must.
-        need = 0;
+        need = tail;
         for (qsizetype i = 0; i < count; ++i)
             need += char32_t(units[i]) < 0x80 ? qMax<qsizetype>(escapes[units[i]].length, 1) : 3;
     }
