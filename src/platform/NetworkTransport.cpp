@@ -167,10 +167,10 @@ void NetworkWorker::start(const HttpRequest &request,
                 once->deleteLater(); // takes the reply and the upload with it
             else
                 reply->deleteLater();
-            // Straight from the reply's signal: no queued hop, the caller's thread
-            // is this one.
             if (m_abandoned)
                 return;
+            // Straight from the reply's signal: no queued hop, the caller's thread
+            // is this one.
             ++m_completing;
             finished(ex);
             --m_completing;
