@@ -1,8 +1,9 @@
-// The order submission request for 20 orders of 30 copies (600 lines): our path
-// (OrderConfirm request form, parameters, compact envelope) against the same bytes
-// written straight out by an escaping writer from strings prepared beforehand. A
-// second ratio also counts rebuilding the cart's lines from its orders. Runs are
-// interleaved, medians reported; prints the ratios and asserts nothing about time.
+// The order submission request for 20 orders of 30 copies (600 lines): the app's
+// path (the submission writer over the cart's lines) against the same bytes written
+// straight out by an escaping writer from UTF-8 strings prepared beforehand, keys
+// already sorted. A second ratio also counts rebuilding the cart's lines from its
+// orders; a third line shows the same request built as QJsonDocument trees. Runs
+// are interleaved, medians reported; prints the ratios and asserts nothing about time.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include "context/OrderCartStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/OrderApi.h"
+#include "gateway/SubmissionWriter.h"
 #include "model/Order.h"
 #include "platform/SecureStore.h"
 #include "store/UserInfo.h"
@@ -119,114 +121,120 @@ QList<PlainLine> plainLines(const QList<model::OrderConfirm> &lines)
     return out;
 }
 
-// The same bytes written straight out: keys already in the order the JSON writer puts
-// them (sorted), values already UTF-8; only escaping and appending is left. The least
-// work that gives a byte-identical request.
-using SortedLine = std::vector<std::pair<std::string, std::string>>;
-
-std::vector<SortedLine> sortedLines(const QList<PlainLine> &lines)
+// The same bytes written straight out, as a hand-written writer for this one request
+// would: each key with its punctuation already a literal escaped for the envelope's
+// "Body" string, fields in the order the JSON writer puts them (sorted), values
+// already UTF-8. Left to do: escape the values (twice, in one pass) and append
+// everything to one buffer reserved once. The least work that gives a byte-identical
+// request.
+struct DirectField
 {
-    std::vector<SortedLine> out;
+    std::string prefix; // [,]\"key\":  and the opening \" of a text value
+    std::string value;
+    bool sender = false; // "mailList": the sender entry, not a text
+};
+using DirectLine = std::vector<DirectField>;
+
+std::vector<DirectLine> directLines(const QList<PlainLine> &lines)
+{
+    std::vector<DirectLine> out;
     for (const PlainLine &line : lines) {
-        SortedLine sorted;
+        std::vector<std::pair<std::string, std::string>> sorted;
         for (const auto &[key, value] : line)
             sorted.emplace_back(key.toStdString(), value.toStdString());
+        sorted.emplace_back("mailList", std::string());
         std::sort(sorted.begin(), sorted.end());
-        out.push_back(std::move(sorted));
+        DirectLine direct;
+        for (const auto &[key, value] : sorted) {
+            const bool sender = key == "mailList";
+            direct.push_back({std::string(direct.empty() ? "" : ",") + "\\\"" + key +
+                                  "\\\":" + (sender ? "" : "\\\""),
+                              value, sender});
+        }
+        out.push_back(std::move(direct));
     }
     return out;
 }
 
-void appendEscaped(std::string &out, std::string_view text)
+// JSON string escaping applied twice: once for the body, once for the envelope string
+// that carries it. Runs that need none are copied whole.
+void appendEscapedTwice(QByteArray &out, std::string_view text)
 {
     static const char hex[] = "0123456789abcdef";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
+    const char *run = text.data();
+    const char *const end = run + text.size();
+    for (const char *p = run; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
         switch (c) {
         case '"':
-            out += "\\\"";
+            out.append("\\\\\\\"", 4);
             break;
         case '\\':
-            out += "\\\\";
+            out.append("\\\\\\\\", 4);
             break;
         case '\b':
-            out += "\\b";
+            out.append("\\\\b", 3);
             break;
         case '\f':
-            out += "\\f";
+            out.append("\\\\f", 3);
             break;
         case '\n':
-            out += "\\n";
+            out.append("\\\\n", 3);
             break;
         case '\r':
-            out += "\\r";
+            out.append("\\\\r", 3);
             break;
         case '\t':
-            out += "\\t";
+            out.append("\\\\t", 3);
             break;
-        default:
-            if (u < 0x20) {
-                out += "\\u00";
-                out += hex[u >> 4];
-                out += hex[u & 0xf];
-            } else {
-                out += c;
-            }
+        default: {
+            const char u[] = {'\\', '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+            out.append(u, sizeof u);
+        }
         }
     }
+    out.append(run, end - run);
 }
 
-QByteArray directRequest(const std::vector<SortedLine> &lines, const std::string &user,
+QByteArray directRequest(const std::vector<DirectLine> &lines, const std::string &user,
                          const std::string &mail)
 {
-    std::string body;
-    body.reserve(lines.size() * 900);
-    body += "{\"eipOrder2List\":[";
+    QByteArray out;
+    out.reserve(qsizetype(lines.size()) * 900 + 256);
+    out += R"({"ApiName":"ZSD_CREATE_EIP_ORDER2","Body":"{\"eipOrder2List\":[)";
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i)
-            body += ',';
-        body += '{';
-        bool first = true;
-        bool mailWritten = false;
-        const auto writeMail = [&] {
-            body += first ? "" : ",";
-            body += "\"mailList\":[{\"mail\":\"";
-            appendEscaped(body, mail);
-            body += "\",\"userId\":\"";
-            appendEscaped(body, user);
-            body += "\"}]";
-            first = false;
-            mailWritten = true;
-        };
-        for (const auto &[key, value] : lines[i]) {
-            if (!mailWritten && key > "mailList")
-                writeMail();
-            if (!first)
-                body += ',';
-            first = false;
-            body += '"';
-            body += key;
-            body += "\":\"";
-            appendEscaped(body, value);
-            body += '"';
+        out += i ? ",{" : "{";
+        for (const DirectField &field : lines[i]) {
+            out.append(field.prefix.data(), qsizetype(field.prefix.size()));
+            if (field.sender) {
+                out += R"([{\"mail\":\")";
+                appendEscapedTwice(out, mail);
+                out += R"(\",\"userId\":\")";
+                appendEscapedTwice(out, user);
+                out += R"(\"}])";
+            } else {
+                appendEscapedTwice(out, field.value);
+                out += R"(\")";
+            }
         }
-        if (!mailWritten)
-            writeMail();
-        body += '}';
+        out += '}';
     }
-    body += "],\"userID\":\"";
-    appendEscaped(body, user);
-    body += "\"}";
-
-    std::string envelope;
-    envelope.reserve(body.size() * 5 / 4 + 64);
-    envelope += "{\"ApiName\":\"ZSD_CREATE_EIP_ORDER2\",\"Body\":\"";
-    appendEscaped(envelope, body);
-    envelope += "\"}";
-    return QByteArray(envelope.data(), qsizetype(envelope.size()));
+    out += R"(],\"userID\":\")";
+    appendEscapedTwice(out, user);
+    out += R"(\"}"})";
+    return out;
 }
 
 QByteArray ourRequest(const QList<model::OrderConfirm> &lines)
+{
+    return gateway::submissionEnvelope(userId, userEmail, lines);
+}
+
+QByteArray treeRequest(const QList<model::OrderConfirm> &lines)
 {
     return gateway::GatewayClient::envelope(
         QStringLiteral("ZSD_CREATE_EIP_ORDER2"),
@@ -265,19 +273,19 @@ int main()
     const QList<model::Order> orders = makeOrders();
     cart.setCartOrders(orders);
     const QList<model::OrderConfirm> lines = cart.cartConfirmLines();
-    const std::vector<SortedLine> plain = sortedLines(plainLines(lines));
+    const std::vector<DirectLine> plain = directLines(plainLines(lines));
     const std::string user = userId.toStdString(), mail = userEmail.toStdString();
 
     const QByteArray ours = ourRequest(lines);
     const QByteArray direct = directRequest(plain, user, mail);
-    if (ours != direct) {
-        std::fprintf(stderr, "the two requests differ (%lld vs %lld bytes)\n",
-                     qlonglong(ours.size()), qlonglong(direct.size()));
+    if (ours != direct || treeRequest(lines) != direct) {
+        std::fprintf(stderr, "the requests differ (%lld vs %lld bytes)\n", qlonglong(ours.size()),
+                     qlonglong(direct.size()));
         return 1;
     }
 
-    // Interleaved: each round times the three once, in turn; medians of the rounds.
-    std::vector<double> directRuns, fromLinesRuns, fromOrdersRuns;
+    // Interleaved: each round times the four once, in turn; medians of the rounds.
+    std::vector<double> directRuns, fromLinesRuns, fromOrdersRuns, treeRuns;
     for (int round = 0; round < timedRuns; ++round) {
         directRuns.push_back(timeNs([&] { return directRequest(plain, user, mail).size(); }));
         fromLinesRuns.push_back(timeNs([&] { return ourRequest(lines).size(); }));
@@ -285,12 +293,15 @@ int main()
             cart.setCartOrders(orders);
             return ourRequest(cart.cartConfirmLines()).size();
         }));
+        treeRuns.push_back(timeNs([&] { return treeRequest(lines).size(); }));
     }
     const double directNs = median(directRuns), fromLinesNs = median(fromLinesRuns),
-                 fromOrdersNs = median(fromOrdersRuns);
+                 fromOrdersNs = median(fromOrdersRuns), treeNs = median(treeRuns);
 
-    std::printf("submission request: %d orders x %d copies = %lld lines, %lld bytes\n", orderCount,
-                copies, qlonglong(lines.size()), qlonglong(ours.size()));
+    std::printf("submission request: %d orders x %d copies = %lld lines, %lld bytes (in a buffer "
+                "of %lld)\n",
+                orderCount, copies, qlonglong(lines.size()), qlonglong(ours.size()),
+                qlonglong(ours.capacity()));
     std::printf("direct escaping writer      %10.3f ms (reference, byte-identical)\n",
                 directNs / 1e6);
     std::printf("from cart lines             %10.3f ms  ratio %.2f (goal <= 1.5: %s)\n",
@@ -298,5 +309,7 @@ int main()
                 fromLinesNs / directNs <= 1.5 ? "met" : "NOT met");
     std::printf("rebuilding lines from orders %9.3f ms  ratio %.2f\n", fromOrdersNs / 1e6,
                 fromOrdersNs / directNs);
+    std::printf("as QJsonDocument trees      %10.3f ms  ratio %.2f (for comparison)\n",
+                treeNs / 1e6, treeNs / directNs);
     return 0;
 }

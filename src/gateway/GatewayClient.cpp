@@ -95,19 +95,6 @@ GatewayClient::Completion statusOnly(Done<> done)
     };
 }
 
-platform::HttpRequest GatewayClient::gatewayRequest(const QString &apiName,
-                                                    const std::optional<QJsonObject> &params,
-                                                    CallOptions::Kind kind) const
-{
-    platform::HttpRequest request;
-    request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
-    const bool submission = kind == CallOptions::Kind::OrderSubmission;
-    request.body = envelope(apiName, params, submission);
-    request.headers = {{"Content-Type", "application/json"}};
-    request.sendAtMostOnce = submission;
-    return request;
-}
-
 namespace {
 void logReply(const QString &apiName, const platform::HttpExchange &exchange,
               const ApiStatus &status)
@@ -121,10 +108,39 @@ void logReply(const QString &apiName, const platform::HttpExchange &exchange,
 }
 } // namespace
 
+platform::HttpRequest GatewayClient::gatewayRequest(QByteArray envelope,
+                                                    CallOptions::Kind kind) const
+{
+    platform::HttpRequest request;
+    request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
+    request.body = std::move(envelope);
+    request.headers = {{"Content-Type", "application/json"}};
+    request.sendAtMostOnce = kind == CallOptions::Kind::OrderSubmission;
+    return request;
+}
+
 void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject> &params,
                          const QObject *receiver, Completion done, CallOptions options)
 {
     log(QStringLiteral("request"), apiName, params);
+    const bool submission = options.kind == CallOptions::Kind::OrderSubmission;
+    send(apiName, envelope(apiName, params, submission), receiver, std::move(done),
+         std::move(options));
+}
+
+void GatewayClient::callWithEnvelope(const QString &apiName, QByteArray envelope,
+                                     const QObject *receiver, Completion done,
+                                     CallOptions options)
+{
+    if (lcGateway().isDebugEnabled())
+        qCDebug(lcGateway).noquote()
+            << "request" << apiName << "envelope" << QString::fromUtf8(envelope);
+    send(apiName, std::move(envelope), receiver, std::move(done), std::move(options));
+}
+
+void GatewayClient::send(const QString &apiName, QByteArray envelope, const QObject *receiver,
+                         Completion done, CallOptions options)
+{
     QPointer<const QObject> guard(receiver);
     const bool hasReceiver = receiver != nullptr;
     const bool submission = options.kind == CallOptions::Kind::OrderSubmission;
@@ -133,7 +149,7 @@ void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject
             done({SubmissionGuard::refusal(), std::nullopt});
         return;
     }
-    const platform::HttpRequest request = gatewayRequest(apiName, params, options.kind);
+    const platform::HttpRequest request = gatewayRequest(std::move(envelope), options.kind);
     if (submission)
         m_submissionGuard.markSent();
     QPointer<GatewayClient> self(this);
@@ -195,7 +211,8 @@ platform::HttpExchange GatewayClient::callAndWait(const QString &apiName,
                                                   const std::optional<QJsonObject> &params)
 {
     log(QStringLiteral("request (waiting)"), apiName, params);
-    return m_transport.postAndWait(gatewayRequest(apiName, params, CallOptions::Kind::Query));
+    return m_transport.postAndWait(
+        gatewayRequest(envelope(apiName, params, false), CallOptions::Kind::Query));
 }
 
 } // namespace kova::gateway

@@ -72,6 +72,10 @@ public:
     // (the calling screen) is gone by then: a completion need not check for it again.
     void call(const QString &apiName, const std::optional<QJsonObject> &params,
               const QObject *receiver, Completion done, CallOptions options = {});
+    // Runs a gateway operation whose envelope is already written (an order submission,
+    // see SubmissionWriter), like call().
+    void callWithEnvelope(const QString &apiName, QByteArray envelope, const QObject *receiver,
+                          Completion done, CallOptions options = {});
     // Posts form fields to a path on the gateway host; same reply handling.
     void postForm(const QString &path, const QList<QPair<QString, QString>> &fields,
                   const QObject *receiver, Completion done);
@@ -86,9 +90,9 @@ public:
     SubmissionGuard &submissionGuard() { return m_submissionGuard; }
 
 private:
-    platform::HttpRequest gatewayRequest(const QString &apiName,
-                                         const std::optional<QJsonObject> &params,
-                                         CallOptions::Kind kind) const;
+    platform::HttpRequest gatewayRequest(QByteArray envelope, CallOptions::Kind kind) const;
+    void send(const QString &apiName, QByteArray envelope, const QObject *receiver, Completion done,
+              CallOptions options);
     void log(const QString &what, const QString &apiName,
              const std::optional<QJsonObject> &params) const;
 

@@ -1,5 +1,7 @@
 #include "OrderApi.h"
 
+#include "SubmissionWriter.h"
+
 #include "model/Numbers.h"
 #include "model/Order.h"
 #include "model/OrderConfirm.h"
@@ -128,11 +130,12 @@ void OrderApi::getCustomerCredit(const model::OrderCustomer &customer, const QOb
 void OrderApi::createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,
                            Completion done)
 {
-    // As a submission the call goes through the guard, with the compact body, at most once.
-    m_client.call(QLatin1String(api::createOrder),
-                  orderparams::createOrder(userId(), m_userInfo.email.value_or(QString()), lines),
-                  receiver, statusOnly(std::move(done)),
-                  {.kind = CallOptions::Kind::OrderSubmission});
+    // As a submission the call goes through the guard, at most once; the envelope is
+    // written directly, a 600-line order being the largest request the app sends.
+    m_client.callWithEnvelope(
+        QLatin1String(api::createOrder),
+        submissionEnvelope(userId(), m_userInfo.email.value_or(QString()), lines), receiver,
+        statusOnly(std::move(done)), {.kind = CallOptions::Kind::OrderSubmission});
 }
 
 void OrderApi::queryOrder(const OrderQuery &query, const QObject *receiver, Completion done)

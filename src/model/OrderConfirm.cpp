@@ -4,40 +4,17 @@
 
 #include "model/JsonKeys.h"
 #include "model/Numbers.h"
+#include "model/OrderConfirmFields.h"
 
 namespace kova::model {
 
 QJsonObject OrderConfirm::toRequestJson(const QString &userId, const QString &userEmail) const
 {
     const MailUser sender{userId, QString(), userEmail, QString()};
-    return QJsonObject{
-        {keys::auart, auart},
-        {keys::vgbel, vgbel},
-        {keys::vkorg, vkorg},
-        {keys::vtweg, vtweg},
-        {keys::spart, spart},
-        {keys::kunwe, kunwe},
-        {keys::kunag, kunag},
-        {keys::bstkd, bstkd},
-        {keys::ysdd, ysdd},
-        {keys::posnr, posnr},
-        {keys::matnr, matnr},
-        {keys::kwmeng, kwmeng},
-        {keys::kbetr, kbetr},
-        {keys::plant, plant},
-        {keys::bzirk, bzirk},
-        {keys::inco1, inco1},
-        {keys::inco2, inco2},
-        {keys::zterm, zterm},
-        {keys::vstel, vstel},
-        {keys::route, route},
-        {keys::rootSeq, rootSeq},
-        {keys::orderSeq, orderSeq},
-        {keys::matnrName, matnrName},
-        {keys::kunweName, kunweName},
-        {keys::orderUserName, orderUserName},
-        {keys::mailList, QJsonArray{sender.toRequestJson()}},
-    };
+    QJsonObject json{{keys::mailList, QJsonArray{sender.toRequestJson()}}};
+    for (const OrderConfirmField &field : orderConfirmRequestFields)
+        json.insert(field.key, this->*field.value);
+    return json;
 }
 
 float OrderConfirm::lineValue() const

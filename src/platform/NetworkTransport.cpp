@@ -20,12 +20,25 @@ public:
     NetworkWorker(const NetworkTransport::Options &options) : m_options(options) {}
 
     void start(const HttpRequest &request, std::function<void(const HttpExchange &)> finished);
+    // True while a completion runs: the reply that finished is still inside its
+    // signal and must not be deleted under it.
+    bool completing() const { return m_completing > 0; }
+    // The transport is gone: no completion runs any more, and the manager goes with
+    // the worker on the next turn.
+    void abandon()
+    {
+        m_abandoned = true;
+        setParent(nullptr);
+        deleteLater();
+    }
 
 private:
     QNetworkAccessManager &manager();
     NetworkTransport::Options m_options;
     QNetworkAccessManager *m_manager = nullptr;
     QSslConfiguration m_ssl;
+    int m_completing = 0;
+    bool m_abandoned = false;
 };
 
 QNetworkAccessManager &NetworkWorker::manager()
@@ -33,6 +46,10 @@ QNetworkAccessManager &NetworkWorker::manager()
     if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
         m_ssl = QSslConfiguration::defaultConfiguration();
+        // Session tickets are kept (below), so a new connection - each submission
+        // opens one - can resume TLS instead of a full handshake where the server
+        // allows it.
+        m_ssl.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
         if (!m_options.extraCaCertificates.isEmpty())
             m_ssl.addCaCertificates(m_options.extraCaCertificates);
     }
@@ -126,7 +143,7 @@ void NetworkWorker::start(const HttpRequest &request,
                      });
     QObject::connect(
         reply, &QNetworkReply::finished, this,
-        [reply, once, finished = std::move(finished), limit] {
+        [this, reply, once, finished = std::move(finished), limit] {
             HttpExchange ex;
             ex.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             ex.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -142,61 +159,83 @@ void NetworkWorker::start(const HttpRequest &request,
                               "connection lost after the request was sent; not sent again")
                         : reply->errorString();
                 ex.body.clear();
+            } else if (const QByteArray ticket = reply->sslConfiguration().sessionTicket();
+                       !ticket.isEmpty()) {
+                m_ssl.setSessionTicket(ticket);
             }
             if (once)
                 once->deleteLater(); // takes the reply and the upload with it
             else
                 reply->deleteLater();
+            if (m_abandoned)
+                return;
+            // Straight from the reply's signal: no queued hop, the caller's thread
+            // is this one.
+            ++m_completing;
             finished(ex);
+            --m_completing;
         });
 }
 
-NetworkTransport::NetworkTransport(Options options, QObject *parent) : QObject(parent)
+NetworkTransport::NetworkTransport(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options))
 {
-    m_thread.setObjectName(QStringLiteral("kova-http"));
-    m_worker = new NetworkWorker(options);
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start();
+    m_worker = new NetworkWorker(m_options);
+    m_worker->setParent(this);
 }
 
 NetworkTransport::~NetworkTransport()
 {
-    m_thread.quit();
-    m_thread.wait();
+    // Ended from inside a completion, the reply that finished is still in its signal:
+    // the manager and its replies may not be deleted under it.
+    if (m_worker->completing())
+        m_worker->abandon();
+    if (m_waitThread.isRunning()) {
+        m_waitThread.quit();
+        m_waitThread.wait();
+    }
 }
 
 void NetworkTransport::post(const HttpRequest &request, Completion done)
 {
-    QPointer<NetworkTransport> self(this);
-    QMetaObject::invokeMethod(
-        m_worker,
-        [worker = m_worker, request, self, done = std::move(done)]() mutable {
-            worker->start(request, [self, done = std::move(done)](const HttpExchange &ex) mutable {
-                if (!self)
-                    return;
-                // Completions run on the thread that owns the transport: the main thread.
-                QMetaObject::invokeMethod(
-                    self.data(), [done = std::move(done), ex] { done(ex); }, Qt::QueuedConnection);
-            });
-        },
-        Qt::QueuedConnection);
+    if (QThread::currentThread() != thread()) {
+        // Completions run on the transport's thread; so does its manager.
+        QMetaObject::invokeMethod(
+            this, [this, request, done = std::move(done)]() mutable { post(request, done); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_worker->start(request, std::move(done));
+}
+
+NetworkWorker *NetworkTransport::waitingWorker()
+{
+    if (!m_waitWorker) {
+        m_waitThread.setObjectName(QStringLiteral("kova-http-wait"));
+        m_waitWorker = new NetworkWorker(m_options);
+        m_waitWorker->moveToThread(&m_waitThread);
+        connect(&m_waitThread, &QThread::finished, m_waitWorker, &QObject::deleteLater);
+        m_waitThread.start();
+    }
+    return m_waitWorker;
 }
 
 HttpExchange NetworkTransport::postAndWait(const HttpRequest &request)
 {
+    // The caller's thread is blocked, so the exchange must run on another.
     auto promise = std::make_shared<std::promise<HttpExchange>>();
     std::future<HttpExchange> result = promise->get_future();
+    NetworkWorker *worker = waitingWorker();
     QMetaObject::invokeMethod(
-        m_worker,
-        [worker = m_worker, request, promise] {
+        worker,
+        [worker, request, promise] {
             worker->start(request, [promise](const HttpExchange &ex) { promise->set_value(ex); });
         },
         Qt::QueuedConnection);
     try {
         return result.get();
     } catch (const std::future_error &) {
-        // The network thread is gone (shutting down): the exchange never ran.
+        // The waiting thread is gone (shutting down): the exchange never ran.
         HttpExchange ex;
         ex.transportError = true;
         ex.errorText = QStringLiteral("network thread stopped");

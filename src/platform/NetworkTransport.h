@@ -11,9 +11,12 @@ namespace kova::platform {
 
 class NetworkWorker;
 
-// HttpTransport over QNetworkAccessManager, run on a thread of its own so that a
-// caller may block in postAndWait() while the exchange proceeds. Certificate checks
-// stay on; extra trusted CAs (the development gateway's) are added to the system set.
+// HttpTransport over QNetworkAccessManager. post() runs on the transport's own
+// thread (the main thread) and completes there straight from the reply, with no
+// thread of ours in between. Only postAndWait(), which blocks its caller, runs its
+// exchange on a thread of its own, started at the first waiting fetch. Certificate
+// checks stay on; extra trusted CAs (the development gateway's) are added to the
+// system set.
 class NetworkTransport : public QObject, public HttpTransport
 {
     Q_OBJECT
@@ -37,8 +40,12 @@ public:
     static QList<QSslCertificate> caFromEnvironment();
 
 private:
-    QThread m_thread;
-    NetworkWorker *m_worker = nullptr;
+    NetworkWorker *waitingWorker();
+
+    Options m_options;
+    NetworkWorker *m_worker = nullptr; // this thread's
+    QThread m_waitThread;
+    NetworkWorker *m_waitWorker = nullptr;
 };
 
 } // namespace kova::platform

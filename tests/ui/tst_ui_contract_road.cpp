@@ -152,6 +152,8 @@ void TestUiContractRoad::contractRoadToSap()
     ui.key(Qt::Key_Escape);
     QVERIFY(ui.topScreen<order::ItemsViewController>());
     QVERIFY(ui.runtime().context().cart().cartOrders().isEmpty());
+    // The list reloads as it comes back: a person waits for it before tapping back.
+    QVERIFY(ui.waitIdle());
     QVERIFY(ui.tap("backButton"));
     QVERIFY(ui.topScreen<order::ContractViewController>());
 
@@ -187,6 +189,7 @@ void TestUiContractRoad::contractRoadToSap()
     QVERIFY(ui.waitGone("alertBox"));
     ui.key(Qt::Key_Escape);
     QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.waitIdle()); // the list reloads as it comes back
     QVERIFY(ui.tap("backButton"));
     QVERIFY(ui.topScreen<order::ContractViewController>());
     QVERIFY(addToCart(ui, 1, 0, "3", 0));
