@@ -135,10 +135,10 @@ public:
         std::function<void()> next = [&] {
             m_client.call(
                 operation, parameters, nullptr,
-                [&](const gateway::ApiStatus &s, const std::optional<platform::HttpExchange> &ex) {
-                    ok = ok && s.isSuccess;
-                    if (ex)
-                        lastReply = ex->body;
+                [&](const gateway::Reply<gateway::GatewayClient::Exchange> &reply) {
+                    ok = ok && reply.status.isSuccess;
+                    if (reply.value)
+                        lastReply = reply.value->body;
                     if (--left == 0)
                         loop.quit();
                     else

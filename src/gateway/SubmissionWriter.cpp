@@ -2,6 +2,7 @@
 
 #include "GatewayClient.h"
 #include "JsonWriter.h"
+#include "OrderApi.h"
 #include "model/JsonKeys.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderConfirmFields.h"
@@ -63,7 +64,7 @@ QByteArray submissionEnvelope(const QString &userId, const QString &userEmail,
     JsonWriter w(sizeEstimate(userId, userEmail, lines));
     w.beginObject();
     w.key(QLatin1StringView("ApiName"));
-    w.value(QLatin1StringView(orderSubmissionApi));
+    w.value(QLatin1StringView(api::createOrder));
     w.key(QLatin1StringView("Body"));
     w.beginEmbedded();
     w.beginObject();

@@ -304,7 +304,7 @@ void TestJsonWriter::submission()
     QFETCH(QString, email);
     const QString userId = QStringLiteral("E10001");
     const QByteArray expected = kova::gateway::GatewayClient::envelope(
-        QLatin1String(kova::gateway::orderSubmissionApi),
+        QLatin1String(kova::gateway::api::createOrder),
         kova::gateway::orderparams::createOrder(userId, email, lines), true);
     QCOMPARE(kova::gateway::submissionEnvelope(userId, email, lines), expected);
 }
