@@ -173,11 +173,10 @@ PushPublisher::PushPublisher(const PushBrokerSetup &setup, const QString &caFile
             qInfo("push: connected to the broker");
         else
             qInfo("push: the broker refused the gateway: %s", mosquitto_connack_string(rc));
-        static_cast<PushPublisher *>(self)->m_connected = rc == 0;
+        static_cast<PushPublisher *>(self)->connected(rc == 0);
     });
     mosquitto_disconnect_callback_set(m_client, [](mosquitto *, void *self, int) {
-        if (static_cast<PushPublisher *>(self)->m_connected.exchange(false))
-            qInfo("push: lost the broker; reconnecting");
+        static_cast<PushPublisher *>(self)->connected(false);
     });
     // libmosquitto's thread retries a first connection only after a keep-alive
     // interval; the broker is usually started just after the gateway.
@@ -227,11 +226,41 @@ void PushPublisher::publish(const QString &token, const QByteArray &payload)
     if (!m_client || !isTopicSafe(token))
         return;
     const QByteArray topic = topicFor(token).toUtf8();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_connected) {
+            // Without a broker for long, the oldest go: every notice is in the history too.
+            constexpr size_t maxWaiting = 10000;
+            if (m_waiting.size() >= maxWaiting)
+                m_waiting.erase(m_waiting.begin());
+            m_waiting.emplace_back(topic, payload);
+            return;
+        }
+    }
+    send(topic, payload);
+}
+
+void PushPublisher::send(const QByteArray &topic, const QByteArray &payload)
+{
     const int rc = mosquitto_publish(m_client, nullptr, topic.constData(), int(payload.size()),
                                      payload.constData(), 1, false);
-    // Not connected: the message waits in the client and goes out after reconnecting.
+    // Lost the connection meanwhile: libmosquitto sends it again after reconnecting.
     if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN)
         qInfo("push: not sent to %s: %s", topic.constData(), mosquitto_strerror(rc));
+}
+
+void PushPublisher::connected(bool up)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_connected && !up)
+        qInfo("push: lost the broker; reconnecting");
+    m_connected = up;
+    if (!up)
+        return;
+    // In the order they came and before any later notice, which waits for the lock.
+    for (const auto &[topic, payload] : m_waiting)
+        send(topic, payload);
+    m_waiting.clear();
 }
 
 } // namespace kova::gw

@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <atomic>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct mosquitto;
 
@@ -48,11 +50,18 @@ public:
 
 private:
     void tryFirstConnection();
+    void connected(bool up);
+    void send(const QByteArray &topic, const QByteArray &payload);
 
     mosquitto *m_client = nullptr;
     QUrl m_url;
     QTimer m_firstConnection;
-    std::atomic<bool> m_connected = false; // written by the client's thread
+    // Notices that came while the broker had not taken the connection: libmosquitto
+    // sends a message queued before the broker's answer only after a reconnect, so they
+    // wait here and go out once the broker answers. Shared with the client's thread.
+    std::mutex m_mutex;
+    bool m_connected = false;
+    std::vector<std::pair<QByteArray, QByteArray>> m_waiting;
 };
 
 } // namespace kova::gw
