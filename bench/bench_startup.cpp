@@ -114,11 +114,13 @@ int main(int argc, char **argv)
     }
     // Start-up times scatter with the scheduler; the fastest start of each shows
     // the cost of the work itself, the median what a user typically sees.
+    constexpr double goal = 1.3;
     const double rMin = *std::min_element(ref.begin(), ref.end());
     const double kMin = *std::min_element(kova.begin(), kova.end());
     std::printf("cold start to first frame, %d starts each: reference Qt Quick median %.1f ms "
                 "(fastest %.1f), login screen median %.1f ms (fastest %.1f); ratio %.2fx median, "
-                "%.2fx fastest (target <= 1.5x)\n",
-                runs, r, rMin, k, kMin, k / r, kMin / rMin);
+                "%.2fx fastest (goal median <= %.1fx: %s)\n",
+                runs, r, rMin, k, kMin, k / r, kMin / rMin, goal,
+                k / r <= goal ? "met" : "NOT met");
     return 0;
 }

@@ -182,12 +182,13 @@ ApplicationWindow {
         sourceComponent: PhotoPickerOverlay { }
     }
 
-    // Made afresh each time: the preview goes with the camera when it closes.
+    // Made afresh each time: the preview goes with the camera when it closes. Named by
+    // its file, so the camera's modules load when a photo is first taken, not at start.
     Loader {
         anchors.fill: parent
         z: 945
         active: CameraHost.visible
-        sourceComponent: CameraOverlay { }
+        source: "CameraOverlay.qml"
     }
 
     Loader {
