@@ -30,15 +30,11 @@ void BoardListViewController::headerRefresh()
     const quint64 generation = ++m_generation;
     QPointer<BoardListViewController> self(this);
     gateway::BoardApi(m_context.gateway(), m_context.userInfo())
-        .getBoardsList(this, [self, generation](const gateway::Reply<> &reply) {
-            const gateway::ApiStatus &status = reply.status;
+        .getBoardsList(this, [self, generation](const gateway::Reply<QJsonArray> &reply) {
             if (self->m_generation != generation)
                 return;
             // A failure leaves the list empty without a word; pulling again retries.
-            QJsonArray boards;
-            if (status.isSuccess && status.returnJson)
-                boards = status.object().value(QLatin1String("boardList")).toArray();
-            self->setTableViewArray(boards);
+            self->setTableViewArray(reply.value);
             self->setHeaderRefreshing(false);
         });
 }

@@ -66,26 +66,23 @@ void BoardMessageListViewController::fetch(const QString &startRow)
     QPointer<BoardMessageListViewController> self(this);
     gateway::BoardApi(m_context.gateway(), m_context.userInfo())
         .getBoardMsgList(m_boardId.value_or(QString()), startRow, this,
-                         [self, generation](const gateway::Reply<> &reply) {
-                             const gateway::ApiStatus &status = reply.status;
+                         [self, generation](const gateway::Reply<gateway::ListPage> &reply) {
                              if (self->m_generation != generation)
                                  return;
-                             self->pageArrived(status);
+                             self->pageArrived(reply.value);
                          });
 }
 
-void BoardMessageListViewController::pageArrived(const gateway::ApiStatus &status)
+void BoardMessageListViewController::pageArrived(const gateway::ListPage &page)
 {
     m_fetching = false;
-    QString why;
-    const std::optional<QJsonArray> page =
-        gateway::acceptedList(status, QStringLiteral("boardMsgList"), &why);
-    if (!page)
-        m_context.alerts().show({localized("無法取得資料"), why, {okButton()}, std::nullopt});
+    const std::optional<QJsonArray> &list = page.list;
+    if (!list)
+        m_context.alerts().show({localized("無法取得資料"), page.why, {okButton()}, std::nullopt});
     else
-        appendMessages(*page);
+        appendMessages(*list);
     setHeaderRefreshing(false);
-    setFooterState(page && !page->isEmpty() ? FooterState::Idle : FooterState::NoMoreData);
+    setFooterState(list && !list->isEmpty() ? FooterState::Idle : FooterState::NoMoreData);
 }
 
 void BoardMessageListViewController::menuAction(int row)

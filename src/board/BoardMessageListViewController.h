@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BoardViewController.h"
-#include "gateway/ApiStatus.h"
+#include "gateway/BoardApi.h"
 
 #include <optional>
 
@@ -48,7 +48,7 @@ public:
 
 private:
     void fetch(const QString &startRow);
-    void pageArrived(const gateway::ApiStatus &status);
+    void pageArrived(const gateway::ListPage &page);
     void openReplies(int row, bool replyMode);
     void setFooterState(FooterState state);
 

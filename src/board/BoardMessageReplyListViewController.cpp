@@ -53,16 +53,14 @@ void BoardMessageReplyListViewController::headerRefresh()
     QPointer<BoardMessageReplyListViewController> self(this);
     gateway::BoardApi(m_context.gateway(), m_context.userInfo())
         .getBoardReplyMsgList(
-            textOf(message, key::msgId), this, [self, generation](const gateway::Reply<> &reply) {
-                const gateway::ApiStatus &status = reply.status;
+            textOf(message, key::msgId), this,
+            [self, generation](const gateway::Reply<gateway::ListPage> &reply) {
                 if (self->m_generation != generation)
                     return;
-                QString why;
-                const auto replies =
-                    gateway::acceptedList(status, QStringLiteral("boardReplyMsgList"), &why);
+                const std::optional<QJsonArray> &replies = reply.value.list;
                 if (!replies) {
                     self->m_context.alerts().show(
-                        {localized("無法取得資料"), why, {okButton()}, std::nullopt});
+                        {localized("無法取得資料"), reply.value.why, {okButton()}, std::nullopt});
                 } else {
                     // The message shows the count of what is loaded now.
                     QJsonObject m = self->m_collectionViewArray.at(0).toObject();

@@ -29,24 +29,44 @@ std::optional<QJsonArray> acceptedList(const ApiStatus &status, const QString &k
     return array;
 }
 
+namespace {
+
+// Every reply is read, not only a success: the no-more-data code carries a last page.
+GatewayClient::Completion pageUnder(const char *key, Done<ListPage> done)
+{
+    return [done = std::move(done), key](const Reply<GatewayClient::Exchange> &reply) {
+        if (!done)
+            return;
+        ListPage page;
+        page.list = acceptedList(reply.status, QLatin1String(key), &page.why);
+        done({reply.status, page});
+    };
+}
+
+} // namespace
+
 QString BoardApi::userId() const
 {
     return m_userInfo.userIdOrEmpty();
 }
 
-void BoardApi::getBoardsList(const QObject *receiver, Completion done)
+void BoardApi::getBoardsList(const QObject *receiver, Done<QJsonArray> done)
 {
     m_client.call(QLatin1String(api::boardsList), QJsonObject{{QStringLiteral("userID"), userId()}},
-                  receiver, statusOnly(std::move(done)));
+                  receiver, decoded(std::move(done), [](const ApiStatus &status) {
+                      return status.returnJson
+                                 ? status.object().value(QLatin1String("boardList")).toArray()
+                                 : QJsonArray();
+                  }));
 }
 
 void BoardApi::getBoardMsgList(const QString &boardId, const QString &startRow,
-                               const QObject *receiver, Completion done)
+                               const QObject *receiver, Done<ListPage> done)
 {
     m_client.call(
         QLatin1String(api::boardMsgList),
         QJsonObject{{QStringLiteral("boardID"), boardId}, {QStringLiteral("startRow"), startRow}},
-        receiver, statusOnly(std::move(done)));
+        receiver, pageUnder("boardMsgList", std::move(done)));
 }
 
 QJsonObject BoardApi::postParams(const char *idKey, const QString &id, const QString &content,
@@ -73,11 +93,12 @@ void BoardApi::deleteBoardMsg(const QString &msgId, const QObject *receiver, Com
         receiver, statusOnly(std::move(done)));
 }
 
-void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receiver, Completion done)
+void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receiver,
+                                    Done<ListPage> done)
 {
     m_client.call(QLatin1String(api::boardReplyMsgList),
                   QJsonObject{{QStringLiteral("msgID"), msgId}}, receiver,
-                  statusOnly(std::move(done)));
+                  pageUnder("boardReplyMsgList", std::move(done)));
 }
 
 void BoardApi::addBoardReplyMsg(const QString &msgId, const QString &content, const QString &photo,

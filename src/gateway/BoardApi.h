@@ -34,6 +34,15 @@ inline constexpr char16_t noMoreDataCode[] = u"90";
 // gives no list and `why` says what was wrong, for the alert.
 std::optional<QJsonArray> acceptedList(const ApiStatus &status, const QString &key, QString *why);
 
+// A page of messages or replies as `acceptedList` reads it: the list, or none and why.
+struct ListPage
+{
+    std::optional<QJsonArray> list;
+    QString why;
+
+    bool operator==(const ListPage &) const = default;
+};
+
 // The board operations over the gateway client; "userID" is the stored user id or the
 // empty text. Each completes once on the main thread, unless `receiver` is gone.
 class BoardApi
@@ -46,13 +55,14 @@ public:
     {
     }
 
-    void getBoardsList(const QObject *receiver, Completion done);
+    // The boards under "boardList"; a failure, or a reply without that list, gives none.
+    void getBoardsList(const QObject *receiver, Done<QJsonArray> done);
     void getBoardMsgList(const QString &boardId, const QString &startRow, const QObject *receiver,
-                         Completion done);
+                         Done<ListPage> done);
     void addBoardMsg(const QString &boardId, const QString &content, const QString &photo,
                      const QObject *receiver, Completion done);
     void deleteBoardMsg(const QString &msgId, const QObject *receiver, Completion done);
-    void getBoardReplyMsgList(const QString &msgId, const QObject *receiver, Completion done);
+    void getBoardReplyMsgList(const QString &msgId, const QObject *receiver, Done<ListPage> done);
     void addBoardReplyMsg(const QString &msgId, const QString &content, const QString &photo,
                           const QObject *receiver, Completion done);
     void deleteBoardReplyMsg(const QString &replyId, const QObject *receiver, Completion done);
