@@ -95,28 +95,70 @@ QJsonObject sendMail(const QJsonArray &sendMailList)
 
 } // namespace orderparams
 
+namespace {
+
+enum class Shape {
+    Loose,  // whatever is under the key is taken as an array, every entry read
+    Checked // a missing list is empty, a list that is not an array none; objects only
+};
+
+template <typename Item, typename Read>
+std::optional<QList<Item>> listUnder(const ApiStatus &status, const char *key, Shape shape,
+                                     Read read)
+{
+    if (!status.returnJson)
+        return std::nullopt;
+    const QJsonValue list = status.object().value(QLatin1String(key));
+    if (shape == Shape::Checked && !list.isUndefined() && !list.isArray())
+        return std::nullopt;
+    QList<Item> items;
+    for (const QJsonValue &entry : list.toArray()) {
+        if (shape == Shape::Checked && !entry.isObject())
+            continue;
+        items.append(read(entry));
+    }
+    return items;
+}
+
+} // namespace
+
 QString OrderApi::userId() const
 {
     return m_userInfo.userIdOrEmpty();
 }
 
-void OrderApi::getMatnrPrice(const model::Order *order, const QObject *receiver, Completion done)
+void OrderApi::getMatnrPrice(const model::Order *order, const QObject *receiver,
+                             Done<std::optional<QList<model::OrderItem>>> done)
 {
+    const model::OrderItem base = order ? order->orderItem : model::OrderItem();
     m_client.call(QLatin1String(api::matnrPrice), orderparams::matnrPrice(userId(), order),
-                  receiver, statusOnly(std::move(done)));
+                  receiver, decoded(std::move(done), [base](const ApiStatus &status) {
+                      return listUnder<model::OrderItem>(
+                          status, "matnrPriceList", Shape::Loose, [&base](const QJsonValue &e) {
+                              return model::OrderItem::fromPriceJson(base, e);
+                          });
+                  }));
 }
 
-void OrderApi::getCustContract2(const QString &kunnr, const QObject *receiver, Completion done)
+void OrderApi::getCustContract2(const QString &kunnr, const QObject *receiver,
+                                Done<std::optional<QList<model::Contract2>>> done)
 {
     m_client.call(QLatin1String(api::custContract2),
                   orderparams::custContract2(userId(), kunnr, m_clock.now().date()), receiver,
-                  statusOnly(std::move(done)));
+                  decoded(std::move(done), [](const ApiStatus &status) {
+                      return listUnder<model::Contract2>(
+                          status, "custContract2List", Shape::Checked, &model::Contract2::fromJson);
+                  }));
 }
 
-void OrderApi::getCustContract1(const QString &vbeln, const QObject *receiver, Completion done)
+void OrderApi::getCustContract1(const QString &vbeln, const QObject *receiver,
+                                Done<std::optional<QList<model::OrderItem>>> done)
 {
     m_client.call(QLatin1String(api::custContract1), orderparams::custContract1(userId(), vbeln),
-                  receiver, statusOnly(std::move(done)));
+                  receiver, decoded(std::move(done), [](const ApiStatus &status) {
+                      return listUnder<model::OrderItem>(
+                          status, "custContract1List", Shape::Checked, &model::OrderItem::fromJson);
+                  }));
 }
 
 void OrderApi::getCustomerCredit(const model::OrderCustomer &customer, const QObject *receiver,
@@ -138,16 +180,25 @@ void OrderApi::createOrder(const QList<model::OrderConfirm> &lines, const QObjec
         statusOnly(std::move(done)), {.kind = CallOptions::Kind::OrderSubmission});
 }
 
-void OrderApi::queryOrder(const OrderQuery &query, const QObject *receiver, Completion done)
+void OrderApi::queryOrder(const OrderQuery &query, const QObject *receiver,
+                          Done<std::optional<QList<model::OrderHistroy>>> done)
 {
     m_client.call(QLatin1String(api::queryOrder), orderparams::queryOrder(query), receiver,
-                  statusOnly(std::move(done)));
+                  decoded(std::move(done), [](const ApiStatus &status) {
+                      return listUnder<model::OrderHistroy>(status, "orderList", Shape::Loose,
+                                                            &model::OrderHistroy::fromJson);
+                  }));
 }
 
-void OrderApi::getSalesOrder(const QString &vbeln, const QObject *receiver, Completion done)
+void OrderApi::getSalesOrder(const QString &vbeln, const QObject *receiver,
+                             Done<std::optional<model::OrderHistroy>> done)
 {
     m_client.call(QLatin1String(api::salesOrder), orderparams::salesOrder(userId(), vbeln),
-                  receiver, statusOnly(std::move(done)));
+                  receiver, decoded(std::move(done), [](const ApiStatus &status) {
+                      return status.returnJson ? std::optional(model::OrderHistroy::fromJson(
+                                                     status.object().value(QLatin1String("order"))))
+                                               : std::nullopt;
+                  }));
 }
 
 void OrderApi::modifySalesOrder(const QString &vbeln, float quantity, const QObject *receiver,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "GatewayClient.h"
+#include "model/Contract2.h"
+#include "model/OrderHistroy.h"
+#include "model/OrderItem.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -76,16 +79,28 @@ public:
     {
     }
 
-    void getMatnrPrice(const model::Order *order, const QObject *receiver, Completion done);
-    void getCustContract2(const QString &kunnr, const QObject *receiver, Completion done);
-    void getCustContract1(const QString &vbeln, const QObject *receiver, Completion done);
+    // The lists below are there only for a success with JSON.
+    // The priced materials under "matnrPriceList", each on the order's item as it is now.
+    void getMatnrPrice(const model::Order *order, const QObject *receiver,
+                       Done<std::optional<QList<model::OrderItem>>> done);
+    // The contracts under "custContract2List": a missing list is none, anything but an
+    // array is no list at all; entries that are not objects are passed over.
+    void getCustContract2(const QString &kunnr, const QObject *receiver,
+                          Done<std::optional<QList<model::Contract2>>> done);
+    // The contract's materials under "custContract1List", read as the contracts are.
+    void getCustContract1(const QString &vbeln, const QObject *receiver,
+                          Done<std::optional<QList<model::OrderItem>>> done);
     void getCustomerCredit(const model::OrderCustomer &customer, const QObject *receiver,
                            Completion done);
     // Through the submission guard: a refusal completes at once, with no exchange.
     void createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,
                      Completion done);
-    void queryOrder(const OrderQuery &query, const QObject *receiver, Completion done);
-    void getSalesOrder(const QString &vbeln, const QObject *receiver, Completion done);
+    // The orders under "orderList".
+    void queryOrder(const OrderQuery &query, const QObject *receiver,
+                    Done<std::optional<QList<model::OrderHistroy>>> done);
+    // The order under "order".
+    void getSalesOrder(const QString &vbeln, const QObject *receiver,
+                       Done<std::optional<model::OrderHistroy>> done);
     void modifySalesOrder(const QString &vbeln, float quantity, const QObject *receiver,
                           Completion done);
     void sendMail(const QJsonArray &sendMailList, const QObject *receiver, Completion done);

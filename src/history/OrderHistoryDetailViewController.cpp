@@ -133,15 +133,13 @@ void OrderHistoryDetailViewController::reload()
     m_busy.show(localized("讀取訂單中…"));
     QPointer<OrderHistoryDetailViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .getSalesOrder(m_orderHistory.vbeln, this, [self](const gateway::Reply<> &reply) {
-            const gateway::ApiStatus &status = reply.status;
+        .getSalesOrder(m_orderHistory.vbeln, this, [self](const auto &reply) {
             self->m_busy.dismiss();
-            if (status.isSuccess && status.returnJson) {
-                self->m_orderHistory =
-                    model::OrderHistroy::fromJson(status.object().value(QLatin1String("order")));
+            if (reply.value) {
+                self->m_orderHistory = *reply.value;
                 self->buildRows();
             } else {
-                self->m_context.alerts().inform(localized("加载失败"), status.message);
+                self->m_context.alerts().inform(localized("加载失败"), reply.status.message);
             }
         });
 }

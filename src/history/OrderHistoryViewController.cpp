@@ -195,17 +195,12 @@ void OrderHistoryViewController::runQuery()
     }
     QPointer<OrderHistoryViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .queryOrder(query, this, [self](const gateway::Reply<> &reply) {
-            const gateway::ApiStatus &status = reply.status;
-            if (status.isSuccess && status.returnJson) {
-                QList<model::OrderHistroy> rows;
-                const QJsonArray list = status.object().value(QLatin1String("orderList")).toArray();
-                for (const QJsonValue &line : list)
-                    rows.append(model::OrderHistroy::fromJson(line));
-                self->m_tableArray = rows;
+        .queryOrder(query, this, [self](const auto &reply) {
+            if (reply.value) {
+                self->m_tableArray = *reply.value;
                 self->reloadResultRows();
             } else {
-                self->m_context.alerts().inform(localized("無法查詢訂單"), status.message);
+                self->m_context.alerts().inform(localized("無法查詢訂單"), reply.status.message);
             }
             self->m_busy.dismiss();
         });

@@ -87,25 +87,20 @@ void ContractViewController::loadContracts()
     m_busy.show(localized("讀取合約中…"));
     QPointer<ContractViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .getCustContract2(m_order.orderCustomer.kunnr, this, [self](const gateway::Reply<> &reply) {
+        .getCustContract2(m_order.orderCustomer.kunnr, this, [self](const auto &reply) {
             const gateway::ApiStatus &status = reply.status;
             self->m_busy.dismiss();
-            const QJsonValue list = status.object().value(QLatin1String("custContract2List"));
-            // A missing list is no contract; anything but a list is a reply we
-            // cannot read.
-            if (!status.isSuccess || !status.returnJson ||
-                (!list.isUndefined() && !list.isArray())) {
+            // A missing list is no contract; a success without a readable list is a
+            // reply we cannot read.
+            if (!reply.value) {
                 self->failAndLeave(localized("無法取得合同清單"),
                                    status.isSuccess ? localized("合約資料格式錯誤")
                                                     : status.message);
                 return;
             }
             QList<model::Contract2> contracts;
-            for (const QJsonValue &entry : list.toArray()) {
+            for (const model::Contract2 &c : *reply.value) {
                 // A line without a contract number cannot be ordered against.
-                if (!entry.isObject())
-                    continue;
-                model::Contract2 c = model::Contract2::fromJson(entry);
                 if (!c.vbeln.isEmpty())
                     contracts.append(c);
             }

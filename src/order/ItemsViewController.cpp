@@ -43,12 +43,10 @@ void ItemsViewController::loadItems()
     m_busy.show(localized("讀取物料中…"));
     QPointer<ItemsViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .getCustContract1(m_order.contract2.vbeln, this, [self](const gateway::Reply<> &reply) {
+        .getCustContract1(m_order.contract2.vbeln, this, [self](const auto &reply) {
             const gateway::ApiStatus &status = reply.status;
             self->m_busy.dismiss();
-            const QJsonValue list = status.object().value(QLatin1String("custContract1List"));
-            if (!status.isSuccess || !status.returnJson ||
-                (!list.isUndefined() && !list.isArray())) {
+            if (!reply.value) {
                 QPointer<ItemsViewController> screen = self;
                 self->m_context.alerts().show(
                     {localized("無法取得物料清單"),
@@ -66,11 +64,8 @@ void ItemsViewController::loadItems()
                     .loadInco1List(store::Fetch::Wait, store::Cache::Keep)
                     .value_or(QList<model::Inco1>());
             QList<model::OrderItem> items;
-            for (const QJsonValue &entry : list.toArray()) {
+            for (model::OrderItem item : *reply.value) {
                 // Without a material there is nothing to order.
-                if (!entry.isObject())
-                    continue;
-                model::OrderItem item = model::OrderItem::fromJson(entry);
                 if (item.matnr.isEmpty())
                     continue;
                 for (const model::Inco1 &i : inco1s)

@@ -104,19 +104,12 @@ void OrderPage2ViewController::fetchPriceList()
     m_busy.show(localized("讀取價格中…"));
     QPointer<OrderPage2ViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .getMatnrPrice(workingOrder(), this, [self](const gateway::Reply<> &reply) {
+        .getMatnrPrice(workingOrder(), this, [self](const auto &reply) {
             const gateway::ApiStatus &status = reply.status;
             shell::AppContext &ctx = self->m_context;
-            if (status.isSuccess && status.returnJson) {
-                const model::Order *order = self->workingOrder();
-                const model::OrderItem base = order ? order->orderItem : model::OrderItem();
-                QList<model::OrderItem> items;
-                const QJsonArray list =
-                    status.object().value(QLatin1String("matnrPriceList")).toArray();
-                for (const QJsonValue &entry : list)
-                    items.append(model::OrderItem::fromPriceJson(base, entry));
-                self->m_itemsArray = items;
-                self->m_filterItemsArray = items;
+            if (reply.value) {
+                self->m_itemsArray = *reply.value;
+                self->m_filterItemsArray = *reply.value;
                 self->m_pick.reloadData();
                 self->m_busy.dismiss();
                 return;

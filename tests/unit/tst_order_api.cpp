@@ -13,6 +13,8 @@ using gateway::OrderApi;
 
 using Invoke = std::function<void(OrderApi &)>;
 Q_DECLARE_METATYPE(Invoke)
+Q_DECLARE_METATYPE(kova::platform::HttpExchange)
+Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
 
@@ -68,6 +70,8 @@ private slots:
     void guardTimeline_data();
     void guardTimeline();
     void guardLearnsOutcomeWhenScreenIsGone();
+    void contractListsRead_data();
+    void contractListsRead();
 };
 
 void TestOrderApi::parameters_data()
@@ -313,6 +317,75 @@ void TestOrderApi::guardLearnsOutcomeWhenScreenIsGone()
     });
     QCOMPARE(calls, 1);
     QCOMPARE(app.transport.sent.size(), size_t(1));
+}
+
+// The contracts and a contract's materials are read alike: `numbers` are the contract
+// numbers or materials read, and absent when the reply gives no list at all.
+void TestOrderApi::contractListsRead_data()
+{
+    QTest::addColumn<bool>("materials");
+    QTest::addColumn<platform::HttpExchange>("answer");
+    QTest::addColumn<std::optional<QStringList>>("numbers");
+
+    const auto ok = [](const char *key, const QJsonValue &list) {
+        return ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "OK"}, {key, list}});
+    };
+    const QJsonArray contracts{QJsonObject{{"vbeln", "40000123"}}, "40000124",
+                               QJsonObject{{"vbeln", "40000125"}}};
+    const QJsonArray materials{QJsonObject{{"matnr", "M-425"}}, 7, QJsonObject{{"matnr", "M-325"}}};
+    for (const bool m : {false, true}) {
+        const char *key = m ? "custContract1List" : "custContract2List";
+        const QString what = m ? "materials: " : "contracts: ";
+        QTest::addRow("%sa list, entries that are not objects passed over", qPrintable(what))
+            << m << ok(key, m ? materials : contracts)
+            << std::optional(m ? QStringList{"M-425", "M-325"}
+                               : QStringList{"40000123", "40000125"});
+        QTest::addRow("%sno list is an empty one", qPrintable(what))
+            << m << ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "OK"}})
+            << std::optional(QStringList());
+        QTest::addRow("%sa list that is not an array is none", qPrintable(what))
+            << m << ok(key, QJsonObject{{"vbeln", "40000123"}}) << std::optional<QStringList>();
+        QTest::addRow("%sa list as text is none", qPrintable(what))
+            << m << ok(key, "40000123") << std::optional<QStringList>();
+        QTest::addRow("%sa refusal carrying a list gives none", qPrintable(what))
+            << m
+            << ScriptedTransport::json(
+                   {{"returnCode", "01"}, {"returnMsg", "SAP 無回應"}, {key, contracts}})
+            << std::optional<QStringList>();
+        QTest::addRow("%san HTML page gives none", qPrintable(what))
+            << m << ScriptedTransport::raw("<html>502</html>", 502) << std::optional<QStringList>();
+    }
+}
+
+void TestOrderApi::contractListsRead()
+{
+    QFETCH(bool, materials);
+    QFETCH(platform::HttpExchange, answer);
+    QFETCH(std::optional<QStringList>, numbers);
+
+    TestApp app;
+    OrderApi api(app.context->gateway(), app.context->userInfo(), app.clock);
+    bool completed = false;
+    std::optional<QStringList> got;
+    // Keeps the number each read record carries.
+    const auto collect = [&](auto number) {
+        return [&, number](const auto &reply) {
+            completed = true;
+            if (reply.value) {
+                got.emplace();
+                for (const auto &record : *reply.value)
+                    got->append(record.*number);
+            }
+        };
+    };
+    if (materials)
+        api.getCustContract1("40000123", this, collect(&model::OrderItem::matnr));
+    else
+        api.getCustContract2("C100", this, collect(&model::Contract2::vbeln));
+    app.transport.reply(answer);
+    drainEvents();
+    QVERIFY(completed);
+    QCOMPARE(got, numbers);
 }
 
 QTEST_GUILESS_MAIN(TestOrderApi)
