@@ -65,6 +65,8 @@ class SelectDataViewController : public kova::platform::ViewController
 
 public:
     using Success = std::function<void(int row)>;
+    // Whether the bar offers "重新整理" (asks the owner for its rows again).
+    enum class Reload { Hidden, Shown };
 
     SelectDataViewController(platform::Navigator &navigator, const QString &title,
                              const QString &searchPlaceholder, QObject *parent = nullptr);
@@ -80,7 +82,7 @@ public:
     }
     SelectDataViewDelegate *delegate() const { return m_delegateObject ? m_delegate : nullptr; }
     void setSuccess(Success success) { m_success = std::move(success); }
-    void setShowReload(bool show) { m_showReload = show; }
+    void setShowReload(Reload reload) { m_showReload = reload == Reload::Shown; }
 
     QString searchText() const { return m_searchText; }
     QString searchPlaceholder() const { return m_searchPlaceholder; }

@@ -119,7 +119,7 @@ void OrderHistoryViewController::presentCustomerPick()
     auto pick = std::make_unique<order::SelectDataViewController>(
         m_context.navigator(), localized("選擇客戶"), localized("輸入客戶名稱 or 客戶編號"));
     pick->setDelegate(this);
-    pick->setShowReload(true);
+    pick->setShowReload(order::SelectDataViewController::Reload::Shown);
     m_tappedCustomer.reset();
     connect(pick.get(), &order::SelectDataViewController::rowTapped, this, [this](int row) {
         if (row >= 0 && row < m_filterCustomerListArray.size())

@@ -17,7 +17,7 @@ namespace kova::order {
 template <typename Record> class ListPick
 {
 public:
-    enum class Reload { Hidden, Shown };
+    using Reload = SelectDataViewController::Reload;
 
     // Presents the list over `owner` (its delegate) unless something else is on top.
     // `rowAt` gives the record a row shows at the moment it is tapped; `picked` gets it
@@ -32,7 +32,7 @@ public:
             return; // one pick at a time
         auto list = std::make_unique<SelectDataViewController>(navigator, title, searchPlaceholder);
         list->setDelegate(owner);
-        list->setShowReload(reload == Reload::Shown);
+        list->setShowReload(reload);
         m_tapped.reset();
         QObject::connect(list.get(), &SelectDataViewController::rowTapped, owner,
                          [this, rowAt = std::move(rowAt)](int row) { m_tapped = rowAt(row); });
