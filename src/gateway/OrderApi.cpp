@@ -120,6 +120,24 @@ std::optional<QList<Item>> listUnder(const ApiStatus &status, const char *key, S
     return items;
 }
 
+std::optional<QList<LineAnswer>> lineAnswers(const ApiStatus &status)
+{
+    if (!status.returnJson)
+        return std::nullopt;
+    QList<LineAnswer> answers;
+    for (const QJsonValue &answer : status.object().value(QLatin1String("orderList")).toArray()) {
+        const QJsonObject entry = answer.toObject();
+        const QJsonValue seq = entry.value(QLatin1String("orderSeq"));
+        if (!seq.isString() || seq.toString().isEmpty())
+            continue;
+        const QJsonValue code = entry.value(QLatin1String("returnCode"));
+        answers.append({seq.toString(), code.isString() && code.toString() == QLatin1String("S"),
+                        entry.value(QLatin1String("otVbeln")).toString(),
+                        entry.value(QLatin1String("returnMsg")).toString()});
+    }
+    return answers;
+}
+
 } // namespace
 
 QString OrderApi::userId() const
@@ -170,14 +188,14 @@ void OrderApi::getCustomerCredit(const model::OrderCustomer &customer, const QOb
 }
 
 void OrderApi::createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,
-                           Completion done)
+                           Done<std::optional<QList<LineAnswer>>> done)
 {
     // As a submission the call goes through the guard, at most once; the envelope is
     // written directly, a 600-line order being the largest request the app sends.
     m_client.callWithEnvelope(
         QLatin1String(api::createOrder),
         submissionEnvelope(userId(), m_userInfo.email.value_or(QString()), lines), receiver,
-        statusOnly(std::move(done)), {.kind = CallOptions::Kind::OrderSubmission});
+        decoded(std::move(done), &lineAnswers), {.kind = CallOptions::Kind::OrderSubmission});
 }
 
 void OrderApi::queryOrder(const OrderQuery &query, const QObject *receiver,

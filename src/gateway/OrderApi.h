@@ -51,6 +51,17 @@ struct OrderQuery
     std::optional<QString> vbeln; // order-number mode
 };
 
+// The answer to one submitted line, found by its "orderSeq".
+struct LineAnswer
+{
+    QString orderSeq;
+    bool placed = false;   // "returnCode" is "S"
+    QString sapOrderNo;    // "otVbeln"
+    QString sapOrderError; // "returnMsg"
+
+    bool operator==(const LineAnswer &) const = default;
+};
+
 // Parameter dictionaries of the order operations, free of any state so that they
 // can be checked on their own.
 namespace orderparams {
@@ -93,8 +104,10 @@ public:
     void getCustomerCredit(const model::OrderCustomer &customer, const QObject *receiver,
                            Completion done);
     // Through the submission guard: a refusal completes at once, with no exchange.
+    // The answers under "orderList" (anything but an array answers nothing); entries
+    // without an "orderSeq" text are passed over.
     void createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,
-                     Completion done);
+                     Done<std::optional<QList<LineAnswer>>> done);
     // The orders under "orderList".
     void queryOrder(const OrderQuery &query, const QObject *receiver,
                     Done<std::optional<QList<model::OrderHistroy>>> done);

@@ -107,13 +107,15 @@ void OrderConfirmViewController::orderAction()
     emit stateChanged();
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
         .createOrder(m_context.cart().cartConfirmLines(), this,
-                     [this](const gateway::Reply<> &reply) { handleReply(reply.status); });
+                     [this](const auto &reply) { handleReply(reply); });
 }
 
-void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
+void OrderConfirmViewController::handleReply(
+    const gateway::Reply<std::optional<QList<gateway::LineAnswer>>> &reply)
 {
-    if (status.isSuccess && status.returnJson) {
-        applyOrderList(status.object().value(QLatin1String("orderList")));
+    const gateway::ApiStatus &status = reply.status;
+    if (reply.value) {
+        applyAnswers(*reply.value);
         rebuildCart();
     } else {
         QList<platform::AlertButton> buttons{
@@ -154,25 +156,18 @@ void OrderConfirmViewController::handleReply(const gateway::ApiStatus &status)
     emit stateChanged();
 }
 
-void OrderConfirmViewController::applyOrderList(const QJsonValue &orderList)
+void OrderConfirmViewController::applyAnswers(const QList<gateway::LineAnswer> &answers)
 {
-    const QJsonArray answers = orderList.toArray(); // anything but an array answers nothing
-    for (const QJsonValue &answer : answers) {
-        const QJsonObject entry = answer.toObject();
-        const QJsonValue seq = entry.value(QLatin1String("orderSeq"));
-        if (!seq.isString() || seq.toString().isEmpty())
-            continue;
+    for (const gateway::LineAnswer &answer : answers) {
         for (model::OrderConfirm &line : m_tableArray) {
-            if (line.orderSeq != seq.toString())
+            if (line.orderSeq != answer.orderSeq)
                 continue;
-            const QJsonValue code = entry.value(QLatin1String("returnCode"));
-            line.orderStatus = code.isString() && code.toString() == QLatin1String("S")
-                                   ? model::SapOrderStatus::success
-                                   : model::SapOrderStatus::fail;
+            line.orderStatus =
+                answer.placed ? model::SapOrderStatus::success : model::SapOrderStatus::fail;
             if (line.orderStatus == model::SapOrderStatus::success)
                 m_context.cart().markPlaced(line.orderSeq);
-            line.sapOrderNo = entry.value(QLatin1String("otVbeln")).toString();
-            line.sapOrderError = entry.value(QLatin1String("returnMsg")).toString();
+            line.sapOrderNo = answer.sapOrderNo;
+            line.sapOrderError = answer.sapOrderError;
             break;
         }
     }

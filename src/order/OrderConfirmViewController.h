@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gateway/OrderApi.h"
 #include "model/OrderConfirm.h"
 #include "platform/ProgressHold.h"
 #include "platform/RowsModel.h"
@@ -88,8 +89,8 @@ signals:
     void stateChanged();
 
 private:
-    void handleReply(const gateway::ApiStatus &status);
-    void applyOrderList(const QJsonValue &orderList);
+    void handleReply(const gateway::Reply<std::optional<QList<gateway::LineAnswer>>> &reply);
+    void applyAnswers(const QList<gateway::LineAnswer> &answers);
     void rebuildCart();
     void reloadLines();
 
