@@ -1,24 +1,13 @@
 #pragma once
 
-#include <QList>
-
-#include <memory>
-
-struct QMetaObject;
-
-namespace kova::platform {
-class ViewController;
-}
-namespace kova::shell {
-class AppContext;
-}
+#include "context/Screens.h"
 
 namespace kova::board {
 
 // Every screen controller of the message board.
-QList<const QMetaObject *> screenTypes();
+context::ScreenTypes screenTypes();
 
 // The board tab's first screen: the list of boards.
-std::unique_ptr<platform::ViewController> makeBoardRoot(shell::AppContext &context);
+context::Screen makeBoardRoot(shell::AppContext &context);
 
 } // namespace kova::board

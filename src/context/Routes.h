@@ -1,17 +1,6 @@
 #pragma once
 
-#include <QList>
-
-#include <memory>
-
-struct QMetaObject;
-
-namespace kova::platform {
-class ViewController;
-}
-namespace kova::shell {
-class AppContext;
-}
+#include "Screens.h"
 
 namespace kova::context {
 
@@ -24,12 +13,12 @@ public:
     virtual ~Routes() = default;
 
     // Where placing an order starts (the order type choice), from home and the grid menu.
-    virtual std::unique_ptr<platform::ViewController> makeNewOrderScreen() = 0;
+    virtual Screen makeNewOrderScreen() = 0;
     // The tab bar's message board and notice list tabs.
-    virtual std::unique_ptr<platform::ViewController> makeBoardRoot() = 0;
-    virtual std::unique_ptr<platform::ViewController> makePushListRoot() = 0;
+    virtual Screen makeBoardRoot() = 0;
+    virtual Screen makePushListRoot() = 0;
     // First screen of the order history query, from home.
-    virtual std::unique_ptr<platform::ViewController> makeOrderHistoryScreen() = 0;
+    virtual Screen makeOrderHistoryScreen() = 0;
     // The visible stack back to its root without animation, then the order history over
     // it: where a submission's order query leads.
     virtual void openOrderHistory() = 0;
@@ -40,6 +29,6 @@ std::unique_ptr<Routes> makeRoutes(shell::AppContext &context);
 
 // Every screen controller type of every feature, for the app's check that each one has
 // a view; made by the composition root.
-QList<const QMetaObject *> allScreenTypes();
+ScreenTypes allScreenTypes();
 
 } // namespace kova::context

@@ -1,24 +1,13 @@
 #pragma once
 
-#include <QList>
-
-#include <memory>
-
-struct QMetaObject;
-
-namespace kova::platform {
-class ViewController;
-}
-namespace kova::shell {
-class AppContext;
-}
+#include "context/Screens.h"
 
 namespace kova::push {
 
 // Every screen controller of the notices.
-QList<const QMetaObject *> screenTypes();
+context::ScreenTypes screenTypes();
 
 // The notice tab's screen.
-std::unique_ptr<platform::ViewController> makePushListRoot(shell::AppContext &context);
+context::Screen makePushListRoot(shell::AppContext &context);
 
 } // namespace kova::push

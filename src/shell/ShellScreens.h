@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QList>
-
-struct QMetaObject;
+#include "context/Screens.h"
 
 namespace kova::shell {
 
 // Every screen controller of the shell: login, the tab bar, home, the grid menu and
 // the More menu's screens.
-QList<const QMetaObject *> screenTypes();
+context::ScreenTypes screenTypes();
 
 } // namespace kova::shell

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+
+#include <memory>
+
+struct QMetaObject;
+
+namespace kova::platform {
+class ViewController;
+}
+namespace kova::shell {
+class AppContext;
+}
+
+namespace kova::context {
+
+// What a feature's screens header names: the controller types of its screens, each of
+// which needs a view, and the screens it makes over the app context.
+using ScreenTypes = QList<const QMetaObject *>;
+using Screen = std::unique_ptr<platform::ViewController>;
+
+} // namespace kova::context
