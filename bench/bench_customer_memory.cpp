@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     auto *types = flow.openOrderTypes();
     types->normalOrderAction();
     flow.settle();
-    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
     const auto &customers = flow.app.context->customers().customerList();
     if (!pick || !customers || customers->size() != bench::customerCount) {
         std::printf("the customer list did not load\n");

@@ -47,9 +47,9 @@ constexpr int timedRuns = 5;
 QList<OrderCustomer> parseOurs(const QByteArray &bytes)
 {
     auto customers = std::make_shared<QList<OrderCustomer>>();
-    const kova::gateway::ApiStatus status =
-        kova::gateway::interpretReply(kova::test::ScriptedTransport::raw(bytes),
-                                      kova::order::CustomerStruct::customerListReading(customers));
+    const kova::gateway::ApiStatus status = kova::gateway::interpretReply(
+        kova::test::ScriptedTransport::raw(bytes),
+        kova::context::CustomerStruct::customerListReading(customers));
     return status.isSuccess ? *customers : QList<OrderCustomer>();
 }
 

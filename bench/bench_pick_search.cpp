@@ -79,7 +79,7 @@ int main(int argc, char **argv)
                         test::ScriptedTransport::raw(bench::customerListReply()));
     auto *types = flow.openOrderTypes();
     types->normalOrderAction();
-    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
     const auto &customers = flow.app.context->customers().customerList();
     if (!pick || !customers || customers->size() != bench::customerCount) {
         std::printf("the customer list did not load\n");

@@ -269,7 +269,7 @@ int main()
     QLoggingCategory::setFilterRules(QStringLiteral("kova.*.debug=false"));
     FixedStore secure;
     store::UserInfo userInfo(secure);
-    order::OrderCartStore cart(userInfo);
+    context::OrderCartStore cart(userInfo);
     const QList<model::Order> orders = makeOrders();
     cart.setCartOrders(orders);
     const QList<model::OrderConfirm> lines = cart.cartConfirmLines();

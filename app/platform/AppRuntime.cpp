@@ -31,10 +31,10 @@ AppRuntime::AppRuntime(Options options)
     m_push = std::make_unique<DesktopPushService>(
         platform::MqttPushService::Options{options.pushBroker, options.pushCaFile}, *m_secureStore,
         *m_settings);
-    m_context = std::make_unique<shell::AppContext>(
-        shell::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
-                        *m_secureStore, *m_settings, m_build, m_pickers, m_resources,
-                        &m_photoPicker, &m_photoEncoder, m_push.get()},
+    m_context = std::make_unique<context::AppContext>(
+        context::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
+                          *m_secureStore, *m_settings, m_build, m_pickers, m_resources,
+                          &m_photoPicker, &m_photoEncoder, m_push.get()},
         options.config);
 }
 

@@ -55,7 +55,7 @@ public:
     bool start();
 
     AppEngine &engine() { return *m_engine; }
-    shell::AppContext &context() { return *m_context; }
+    context::AppContext &context() { return *m_context; }
     platform::StackNavigator &navigator() { return m_navigator; }
     AlertHost &alerts() { return m_alerts; }
     ProgressHost &progress() { return m_progress; }
@@ -79,7 +79,7 @@ private:
     std::unique_ptr<ImageCache> m_imageCache;
     platform::QtResourceFiles m_resources;
     std::unique_ptr<DesktopPushService> m_push;
-    std::unique_ptr<shell::AppContext> m_context;
+    std::unique_ptr<context::AppContext> m_context;
     std::function<void(const QQmlError &)> m_qmlFault;
     std::unique_ptr<AppEngine> m_engine;
 };

@@ -111,7 +111,7 @@ struct OrderTypeType
 struct SelectDataType
 {
     Q_GADGET
-    QML_FOREIGN(kova::order::SelectDataViewController)
+    QML_FOREIGN(kova::context::SelectDataViewController)
     QML_NAMED_ELEMENT(SelectDataViewController)
     QML_UNCREATABLE("made by the app, shown by the navigator")
 };

@@ -48,7 +48,7 @@ template <typename Controller> constexpr View view(const char *file)
 }
 
 const View views[] = {
-    view<order::SelectDataViewController>("SelectDataView.qml"),
+    view<context::SelectDataViewController>("SelectDataView.qml"),
 
     view<shell::AboutViewController>("AboutView.qml"),
     view<shell::ChangePasswordViewController>("ChangePasswordView.qml"),

@@ -10,7 +10,7 @@
 
 namespace kova::board {
 
-AddBoardMessageViewController::AddBoardMessageViewController(shell::AppContext &context,
+AddBoardMessageViewController::AddBoardMessageViewController(context::AppContext &context,
                                                              QObject *parent)
     : ViewController(parent), m_context(context), m_compose(context)
 {

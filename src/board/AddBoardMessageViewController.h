@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -19,7 +19,7 @@ class AddBoardMessageViewController : public kova::platform::ViewController
     Q_PROPERTY(kova::board::ComposeArea *compose READ compose CONSTANT)
 
 public:
-    explicit AddBoardMessageViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit AddBoardMessageViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("AddBoardMessageView"); }
     void loaded() override;
@@ -33,7 +33,7 @@ public:
     Q_INVOKABLE void closeAction();
 
 private:
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     std::optional<QString> m_boardId;
     std::function<void()> m_successBlock;
     ComposeArea m_compose;

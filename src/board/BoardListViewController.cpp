@@ -12,7 +12,7 @@
 
 namespace kova::board {
 
-BoardListViewController::BoardListViewController(shell::AppContext &context, QObject *parent)
+BoardListViewController::BoardListViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
 }

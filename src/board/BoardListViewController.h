@@ -5,7 +5,7 @@
 
 #include <QJsonArray>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -21,7 +21,7 @@ class BoardListViewController : public kova::platform::ViewController
 public:
     static inline const QString kSegueId = QStringLiteral("GotoMessgeListSegue");
 
-    explicit BoardListViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit BoardListViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("BoardListView"); }
     void loaded() override;
@@ -40,7 +40,7 @@ private:
     void setTableViewArray(const QJsonArray &boards);
     void setHeaderRefreshing(bool on);
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     QJsonArray m_tableViewArray;
     platform::RowsModel m_boards{{QStringLiteral("boardName")}};
     bool m_headerRefreshing = false;

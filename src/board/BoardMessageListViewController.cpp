@@ -13,7 +13,7 @@
 
 namespace kova::board {
 
-BoardMessageListViewController::BoardMessageListViewController(shell::AppContext &context,
+BoardMessageListViewController::BoardMessageListViewController(context::AppContext &context,
                                                                QObject *parent)
     : BoardViewController(context, parent)
 {

@@ -21,7 +21,8 @@ class BoardMessageListViewController : public kova::board::BoardViewController
 public:
     enum class FooterState { Idle, Refreshing, NoMoreData };
 
-    explicit BoardMessageListViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit BoardMessageListViewController(context::AppContext &context,
+                                            QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("BoardMessageListView"); }
     void loaded() override;

@@ -10,8 +10,8 @@
 
 namespace kova::board {
 
-BoardMessageReplyListViewController::BoardMessageReplyListViewController(shell::AppContext &context,
-                                                                         QObject *parent)
+BoardMessageReplyListViewController::BoardMessageReplyListViewController(
+    context::AppContext &context, QObject *parent)
     : BoardViewController(context, parent)
 {
 }

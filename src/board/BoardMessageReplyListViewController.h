@@ -13,7 +13,7 @@ class BoardMessageReplyListViewController : public kova::board::BoardViewControl
     Q_PROPERTY(bool replyMode READ replyMode CONSTANT)
 
 public:
-    explicit BoardMessageReplyListViewController(shell::AppContext &context,
+    explicit BoardMessageReplyListViewController(context::AppContext &context,
                                                  QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("BoardMessageReplyListView"); }

@@ -16,7 +16,7 @@ QList<const QMetaObject *> screenTypes()
             &BoardMessageReplyListViewController::staticMetaObject};
 }
 
-std::unique_ptr<platform::ViewController> makeBoardRoot(shell::AppContext &context)
+std::unique_ptr<platform::ViewController> makeBoardRoot(context::AppContext &context)
 {
     return std::make_unique<BoardListViewController>(context);
 }

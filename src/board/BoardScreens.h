@@ -8,6 +8,6 @@ namespace kova::board {
 context::ScreenTypes screenTypes();
 
 // The board tab's first screen: the list of boards.
-context::Screen makeBoardRoot(shell::AppContext &context);
+context::Screen makeBoardRoot(context::AppContext &context);
 
 } // namespace kova::board

@@ -8,7 +8,7 @@
 
 namespace kova::board {
 
-BoardViewController::BoardViewController(shell::AppContext &context, QObject *parent)
+BoardViewController::BoardViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context), m_compose(context), m_progress(context.progress())
 {
 }

@@ -11,7 +11,7 @@
 #include <QList>
 #include <QSizeF>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -30,7 +30,7 @@ public:
     // Between the grid's edges and its cells.
     static constexpr double sectionInset = 8;
 
-    explicit BoardViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit BoardViewController(context::AppContext &context, QObject *parent = nullptr);
 
     const QJsonArray &collectionViewArray() const { return m_collectionViewArray; }
     const QList<QSizeF> &cellSizeArray() const { return m_cellSizeArray; }
@@ -67,7 +67,7 @@ protected:
     BoardMessagesModel::Row messageRow(const QJsonObject &message) const;
     void setHeaderRefreshing(bool on);
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     QJsonArray m_collectionViewArray;
     QList<QSizeF> m_cellSizeArray;
     BoardMessagesModel m_rows;

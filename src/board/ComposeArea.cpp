@@ -11,7 +11,7 @@
 
 namespace kova::board {
 
-ComposeArea::ComposeArea(shell::AppContext &context, QObject *parent)
+ComposeArea::ComposeArea(context::AppContext &context, QObject *parent)
     : QObject(parent), m_context(context), m_progress(context.progress())
 {
 }

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -33,7 +33,7 @@ public:
     static constexpr int sendWidth = 800;
     static constexpr int sendQuality = 80;
 
-    explicit ComposeArea(shell::AppContext &context, QObject *parent = nullptr);
+    explicit ComposeArea(context::AppContext &context, QObject *parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -66,7 +66,7 @@ signals:
 private:
     void choose(bool camera);
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     QString m_text;
     QString m_photoPath;
     QSize m_photoSize;

@@ -6,7 +6,7 @@
 
 #include <QJsonArray>
 
-namespace kova::shell {
+namespace kova::context {
 
 AppContext::AppContext(Platform platform, gateway::GatewayConfig config, QObject *parent)
     : QObject(parent), m_platform(platform),
@@ -46,4 +46,4 @@ void AppContext::endSession()
         m_platform.push->setHandlers({});
 }
 
-} // namespace kova::shell
+} // namespace kova::context

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace kova::shell {
+namespace kova::context {
 
 // Everything that lives for the whole process. main() makes one; every test makes
 // its own, so nothing leaks from one test into the next.
@@ -40,12 +40,12 @@ public:
     gateway::GatewayClient &gateway() { return m_gateway; }
     store::UserInfo &userInfo() { return m_userInfo; }
     gateway::VersionCheck &versionCheck() { return m_versionCheck; }
-    store::Tool &tool() { return m_tool; }
-    order::CustomerStruct &customers() { return m_customers; }
-    order::OrderCartStore &cart() { return m_cart; }
-    push::PushReceiver &pushReceiver() { return m_pushReceiver; }
+    Tool &tool() { return m_tool; }
+    CustomerStruct &customers() { return m_customers; }
+    OrderCartStore &cart() { return m_cart; }
+    PushReceiver &pushReceiver() { return m_pushReceiver; }
     // The ways into another feature's screens.
-    context::Routes &routes() { return *m_routes; }
+    Routes &routes() { return *m_routes; }
 
     // The start-up steps that come before the login screen shows.
     void startUp();
@@ -60,11 +60,11 @@ private:
     gateway::GatewayClient m_gateway;
     store::UserInfo m_userInfo;
     gateway::VersionCheck m_versionCheck;
-    store::Tool m_tool;
-    order::CustomerStruct m_customers;
-    order::OrderCartStore m_cart;
-    push::PushReceiver m_pushReceiver{*this};
-    std::unique_ptr<context::Routes> m_routes = context::makeRoutes(*this);
+    Tool m_tool;
+    CustomerStruct m_customers;
+    OrderCartStore m_cart;
+    PushReceiver m_pushReceiver{*this};
+    std::unique_ptr<Routes> m_routes = makeRoutes(*this);
 };
 
-} // namespace kova::shell
+} // namespace kova::context

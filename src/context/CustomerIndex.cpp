@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-namespace kova::order {
+namespace kova::context {
 
 namespace {
 // Ends a name and a number in the search text, so that no match runs from one into
@@ -88,4 +88,4 @@ QList<int> CustomerIndex::matching(QStringView text, const QList<int> *within) c
     return found;
 }
 
-} // namespace kova::order
+} // namespace kova::context

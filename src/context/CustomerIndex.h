@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace kova::order {
+namespace kova::context {
 
 // The loaded customer list together with the text the pick lists search in: every
 // customer's name and number laid end to end in one buffer, so that a search is one
@@ -38,4 +38,4 @@ private:
     std::vector<quint32> m_unitCounts;
 };
 
-} // namespace kova::order
+} // namespace kova::context

@@ -8,13 +8,13 @@
 
 #include <QPointer>
 
-namespace kova::order {
+namespace kova::context {
 
-void loadCustomersFor(platform::ViewController &screen, shell::AppContext &context,
+void loadCustomersFor(platform::ViewController &screen, AppContext &context,
                       std::function<void(const std::optional<CustomerStruct::CustomerList> &)> done)
 {
     QPointer<platform::ViewController> self(&screen);
-    shell::AppContext *ctx = &context;
+    AppContext *ctx = &context;
     context.customers().loadCustomerList(
         &screen, [self, ctx, done = std::move(done)](const auto &reply) {
             // The load calls back only while the screen is there.
@@ -81,4 +81,4 @@ CustomerStruct::CustomerList CustomerRows::toList() const
     return list;
 }
 
-} // namespace kova::order
+} // namespace kova::context

@@ -10,18 +10,17 @@
 namespace kova::platform {
 class ViewController;
 }
-namespace kova::shell {
-class AppContext;
-}
 
-namespace kova::order {
+namespace kova::context {
+
+class AppContext;
 
 // Loads the shared customer list for a screen that offers the customer pick. `done`
 // runs with what the load handed back (when `screen` is still there); then, if the
 // shared list is loaded but empty while `screen` is on top, the user is told
 // "無法取得客戶資料" and the button leaves the screen.
 void loadCustomersFor(
-    platform::ViewController &screen, shell::AppContext &context,
+    platform::ViewController &screen, AppContext &context,
     std::function<void(const std::optional<CustomerStruct::CustomerList> &)> done);
 
 // The rows of a customer pick list: positions in the one shared customer list, never
@@ -49,4 +48,4 @@ private:
     QString m_numberCaption;
 };
 
-} // namespace kova::order
+} // namespace kova::context

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace kova::order {
+namespace kova::context {
 
 namespace {
 
@@ -123,4 +123,4 @@ void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompl
             std::move(customers));
 }
 
-} // namespace kova::order
+} // namespace kova::context

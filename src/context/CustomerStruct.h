@@ -19,7 +19,7 @@ namespace kova::store {
 class UserInfo;
 }
 
-namespace kova::order {
+namespace kova::context {
 
 class OrderCartStore;
 
@@ -78,4 +78,4 @@ private:
     quint64 m_generation = 0;
 };
 
-} // namespace kova::order
+} // namespace kova::context

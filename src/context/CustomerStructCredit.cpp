@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-namespace kova::order {
+namespace kova::context {
 
 void CustomerStruct::queryCustomerCredit(const model::OrderCustomer &customer, OrderCartStore &cart,
                                          const QObject *receiver, gateway::Done<> done)
@@ -36,4 +36,4 @@ void CustomerStruct::queryCustomerCredit(const model::OrderCustomer &customer, O
         });
 }
 
-} // namespace kova::order
+} // namespace kova::context

@@ -7,7 +7,7 @@
 
 #include <QDebug>
 
-namespace kova::order {
+namespace kova::context {
 
 OrderCartStore::OrderCartStore(const store::UserInfo &userInfo, QObject *parent)
     : QObject(parent), m_userInfo(userInfo)
@@ -87,4 +87,4 @@ bool OrderCartStore::canAddOrderValue(float added) const
     return m_nowOrderValue + added <= m_creditValue;
 }
 
-} // namespace kova::order
+} // namespace kova::context

@@ -11,7 +11,7 @@ namespace kova::store {
 class UserInfo;
 }
 
-namespace kova::order {
+namespace kova::context {
 
 // The order cart: the orders being entered, the confirmation lines derived from
 // them, and the credit values the credit check works with. Main thread only.
@@ -78,4 +78,4 @@ private:
     quint64 m_creditRevision = 0;
 };
 
-} // namespace kova::order
+} // namespace kova::context

@@ -17,7 +17,7 @@ class SettingsStore;
 class UrlOpener;
 } // namespace kova::platform
 
-namespace kova::shell {
+namespace kova::context {
 
 // The device and toolkit services the controllers use; main() passes the real
 // ones, tests their recording fakes.
@@ -41,4 +41,4 @@ struct Platform
     platform::PushService *push = nullptr;
 };
 
-} // namespace kova::shell
+} // namespace kova::context

@@ -6,9 +6,9 @@
 #include "platform/Localized.h"
 #include "platform/PushService.h"
 
-namespace kova::push {
+namespace kova::context {
 
-PushReceiver::PushReceiver(shell::AppContext &context, QObject *parent)
+PushReceiver::PushReceiver(AppContext &context, QObject *parent)
     : QObject(parent), m_context(context)
 {
 }
@@ -42,7 +42,8 @@ void PushReceiver::start()
 void PushReceiver::deviceTokenArrived(const QByteArray &token)
 {
     // A failure leaves the kept token as it was and shows nothing.
-    PushApi(m_context.gateway(), m_context.userInfo()).pushRegistration(tokenText(token), this, {});
+    gateway::PushApi(m_context.gateway(), m_context.userInfo())
+        .pushRegistration(tokenText(token), this, {});
 }
 
 void PushReceiver::noticeArrived(const QJsonObject &payload)
@@ -61,4 +62,4 @@ void PushReceiver::noticeArrived(const QJsonObject &payload)
     m_context.alerts().inform(localized("收到訊息"), alert.toString());
 }
 
-} // namespace kova::push
+} // namespace kova::context

@@ -4,11 +4,9 @@
 #include <QJsonObject>
 #include <QObject>
 
-namespace kova::shell {
-class AppContext;
-}
+namespace kova::context {
 
-namespace kova::push {
+class AppContext;
 
 // The app's side of the push service, for the whole process: asks for permission and
 // registers when the tab bar loads, registers each device token with the gateway,
@@ -18,7 +16,7 @@ class PushReceiver : public QObject
     Q_OBJECT
 
 public:
-    explicit PushReceiver(shell::AppContext &context, QObject *parent = nullptr);
+    explicit PushReceiver(AppContext &context, QObject *parent = nullptr);
     ~PushReceiver() override;
 
     // Each byte as two upper-case hexadecimal digits, in order ("%02X").
@@ -35,7 +33,7 @@ signals:
     void noticeReceived();
 
 private:
-    shell::AppContext &m_context;
+    AppContext &m_context;
 };
 
-} // namespace kova::push
+} // namespace kova::context

@@ -25,7 +25,7 @@ public:
 };
 
 // The app's routes over `context`; made by the composition root.
-std::unique_ptr<Routes> makeRoutes(shell::AppContext &context);
+std::unique_ptr<Routes> makeRoutes(AppContext &context);
 
 // Every screen controller type of every feature, for the app's check that each one has
 // a view; made by the composition root.

@@ -9,11 +9,10 @@ struct QMetaObject;
 namespace kova::platform {
 class ViewController;
 }
-namespace kova::shell {
-class AppContext;
-}
 
 namespace kova::context {
+
+class AppContext;
 
 // What a feature's screens header names: the controller types of its screens, each of
 // which needs a view, and the screens it makes over the app context.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kova::order {
+namespace kova::context {
 
 SelectDataViewController::SelectDataViewController(platform::Navigator &navigator,
                                                    const QString &title,
@@ -160,4 +160,4 @@ void SelectDataViewController::selectRow(int row)
     });
 }
 
-} // namespace kova::order
+} // namespace kova::context

@@ -13,7 +13,7 @@ namespace kova::platform {
 class Navigator;
 }
 
-namespace kova::order {
+namespace kova::context {
 
 class SelectDataViewController;
 
@@ -126,4 +126,4 @@ private:
     SelectDataRows m_rows{*this};
 };
 
-} // namespace kova::order
+} // namespace kova::context

@@ -10,7 +10,7 @@ namespace kova::context {
 // screens share.
 inline QList<const QMetaObject *> sharedScreenTypes()
 {
-    return {&order::SelectDataViewController::staticMetaObject};
+    return {&SelectDataViewController::staticMetaObject};
 }
 
 } // namespace kova::context

@@ -11,7 +11,7 @@
 
 Q_LOGGING_CATEGORY(lcTool, "kova.tool")
 
-namespace kova::store {
+namespace kova::context {
 
 QString referenceListName(ReferenceListKind kind)
 {
@@ -189,4 +189,4 @@ void Tool::warmUpReferenceLists()
     loadTvstzList(Fetch::Send, Cache::Drop);
 }
 
-} // namespace kova::store
+} // namespace kova::context

@@ -18,8 +18,10 @@ class GatewayClient;
 }
 
 namespace kova::store {
-
 class UserInfo;
+}
+
+namespace kova::context {
 
 // The reference lists; each kind's name is its gateway operation.
 enum class ReferenceListKind { Inco1, Inco2, Transport, OrderType, Tvstz, NoticeGroup };
@@ -44,7 +46,7 @@ class Tool : public QObject
     Q_OBJECT
 
 public:
-    Tool(gateway::GatewayClient &client, UserInfo &userInfo, QObject *parent = nullptr)
+    Tool(gateway::GatewayClient &client, store::UserInfo &userInfo, QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo)
     {
     }
@@ -72,7 +74,7 @@ private:
                                       Fetch fetch, Cache cache);
 
     gateway::GatewayClient &m_client;
-    UserInfo &m_userInfo;
+    store::UserInfo &m_userInfo;
     std::optional<QList<model::Inco1>> m_inco1List;
     std::optional<QList<model::Transport>> m_transportList;
     std::optional<QList<model::OrderType>> m_orderTypeList;
@@ -80,4 +82,4 @@ private:
     std::optional<QList<model::NoticeGroup>> m_noticeGroupList;
 };
 
-} // namespace kova::store
+} // namespace kova::context

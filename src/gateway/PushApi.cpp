@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-namespace kova::push {
+namespace kova::gateway {
 
 QString PushApi::historyUserId(const store::UserInfo &userInfo)
 {
@@ -14,7 +14,7 @@ QString PushApi::historyUserId(const store::UserInfo &userInfo)
     return userInfo.pushToken().value_or(QString());
 }
 
-void PushApi::pushRegistration(const QString &token, const QObject *receiver, gateway::Done<> done)
+void PushApi::pushRegistration(const QString &token, const QObject *receiver, Done<> done)
 {
     const QList<QPair<QString, QString>> fields{
         {QStringLiteral("token"), token},
@@ -38,7 +38,7 @@ void PushApi::userPushHistory(const QString &lastNewsId, const QObject *receiver
         {QStringLiteral("lastNewsId"), lastNewsId},
     };
     m_client.postForm(QLatin1String(userPushHistoryPath), fields, receiver,
-                      gateway::decoded(std::move(done), [](const gateway::ApiStatus &status) {
+                      decoded(std::move(done), [](const ApiStatus &status) {
                           QList<model::UserPushHistory> page;
                           const QJsonArray list =
                               status.object().value(QLatin1String("pushList")).toArray();
@@ -48,4 +48,4 @@ void PushApi::userPushHistory(const QString &lastNewsId, const QObject *receiver
                       }));
 }
 
-} // namespace kova::push
+} // namespace kova::gateway

@@ -11,7 +11,7 @@ namespace kova::store {
 class UserInfo;
 }
 
-namespace kova::push {
+namespace kova::gateway {
 
 inline constexpr char userPushHistoryPath[] = "/kovagw/kovaapi.asmx/userPushHistory";
 inline constexpr char pushRegistrationPath[] = "/kovagw/kovaapi.asmx/pushRegistration";
@@ -23,9 +23,9 @@ class PushApi
 public:
     // The value holds the notices under "pushList" when the status is a success; it is
     // empty otherwise.
-    using HistoryCompletion = gateway::Done<QList<model::UserPushHistory>>;
+    using HistoryCompletion = Done<QList<model::UserPushHistory>>;
 
-    PushApi(gateway::GatewayClient &client, store::UserInfo &userInfo)
+    PushApi(GatewayClient &client, store::UserInfo &userInfo)
         : m_client(client), m_userInfo(userInfo)
     {
     }
@@ -36,15 +36,15 @@ public:
 
     // "pushRegistration": the device's token for the login name typed at login; "os" is
     // always "0". On success with a JSON reply the token is kept as "pushToken".
-    void pushRegistration(const QString &token, const QObject *receiver, gateway::Done<> done);
+    void pushRegistration(const QString &token, const QObject *receiver, Done<> done);
 
     // "userPushHistory": the notices after `lastNewsId`, the newest when it is empty.
     void userPushHistory(const QString &lastNewsId, const QObject *receiver,
                          HistoryCompletion done);
 
 private:
-    gateway::GatewayClient &m_client;
+    GatewayClient &m_client;
     store::UserInfo &m_userInfo;
 };
 
-} // namespace kova::push
+} // namespace kova::gateway

@@ -11,7 +11,7 @@ QList<const QMetaObject *> screenTypes()
             &OrderHistoryDetailViewController::staticMetaObject};
 }
 
-std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(shell::AppContext &context)
+std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(context::AppContext &context)
 {
     return std::make_unique<OrderHistoryViewController>(context);
 }

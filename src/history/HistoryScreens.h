@@ -8,6 +8,6 @@ namespace kova::history {
 context::ScreenTypes screenTypes();
 
 // First screen of the order history query.
-context::Screen makeOrderHistoryScreen(shell::AppContext &context);
+context::Screen makeOrderHistoryScreen(context::AppContext &context);
 
 } // namespace kova::history

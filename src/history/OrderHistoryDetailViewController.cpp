@@ -12,8 +12,8 @@
 namespace kova::history {
 
 OrderHistoryDetailViewController::OrderHistoryDetailViewController(
-    shell::AppContext &context, const model::OrderHistroy &order, std::function<void()> parentQuery,
-    QObject *parent)
+    context::AppContext &context, const model::OrderHistroy &order,
+    std::function<void()> parentQuery, QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress()), m_orderHistory(order),
       m_parentQuery(std::move(parentQuery))
 {

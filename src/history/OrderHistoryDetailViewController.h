@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -35,7 +35,7 @@ class OrderHistoryDetailViewController : public kova::platform::ViewController
 
 public:
     // `parentQuery` runs the list's query again (its query button).
-    OrderHistoryDetailViewController(shell::AppContext &context, const model::OrderHistroy &order,
+    OrderHistoryDetailViewController(context::AppContext &context, const model::OrderHistroy &order,
                                      std::function<void()> parentQuery, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderHistoryDetailView"); }
@@ -56,7 +56,7 @@ private:
     void change(float quantity, const QString &successTitle, const QString &failureTitle);
     void reload();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     model::OrderHistroy m_orderHistory;
     std::function<void()> m_parentQuery;

@@ -25,7 +25,8 @@ QDate parseDate(const QString &title)
 }
 } // namespace
 
-OrderHistoryViewController::OrderHistoryViewController(shell::AppContext &context, QObject *parent)
+OrderHistoryViewController::OrderHistoryViewController(context::AppContext &context,
+                                                       QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress())
 {
 }
@@ -116,12 +117,12 @@ void OrderHistoryViewController::presentCustomerPick()
 {
     if (m_context.navigator().top() != this)
         return; // one pick at a time
-    auto pick = std::make_unique<order::SelectDataViewController>(
+    auto pick = std::make_unique<context::SelectDataViewController>(
         m_context.navigator(), localized("選擇客戶"), localized("輸入客戶名稱 or 客戶編號"));
     pick->setDelegate(this);
-    pick->setShowReload(order::SelectDataViewController::Reload::Shown);
+    pick->setShowReload(context::SelectDataViewController::Reload::Shown);
     m_tappedCustomer.reset();
-    connect(pick.get(), &order::SelectDataViewController::rowTapped, this, [this](int row) {
+    connect(pick.get(), &context::SelectDataViewController::rowTapped, this, [this](int row) {
         if (row >= 0 && row < m_filterCustomerListArray.size())
             m_tappedCustomer = m_filterCustomerListArray.at(row);
     });
@@ -141,7 +142,7 @@ void OrderHistoryViewController::presentCustomerPick()
 
 void OrderHistoryViewController::loadCustomers()
 {
-    order::loadCustomersFor(*this, m_context, [this](const auto &list) {
+    context::loadCustomersFor(*this, m_context, [this](const auto &list) {
         if (list && !list->isEmpty())
             m_filterCustomerListArray.showAll(m_context.customers().customerIndex());
         if (m_selectDataViewController)
@@ -236,12 +237,12 @@ int OrderHistoryViewController::numberOfRows() const
     return int(m_filterCustomerListArray.size());
 }
 
-order::SelectDataViewDelegate::RowTitles OrderHistoryViewController::rowTitles(int row) const
+context::SelectDataViewDelegate::RowTitles OrderHistoryViewController::rowTitles(int row) const
 {
     return m_filterCustomerListArray.titles(row);
 }
 
-void OrderHistoryViewController::filterRows(order::SelectDataViewController &searchField,
+void OrderHistoryViewController::filterRows(context::SelectDataViewController &searchField,
                                             const QString &text)
 {
     if (m_filterCustomerListArray.filter(m_context.customers(), searchField, text) &&

@@ -12,7 +12,7 @@
 #include <QList>
 #include <QPointer>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -21,7 +21,7 @@ namespace kova::history {
 // The user's SAP orders of a period, by customer or by order number; a row opens the
 // order's detail, where it can be modified or closed.
 class OrderHistoryViewController : public kova::platform::ViewController,
-                                   public order::SelectDataViewDelegate
+                                   public context::SelectDataViewDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QString startDateText READ startDateText NOTIFY datesChanged)
@@ -34,7 +34,7 @@ public:
     enum QueryType { ByCustomer = 0, ByOrderNumber = 1 };
     Q_ENUM(QueryType)
 
-    explicit OrderHistoryViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit OrderHistoryViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderHistoryView"); }
     void loaded() override;
@@ -65,7 +65,7 @@ public:
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;
-    void filterRows(order::SelectDataViewController &searchField, const QString &text) override;
+    void filterRows(context::SelectDataViewController &searchField, const QString &text) override;
     void resetRows() override;
     void reloadRows() override;
 
@@ -88,16 +88,16 @@ private:
     void runQuery();
     void reloadResultRows();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     QString m_startDateText;
     QString m_endDateText;
     int m_queryType = ByCustomer;
     QString m_queryInfoText;
     model::OrderCustomer m_queryCustomer;
-    order::CustomerRows m_filterCustomerListArray;
+    context::CustomerRows m_filterCustomerListArray;
     QList<model::OrderHistroy> m_tableArray;
-    QPointer<order::SelectDataViewController> m_selectDataViewController;
+    QPointer<context::SelectDataViewController> m_selectDataViewController;
     std::optional<model::OrderCustomer> m_tappedCustomer;
     platform::RowsModel m_rows{{QStringLiteral("time"), QStringLiteral("customer"),
                                 QStringLiteral("item"), QStringLiteral("ordered"),

@@ -16,7 +16,7 @@ bool isRequired(const model::NoticeGroup &member)
 }
 } // namespace
 
-ChoiceMailViewController::ChoiceMailViewController(shell::AppContext &context,
+ChoiceMailViewController::ChoiceMailViewController(context::AppContext &context,
                                                    const model::SentMailOrderConfirm &entry,
                                                    Done done, QObject *parent)
     : ViewController(parent), m_context(context), m_entry(entry), m_done(std::move(done))
@@ -27,7 +27,7 @@ void ChoiceMailViewController::loaded()
 {
     setTitle(localized("選擇人員"));
     m_mailArray = m_context.tool()
-                      .loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep)
+                      .loadNoticeGroupList(context::Fetch::Wait, context::Cache::Keep)
                       .value_or(QList<model::NoticeGroup>());
     for (const model::NoticeGroup &m : std::as_const(m_mailArray))
         if (isRequired(m))

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -24,7 +24,7 @@ class ChoiceMailViewController : public kova::platform::ViewController
 public:
     using Done = EditSentMailViewController::Done;
 
-    ChoiceMailViewController(shell::AppContext &context, const model::SentMailOrderConfirm &entry,
+    ChoiceMailViewController(context::AppContext &context, const model::SentMailOrderConfirm &entry,
                              Done done, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("ChoiceMailView"); }
@@ -43,7 +43,7 @@ private:
     bool isSelected(const model::NoticeGroup &member) const;
     void reloadRows();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     model::SentMailOrderConfirm m_entry;
     Done m_done;
     QList<model::NoticeGroup> m_mailArray;

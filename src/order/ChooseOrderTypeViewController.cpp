@@ -15,7 +15,7 @@
 
 namespace kova::order {
 
-ChooseOrderTypeViewController::ChooseOrderTypeViewController(shell::AppContext &context,
+ChooseOrderTypeViewController::ChooseOrderTypeViewController(context::AppContext &context,
                                                              QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress())
 {
@@ -38,7 +38,7 @@ void ChooseOrderTypeViewController::willAppear()
 
 void ChooseOrderTypeViewController::loadCustomers()
 {
-    loadCustomersFor(*this, m_context, [this](const auto &list) {
+    context::loadCustomersFor(*this, m_context, [this](const auto &list) {
         if (list && !list->isEmpty())
             m_filterCustomerListArray.showAll(m_context.customers().customerIndex());
         m_pick.reset();
@@ -98,12 +98,12 @@ int ChooseOrderTypeViewController::numberOfRows() const
     return int(m_filterCustomerListArray.size());
 }
 
-SelectDataViewDelegate::RowTitles ChooseOrderTypeViewController::rowTitles(int row) const
+context::SelectDataViewDelegate::RowTitles ChooseOrderTypeViewController::rowTitles(int row) const
 {
     return m_filterCustomerListArray.titles(row);
 }
 
-void ChooseOrderTypeViewController::filterRows(SelectDataViewController &searchField,
+void ChooseOrderTypeViewController::filterRows(context::SelectDataViewController &searchField,
                                                const QString &text)
 {
     if (m_filterCustomerListArray.filter(m_context.customers(), searchField, text))

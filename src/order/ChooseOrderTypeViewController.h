@@ -10,7 +10,7 @@
 #include <QList>
 #include <QPointer>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -19,12 +19,12 @@ namespace kova::order {
 // Entry of order taking: normal or contract order, then the customer pick. Every
 // time it shows, the cart is emptied.
 class ChooseOrderTypeViewController : public kova::platform::ViewController,
-                                      public SelectDataViewDelegate
+                                      public context::SelectDataViewDelegate
 {
     Q_OBJECT
 
 public:
-    explicit ChooseOrderTypeViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit ChooseOrderTypeViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("ChooseOrderTypeView"); }
     void loaded() override;
@@ -37,11 +37,11 @@ public:
     {
         return m_filterCustomerListArray.toList();
     }
-    SelectDataViewController *selectDataViewController() const { return m_pick.list(); }
+    context::SelectDataViewController *selectDataViewController() const { return m_pick.list(); }
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;
-    void filterRows(SelectDataViewController &searchField, const QString &text) override;
+    void filterRows(context::SelectDataViewController &searchField, const QString &text) override;
     void resetRows() override;
     void reloadRows() override;
 
@@ -51,9 +51,9 @@ private:
     void presentCustomerPick(Kind kind);
     void customerPicked(Kind kind, const model::OrderCustomer &customer);
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
-    CustomerRows m_filterCustomerListArray;
+    context::CustomerRows m_filterCustomerListArray;
     ListPick<model::OrderCustomer> m_pick;
 };
 

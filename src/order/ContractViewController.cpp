@@ -16,15 +16,15 @@
 
 namespace kova::order {
 
-ContractViewController::ContractViewController(shell::AppContext &context,
+ContractViewController::ContractViewController(context::AppContext &context,
                                                const model::OrderCustomer &customer,
                                                QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress())
 {
-    connect(&m_context.cart(), &OrderCartStore::cartChanged, this,
+    connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
             &ContractViewController::cartButtonTextChanged);
     m_order.orderCustomer = customer;
-    connect(&m_context.cart(), &OrderCartStore::creditValueChanged, this,
+    connect(&m_context.cart(), &context::OrderCartStore::creditValueChanged, this,
             &ContractViewController::creditsTextChanged);
 }
 
@@ -118,7 +118,8 @@ void ContractViewController::rebuildRows()
             seen.insert(c.vbeln);
             numbers << c.vbeln;
         }
-    const auto types = m_context.tool().loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep);
+    const auto types =
+        m_context.tool().loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep);
     if (!types)
         return; // the rows stay as they were
     QList<model::Contract2> rows;

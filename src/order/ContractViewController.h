@@ -9,7 +9,7 @@
 #include <QList>
 #include <QPointer>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -32,7 +32,7 @@ class ContractViewController : public kova::platform::ViewController
 public:
     static constexpr char showItemSegueId[] = "ShowItemSegue";
 
-    ContractViewController(shell::AppContext &context, const model::OrderCustomer &customer,
+    ContractViewController(context::AppContext &context, const model::OrderCustomer &customer,
                            QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("ContractView"); }
@@ -73,7 +73,7 @@ private:
     void failAndLeave(const QString &title, const QString &message);
     void leave();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     model::Order m_order;
     QList<model::Contract2> m_contractsArray;

@@ -19,7 +19,7 @@ QString money(float value)
 }
 } // namespace
 
-EditOrderViewController::EditOrderViewController(shell::AppContext &context,
+EditOrderViewController::EditOrderViewController(context::AppContext &context,
                                                  DisplayType displayType, QObject *parent)
     : ViewController(parent), m_context(context), m_displayType(displayType)
 {
@@ -159,7 +159,7 @@ void EditOrderViewController::editTransName()
 {
     pickRecord(
         localized("選擇車船別"),
-        m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep),
+        m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep),
         m_order.transport.transName, [](const model::Transport &t) { return t.transName; },
         [](model::Order &o, const model::Transport &t) { o.transport = t; });
 }
@@ -168,7 +168,7 @@ void EditOrderViewController::editBezei()
 {
     pickRecord(
         localized("選擇交貨方式"),
-        m_context.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep),
+        m_context.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep),
         m_order.orderItem.inco1Bezei, [](const model::Inco1 &i) { return i.bezei; },
         [](model::Order &o, const model::Inco1 &i) {
             // The row, the cart cell and the SAP lines all show the method picked here.

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -35,7 +35,7 @@ public:
     static constexpr int kRemarkTextFieldTag = 10111;
     static constexpr int kAmountTextFieldTag = 10322;
 
-    EditOrderViewController(shell::AppContext &context, DisplayType displayType,
+    EditOrderViewController(context::AppContext &context, DisplayType displayType,
                             QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("EditOrderView"); }
@@ -97,7 +97,7 @@ private:
     void refuseCredit();
     void leave(bool save);
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     DisplayType m_displayType;
     std::optional<model::OrderConfirm> m_orderConfirm;
     model::Order m_order;

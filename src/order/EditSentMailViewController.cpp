@@ -13,7 +13,7 @@
 
 namespace kova::order {
 
-EditSentMailViewController::EditSentMailViewController(shell::AppContext &context,
+EditSentMailViewController::EditSentMailViewController(context::AppContext &context,
                                                        const model::SentMailOrderConfirm &entry,
                                                        bool showSelectMailView, Done done,
                                                        QObject *parent)

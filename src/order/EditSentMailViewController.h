@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -21,8 +21,9 @@ class EditSentMailViewController : public kova::platform::ViewController
 public:
     using Done = std::function<void(const model::SentMailOrderConfirm &)>;
 
-    EditSentMailViewController(shell::AppContext &context, const model::SentMailOrderConfirm &entry,
-                               bool showSelectMailView, Done done, QObject *parent = nullptr);
+    EditSentMailViewController(context::AppContext &context,
+                               const model::SentMailOrderConfirm &entry, bool showSelectMailView,
+                               Done done, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("EditSentMailView"); }
     void loaded() override;
@@ -41,7 +42,7 @@ private:
     void reloadRows();
     void askToEdit(const QString &title);
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     model::SentMailOrderConfirm m_entry;
     bool m_showSelectMailView;
     Done m_done;

@@ -9,7 +9,7 @@
 
 namespace kova::order {
 
-EnterNewAmountViewController::EnterNewAmountViewController(shell::AppContext &context,
+EnterNewAmountViewController::EnterNewAmountViewController(context::AppContext &context,
                                                            float defaultAmount, float nowAmount,
                                                            SuccessBlock successBlock,
                                                            QObject *parent)

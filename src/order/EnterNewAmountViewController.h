@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -20,7 +20,7 @@ class EnterNewAmountViewController : public kova::platform::ViewController
 public:
     using SuccessBlock = std::function<void(float amount)>;
 
-    EnterNewAmountViewController(shell::AppContext &context, float defaultAmount, float nowAmount,
+    EnterNewAmountViewController(context::AppContext &context, float defaultAmount, float nowAmount,
                                  SuccessBlock successBlock, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("EnterNewAmountView"); }
@@ -39,7 +39,7 @@ signals:
     void amountTextChanged();
 
 private:
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     float m_defaultAmount;
     float m_nowAmount;
     SuccessBlock m_successBlock;

@@ -29,7 +29,7 @@ int rowOf(const QStringList &rows, const QString &current)
 }
 } // namespace
 
-EnterOrderInfoViewController::EnterOrderInfoViewController(shell::AppContext &context,
+EnterOrderInfoViewController::EnterOrderInfoViewController(context::AppContext &context,
                                                            const model::Order &order,
                                                            QObject *parent)
     : ViewController(parent), m_context(context), m_order(order),
@@ -111,7 +111,8 @@ bool EnterOrderInfoViewController::placeEdited(const QString &proposed)
 
 void EnterOrderInfoViewController::orderTypeAction()
 {
-    const auto list = m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
+    const auto list =
+        m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep);
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -136,7 +137,7 @@ void EnterOrderInfoViewController::info1Action()
 {
     qCDebug(lcOrderFlow) << "inco1Action";
     qCDebug(lcOrderFlow) << "get info1List";
-    const auto list = m_context.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep);
+    const auto list = m_context.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep);
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -199,7 +200,7 @@ void EnterOrderInfoViewController::addToCartAction()
         return;
     }
     const auto transports =
-        m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
+        m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep);
     if (!transports) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;

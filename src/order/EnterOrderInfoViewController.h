@@ -5,13 +5,13 @@
 
 #include <QPointer>
 
-namespace kova::platform {
-struct TextEdit;
-}
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
+namespace kova::platform {
+struct TextEdit;
+}
 namespace kova::order {
 
 class OrderCarViewController;
@@ -34,7 +34,7 @@ class EnterOrderInfoViewController : public kova::platform::ViewController
     Q_PROPERTY(QString totalText READ totalText NOTIFY stateChanged)
 
 public:
-    EnterOrderInfoViewController(shell::AppContext &context, const model::Order &order,
+    EnterOrderInfoViewController(context::AppContext &context, const model::Order &order,
                                  QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("EnterOrderInfoView"); }
@@ -74,7 +74,7 @@ private:
     bool takeEdit(QString &text, const QString &proposed,
                   bool (*accept)(const platform::TextEdit &));
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     model::Order m_order;
     QPointer<OrderCarViewController> m_orderCartVC;
     QString m_transportTitle;

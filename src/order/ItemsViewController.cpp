@@ -14,12 +14,12 @@
 
 namespace kova::order {
 
-ItemsViewController::ItemsViewController(shell::AppContext &context, const model::Order &order,
+ItemsViewController::ItemsViewController(context::AppContext &context, const model::Order &order,
                                          OrderCarViewController *orderCart, QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress()), m_order(order),
       m_orderCart(orderCart)
 {
-    connect(&m_context.cart(), &OrderCartStore::cartChanged, this,
+    connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
             &ItemsViewController::cartButtonTextChanged);
 }
 
@@ -61,7 +61,7 @@ void ItemsViewController::loadItems()
             }
             const QList<model::Inco1> inco1s =
                 self->m_context.tool()
-                    .loadInco1List(store::Fetch::Wait, store::Cache::Keep)
+                    .loadInco1List(context::Fetch::Wait, context::Cache::Keep)
                     .value_or(QList<model::Inco1>());
             QList<model::OrderItem> items;
             for (model::OrderItem item : *reply.value) {

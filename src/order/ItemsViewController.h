@@ -9,7 +9,7 @@
 #include <QList>
 #include <QPointer>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -29,7 +29,7 @@ class ItemsViewController : public kova::platform::ViewController
     Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY emptyShownChanged)
 
 public:
-    ItemsViewController(shell::AppContext &context, const model::Order &order,
+    ItemsViewController(context::AppContext &context, const model::Order &order,
                         OrderCarViewController *orderCart, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("ItemsView"); }
@@ -55,7 +55,7 @@ private:
     void loadItems();
     void showItems();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     model::Order m_order;
     QPointer<OrderCarViewController> m_orderCart;

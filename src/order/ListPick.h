@@ -17,7 +17,7 @@ namespace kova::order {
 template <typename Record> class ListPick
 {
 public:
-    using Reload = SelectDataViewController::Reload;
+    using Reload = context::SelectDataViewController::Reload;
 
     // Presents the list over `owner` (its delegate) unless something else is on top.
     // `rowAt` gives the record a row shows at the moment it is tapped; `picked` gets it
@@ -30,11 +30,12 @@ public:
     {
         if (navigator.top() != owner)
             return; // one pick at a time
-        auto list = std::make_unique<SelectDataViewController>(navigator, title, searchPlaceholder);
+        auto list = std::make_unique<context::SelectDataViewController>(navigator, title,
+                                                                        searchPlaceholder);
         list->setDelegate(owner);
         list->setShowReload(reload);
         m_tapped.reset();
-        QObject::connect(list.get(), &SelectDataViewController::rowTapped, owner,
+        QObject::connect(list.get(), &context::SelectDataViewController::rowTapped, owner,
                          [this, rowAt = std::move(rowAt)](int row) { m_tapped = rowAt(row); });
         QPointer<Owner> guard(owner);
         list->setSuccess([this, guard, picked = std::move(picked)](int) {
@@ -48,7 +49,7 @@ public:
     }
 
     // The list on show, if any; the navigator owns it.
-    SelectDataViewController *list() const { return m_list; }
+    context::SelectDataViewController *list() const { return m_list; }
     // Asks the owner for the rows again, when the list is on show.
     void reloadData()
     {
@@ -63,7 +64,7 @@ public:
     }
 
 private:
-    QPointer<SelectDataViewController> m_list;
+    QPointer<context::SelectDataViewController> m_list;
     std::optional<Record> m_tapped;
 };
 

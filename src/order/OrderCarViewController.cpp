@@ -21,7 +21,7 @@ QString cartButtonTitle(int orders)
     return orders > 0 ? localized("購物車(%1)").arg(orders) : localized("購物車");
 }
 
-OrderCarViewController::OrderCarViewController(shell::AppContext &context,
+OrderCarViewController::OrderCarViewController(context::AppContext &context,
                                                const model::OrderCustomer &customer,
                                                QObject *parent)
     : ViewController(parent), m_context(context), m_customer(customer)
@@ -29,7 +29,7 @@ OrderCarViewController::OrderCarViewController(shell::AppContext &context,
     setTitle(localized("購物車"));
     // Whatever changes the cart (the entry dialog, a submission) shows here at once, and
     // the credit check of the next change starts from the cart as it now is.
-    connect(&m_context.cart(), &OrderCartStore::cartChanged, this,
+    connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
             &OrderCarViewController::takeCartOrders);
     takeCartOrders();
 }
@@ -48,7 +48,7 @@ void OrderCarViewController::takeCartOrders()
 
 void OrderCarViewController::recomputeTotal()
 {
-    m_context.cart().setNowOrderValue(OrderCartStore::ordersValue(m_tableArray));
+    m_context.cart().setNowOrderValue(context::OrderCartStore::ordersValue(m_tableArray));
     QList<QVariantMap> rows;
     for (const model::Order &order : std::as_const(m_tableArray)) {
         const model::OrderItem &item = order.orderItem;
@@ -148,7 +148,7 @@ void OrderCarViewController::presentConfirmation()
         else if (closed.closePressed)
             self->leaveFlow();
     });
-    shell::AppContext &ctx = m_context;
+    context::AppContext &ctx = m_context;
     confirm->setOrderQueryClosure([&ctx] { ctx.routes().openOrderHistory(); });
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }

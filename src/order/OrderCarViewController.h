@@ -9,7 +9,7 @@
 #include <QList>
 #include <QPointer>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -32,7 +32,7 @@ class OrderCarViewController : public kova::platform::ViewController,
 
 public:
     // The screen the cart leaves to when the contract flow ends (the order-type screen).
-    OrderCarViewController(shell::AppContext &context, const model::OrderCustomer &customer,
+    OrderCarViewController(context::AppContext &context, const model::OrderCustomer &customer,
                            QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderCarView"); }
@@ -64,7 +64,7 @@ private:
     void leaveFlow();
     void refreshCredit();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     model::OrderCustomer m_customer;
     QList<model::Order> m_tableArray;
     bool m_needReloadTableArray = true;

@@ -48,7 +48,8 @@ const char *buttonName(OrderConfirmViewController::Button button)
 }
 } // namespace
 
-OrderConfirmViewController::OrderConfirmViewController(shell::AppContext &context, QObject *parent)
+OrderConfirmViewController::OrderConfirmViewController(context::AppContext &context,
+                                                       QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress())
 {
 }
@@ -143,7 +144,7 @@ void OrderConfirmViewController::handleReply(
     }
     if (anySuccess) {
         const auto members =
-            m_context.tool().loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep);
+            m_context.tool().loadNoticeGroupList(context::Fetch::Wait, context::Cache::Keep);
         m_sendMailButtonViewShown = members && !members->isEmpty();
     }
     if (allSuccess) {

@@ -11,13 +11,13 @@
 
 #include <functional>
 
-namespace kova::gateway {
-struct ApiStatus;
-}
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
+namespace kova::gateway {
+struct ApiStatus;
+}
 namespace kova::order {
 
 // Last screen of order entry: lists the cart's lines, submits them in one request
@@ -54,7 +54,7 @@ public:
     static constexpr char editOrderButton[] = "editOrder";
     static constexpr char cancelItem[] = "cancel";
 
-    explicit OrderConfirmViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit OrderConfirmViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderConfirmView"); }
     void loaded() override;
@@ -94,7 +94,7 @@ private:
     void rebuildCart();
     void reloadLines();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     QList<model::OrderConfirm> m_tableArray;
     SuccessClosure m_successClosure;

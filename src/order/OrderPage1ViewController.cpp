@@ -62,12 +62,12 @@ QHash<QString, QString> computeRowValues(const RefreshInput &in)
 }
 } // namespace
 
-OrderPage1ViewController::OrderPage1ViewController(shell::AppContext &context, QObject *parent)
+OrderPage1ViewController::OrderPage1ViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress()),
       m_table(*this, context.pickers(), context.alerts(),
               [](const OrderTableStruct &row) { return row.action.has_value(); })
 {
-    connect(&m_context.cart(), &OrderCartStore::creditValueChanged, this,
+    connect(&m_context.cart(), &context::OrderCartStore::creditValueChanged, this,
             &OrderPage1ViewController::creditsTextChanged);
 }
 
@@ -111,7 +111,7 @@ void OrderPage1ViewController::buildRows()
 
     m_orderTypeArray.clear();
     if (const auto types =
-            m_context.tool().loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep))
+            m_context.tool().loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep))
         for (const model::OrderType &t : *types)
             if (t.orderType == QLatin1String("1"))
                 m_orderTypeArray.append(t);
@@ -139,7 +139,7 @@ void OrderPage1ViewController::queryCredit()
 {
     m_busy.show(localized("查詢信用額度中…"));
     QPointer<OrderPage1ViewController> self(this);
-    shell::AppContext &ctx = m_context;
+    context::AppContext &ctx = m_context;
     ctx.customers().queryCustomerCredit(
         m_order.orderCustomer, ctx.cart(), this, [self](const gateway::Reply<> &reply) {
             const gateway::ApiStatus &status = reply.status;
@@ -180,7 +180,7 @@ void OrderPage1ViewController::queryShippingPoint()
             if (m_table.row(rowKey("tvstz")))
                 return; // already offered on an earlier visit
             const auto points =
-                m_context.tool().loadTvstzList(store::Fetch::Wait, store::Cache::Keep);
+                m_context.tool().loadTvstzList(context::Fetch::Wait, context::Cache::Keep);
             if (!points)
                 return;
             for (const model::Tvstz &p : *points)
@@ -220,13 +220,13 @@ void OrderPage1ViewController::refresh()
     // The cached lists are read here, on the main thread; only copies travel.
     RefreshInput input{m_order,
                        m_context.tool()
-                           .loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep)
+                           .loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep)
                            .value_or(QList<model::OrderType>()),
                        m_context.tool()
-                           .loadInco1List(store::Fetch::Wait, store::Cache::Keep)
+                           .loadInco1List(context::Fetch::Wait, context::Cache::Keep)
                            .value_or(QList<model::Inco1>()),
                        m_context.tool()
-                           .loadTvstzList(store::Fetch::Wait, store::Cache::Keep)
+                           .loadTvstzList(context::Fetch::Wait, context::Cache::Keep)
                            .value_or(QList<model::Tvstz>())};
     const quint64 generation = ++m_refreshGeneration;
     ++m_refreshing;
@@ -308,7 +308,8 @@ void OrderPage1ViewController::orderTypeAction()
 
 void OrderPage1ViewController::transTypeAction()
 {
-    const auto list = m_context.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
+    const auto list =
+        m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep);
     if (m_table.informWhenEmpty(!list || list->isEmpty()))
         return;
     m_table.showRecordPicker<model::Transport>(
@@ -322,7 +323,7 @@ void OrderPage1ViewController::transTypeAction()
 
 void OrderPage1ViewController::inco1Action()
 {
-    const auto list = m_context.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep);
+    const auto list = m_context.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep);
     if (m_table.informWhenEmpty(!list || list->isEmpty()))
         return;
     m_table.showRecordPicker<model::Inco1>(
@@ -336,7 +337,7 @@ void OrderPage1ViewController::inco1Action()
 
 void OrderPage1ViewController::tvstzAction()
 {
-    const auto list = m_context.tool().loadTvstzList(store::Fetch::Wait, store::Cache::Keep);
+    const auto list = m_context.tool().loadTvstzList(context::Fetch::Wait, context::Cache::Keep);
     if (m_table.informWhenEmpty(!list || list->isEmpty()))
         return;
     m_table.showRecordPicker<model::Tvstz>(

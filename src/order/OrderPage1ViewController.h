@@ -8,7 +8,7 @@
 
 #include <QList>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -26,7 +26,7 @@ class OrderPage1ViewController : public kova::platform::ViewController
 public:
     static constexpr char kShowPage2SegueId[] = "GotoPage2Segue";
 
-    explicit OrderPage1ViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit OrderPage1ViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderPage1View"); }
     void loaded() override;
@@ -78,7 +78,7 @@ private:
     void inco1Action();
     void tvstzAction();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     OrderFormTable m_table;
     model::Order m_order;

@@ -28,7 +28,7 @@ const QString orderNumber = QStringLiteral("orderNumber");
 const QString allPrice = QStringLiteral("allPrice");
 } // namespace
 
-OrderPage2ViewController::OrderPage2ViewController(shell::AppContext &context,
+OrderPage2ViewController::OrderPage2ViewController(context::AppContext &context,
                                                    OrderPage1ViewController *page1VC,
                                                    QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress()),
@@ -36,7 +36,7 @@ OrderPage2ViewController::OrderPage2ViewController(shell::AppContext &context,
               [this](const OrderTableStruct &row) { return rowTappable(row); }),
       m_page1VC(page1VC)
 {
-    connect(&m_context.cart(), &OrderCartStore::creditValueChanged, this,
+    connect(&m_context.cart(), &context::OrderCartStore::creditValueChanged, this,
             &OrderPage2ViewController::creditsTextChanged);
 }
 
@@ -106,7 +106,7 @@ void OrderPage2ViewController::fetchPriceList()
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
         .getMatnrPrice(workingOrder(), this, [self](const auto &reply) {
             const gateway::ApiStatus &status = reply.status;
-            shell::AppContext &ctx = self->m_context;
+            context::AppContext &ctx = self->m_context;
             if (reply.value) {
                 self->m_itemsArray = *reply.value;
                 self->m_filterItemsArray = *reply.value;
@@ -384,7 +384,7 @@ void OrderPage2ViewController::orderAction()
         if (stack.size() > 1)
             self->m_context.navigator().popTo(stack.at(1), true);
     });
-    shell::AppContext &ctx = m_context;
+    context::AppContext &ctx = m_context;
     confirm->setOrderQueryClosure([&ctx] { ctx.routes().openOrderHistory(); });
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }
@@ -394,7 +394,7 @@ int OrderPage2ViewController::numberOfRows() const
     return int(m_filterItemsArray.size());
 }
 
-SelectDataViewDelegate::RowTitles OrderPage2ViewController::rowTitles(int row) const
+context::SelectDataViewDelegate::RowTitles OrderPage2ViewController::rowTitles(int row) const
 {
     if (row < 0 || row >= m_filterItemsArray.size())
         return {};
@@ -402,7 +402,7 @@ SelectDataViewDelegate::RowTitles OrderPage2ViewController::rowTitles(int row) c
     return {item.maktx, localized("物料編號:") + item.matnr};
 }
 
-void OrderPage2ViewController::filterRows(SelectDataViewController &searchField,
+void OrderPage2ViewController::filterRows(context::SelectDataViewController &searchField,
                                           const QString &text)
 {
     qCDebug(lcOrderFlow) << "selectDataView";

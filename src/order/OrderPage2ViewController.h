@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -21,7 +21,7 @@ class OrderPage1ViewController;
 // Items of a normal order: one material from the customer's price list, its price,
 // quantity and copies, then the submission. Works on the header screen's order.
 class OrderPage2ViewController : public kova::platform::ViewController,
-                                 public SelectDataViewDelegate
+                                 public context::SelectDataViewDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
@@ -32,7 +32,7 @@ class OrderPage2ViewController : public kova::platform::ViewController,
     Q_PROPERTY(int copies READ copies NOTIFY copiesChanged)
 
 public:
-    OrderPage2ViewController(shell::AppContext &context, OrderPage1ViewController *page1VC,
+    OrderPage2ViewController(context::AppContext &context, OrderPage1ViewController *page1VC,
                              QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderPage2View"); }
@@ -63,7 +63,7 @@ public:
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;
-    void filterRows(SelectDataViewController &searchField, const QString &text) override;
+    void filterRows(context::SelectDataViewController &searchField, const QString &text) override;
     void resetRows() override;
     void reloadRows() override {}
 
@@ -92,7 +92,7 @@ private:
     // The value the credit check counts for this order, kept up to date as it changes.
     void updateOrderValue();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     OrderFormTable m_table;
     QPointer<OrderPage1ViewController> m_page1VC;

@@ -35,12 +35,12 @@ QList<const QMetaObject *> screenTypes()
             &SendMailViewController::staticMetaObject};
 }
 
-std::unique_ptr<platform::ViewController> makeNewOrderScreen(shell::AppContext &context)
+std::unique_ptr<platform::ViewController> makeNewOrderScreen(context::AppContext &context)
 {
     return std::make_unique<ChooseOrderTypeViewController>(context);
 }
 
-ContractOrderScreens makeContractOrderScreens(shell::AppContext &context,
+ContractOrderScreens makeContractOrderScreens(context::AppContext &context,
                                               const model::OrderCustomer &customer)
 {
     ContractOrderScreens screens;
@@ -58,7 +58,7 @@ bool hasSendMailScreen()
 }
 
 std::unique_ptr<platform::ViewController>
-makeSendMailScreen(shell::AppContext &context, const QList<model::OrderConfirm> &lines,
+makeSendMailScreen(context::AppContext &context, const QList<model::OrderConfirm> &lines,
                    std::function<void()> sentSuccess)
 {
     auto screen = std::make_unique<SendMailViewController>(context, lines);

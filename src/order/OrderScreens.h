@@ -15,7 +15,7 @@ namespace kova::order {
 context::ScreenTypes screenTypes();
 
 // Where placing an order starts: the order type choice.
-context::Screen makeNewOrderScreen(shell::AppContext &context);
+context::Screen makeNewOrderScreen(context::AppContext &context);
 
 // The contract-order screens for a picked customer: the contract screen and the
 // order cart that slides in beside it, `cartWidth` wide.
@@ -25,13 +25,13 @@ struct ContractOrderScreens
     context::Screen cartPanel;
     int cartWidth = 300;
 };
-ContractOrderScreens makeContractOrderScreens(shell::AppContext &context,
+ContractOrderScreens makeContractOrderScreens(context::AppContext &context,
                                               const model::OrderCustomer &customer);
 
 // The notice-mail screen over the lines of a submission; `sentSuccess` runs once the
 // mail has gone out. Null while this build has none (hasSendMailScreen() is false).
 bool hasSendMailScreen();
-context::Screen makeSendMailScreen(shell::AppContext &context,
+context::Screen makeSendMailScreen(context::AppContext &context,
                                    const QList<model::OrderConfirm> &lines,
                                    std::function<void()> sentSuccess);
 

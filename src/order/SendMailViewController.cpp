@@ -15,7 +15,7 @@
 
 namespace kova::order {
 
-SendMailViewController::SendMailViewController(shell::AppContext &context,
+SendMailViewController::SendMailViewController(context::AppContext &context,
                                                const QList<model::OrderConfirm> &lines,
                                                QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress())
@@ -29,7 +29,8 @@ SendMailViewController::SendMailViewController(shell::AppContext &context,
 void SendMailViewController::loaded()
 {
     setTitle(localized("發送通知"));
-    const auto group = m_context.tool().loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep);
+    const auto group =
+        m_context.tool().loadNoticeGroupList(context::Fetch::Wait, context::Cache::Keep);
     if (group) {
         m_mailArray = *group;
         QList<model::MailUser> defaults;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -22,7 +22,7 @@ class SendMailViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
-    SendMailViewController(shell::AppContext &context, const QList<model::OrderConfirm> &lines,
+    SendMailViewController(context::AppContext &context, const QList<model::OrderConfirm> &lines,
                            QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("SendMailView"); }
@@ -45,7 +45,7 @@ private:
     void openEditor(int row, bool showSelectMailView);
     void reloadRows();
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     QList<model::SentMailOrderConfirm> m_tableArray;
     QList<model::NoticeGroup> m_mailArray;

@@ -16,7 +16,7 @@ QVariantMap rowOf(const model::UserPushHistory &notice)
 }
 } // namespace
 
-PushListViewController::PushListViewController(shell::AppContext &context, QObject *parent)
+PushListViewController::PushListViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
 }
@@ -26,7 +26,7 @@ void PushListViewController::loaded()
     setTitle(localized("通知"));
     headerRefresh();
     // A notice that arrives is already in the history: show it at the top.
-    connect(&m_context.pushReceiver(), &PushReceiver::noticeReceived, this,
+    connect(&m_context.pushReceiver(), &context::PushReceiver::noticeReceived, this,
             &PushListViewController::headerRefresh);
 }
 
@@ -52,7 +52,7 @@ void PushListViewController::fetch(const QString &lastNewsId)
 {
     m_fetching = true;
     const quint64 generation = m_generation;
-    PushApi(m_context.gateway(), m_context.userInfo())
+    gateway::PushApi(m_context.gateway(), m_context.userInfo())
         .userPushHistory(lastNewsId, this, [this, generation](const auto &reply) {
             if (m_generation == generation)
                 pageArrived(reply.value);

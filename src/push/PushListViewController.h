@@ -6,7 +6,7 @@
 
 #include <QList>
 
-namespace kova::shell {
+namespace kova::context {
 class AppContext;
 }
 
@@ -25,7 +25,7 @@ class PushListViewController : public kova::platform::ViewController
 public:
     enum class FooterState { Idle, Refreshing, NoMoreData };
 
-    explicit PushListViewController(shell::AppContext &context, QObject *parent = nullptr);
+    explicit PushListViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("PushListView"); }
     void loaded() override;
@@ -53,7 +53,7 @@ private:
     void pageArrived(const QList<model::UserPushHistory> &page);
     void setRefreshState(bool header, FooterState footer);
 
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
     QList<model::UserPushHistory> m_collectionViewArray;
     platform::RowsModel m_notices{{QStringLiteral("time"), QStringLiteral("title")}};
     bool m_headerRefreshing = false;

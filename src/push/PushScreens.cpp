@@ -9,7 +9,7 @@ QList<const QMetaObject *> screenTypes()
     return {&PushListViewController::staticMetaObject};
 }
 
-std::unique_ptr<platform::ViewController> makePushListRoot(shell::AppContext &context)
+std::unique_ptr<platform::ViewController> makePushListRoot(context::AppContext &context)
 {
     return std::make_unique<PushListViewController>(context);
 }

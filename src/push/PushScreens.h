@@ -8,6 +8,6 @@ namespace kova::push {
 context::ScreenTypes screenTypes();
 
 // The notice tab's screen.
-context::Screen makePushListRoot(shell::AppContext &context);
+context::Screen makePushListRoot(context::AppContext &context);
 
 } // namespace kova::push

@@ -19,7 +19,7 @@ namespace {
 class AppRoutes : public Routes
 {
 public:
-    explicit AppRoutes(shell::AppContext &context) : m_context(context) {}
+    explicit AppRoutes(context::AppContext &context) : m_context(context) {}
 
     std::unique_ptr<platform::ViewController> makeNewOrderScreen() override
     {
@@ -45,12 +45,12 @@ public:
     }
 
 private:
-    shell::AppContext &m_context;
+    context::AppContext &m_context;
 };
 
 } // namespace
 
-std::unique_ptr<Routes> makeRoutes(shell::AppContext &context)
+std::unique_ptr<Routes> makeRoutes(context::AppContext &context)
 {
     return std::make_unique<AppRoutes>(context);
 }

@@ -8,7 +8,7 @@
 
 namespace kova::shell {
 
-AboutViewController::AboutViewController(AppContext &context, QObject *parent)
+AboutViewController::AboutViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
 }

@@ -2,9 +2,11 @@
 
 #include "platform/ViewController.h"
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // The About document shipped with the app, shown as styled text.
 class AboutViewController : public kova::platform::ViewController
@@ -14,7 +16,7 @@ class AboutViewController : public kova::platform::ViewController
     Q_PROPERTY(QString aboutText READ aboutText NOTIFY aboutTextChanged)
 
 public:
-    explicit AboutViewController(AppContext &context, QObject *parent = nullptr);
+    explicit AboutViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("AboutView"); }
     void loaded() override;
@@ -29,7 +31,7 @@ private:
     // A missing or unreadable document leaves the page as it is, without a word.
     void loadDocument();
 
-    AppContext &m_context;
+    context::AppContext &m_context;
     QString m_aboutText;
 };
 

@@ -10,7 +10,8 @@
 
 namespace kova::shell {
 
-ChangePasswordViewController::ChangePasswordViewController(AppContext &context, QObject *parent)
+ChangePasswordViewController::ChangePasswordViewController(context::AppContext &context,
+                                                           QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress())
 {
 }
@@ -62,7 +63,7 @@ void ChangePasswordViewController::changePasswordAction()
         .modAppPwd(m_oldPassword, m_newPassword, this, [self](const gateway::Reply<> &reply) {
             const gateway::ApiStatus &status = reply.status;
             self->m_busy.dismiss();
-            AppContext &context = self->m_context;
+            context::AppContext &context = self->m_context;
             if (!status.isSuccess || !status.returnJson) {
                 context.alerts().inform(localized("修改失敗"), status.message);
                 return;

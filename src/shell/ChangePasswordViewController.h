@@ -3,9 +3,11 @@
 #include "platform/ProgressHold.h"
 #include "platform/ViewController.h"
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // Old password, new password twice; the gateway receives only their digests.
 class ChangePasswordViewController : public kova::platform::ViewController
@@ -17,7 +19,7 @@ class ChangePasswordViewController : public kova::platform::ViewController
                    fieldsChanged)
 
 public:
-    explicit ChangePasswordViewController(AppContext &context, QObject *parent = nullptr);
+    explicit ChangePasswordViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("ChangePasswordView"); }
     void loaded() override;
@@ -37,7 +39,7 @@ signals:
 private:
     void setField(QString &field, const QString &text);
 
-    AppContext &m_context;
+    context::AppContext &m_context;
     platform::ProgressHold m_busy;
     QString m_oldPassword;
     QString m_newPassword;

@@ -17,7 +17,7 @@ constexpr int telephoneRow = 2;
 constexpr int qualityServiceRow = 5;
 } // namespace
 
-ContactUsViewController::ContactUsViewController(AppContext &context, QObject *parent)
+ContactUsViewController::ContactUsViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
     const auto row = [](const QString &name, const QString &detail) {

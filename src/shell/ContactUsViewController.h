@@ -6,9 +6,11 @@
 #include <QList>
 #include <QMap>
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // The company's address, postal code, telephone, fax, e-mail and quality service
 // telephone; the two telephone rows dial.
@@ -18,7 +20,7 @@ class ContactUsViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
-    explicit ContactUsViewController(AppContext &context, QObject *parent = nullptr);
+    explicit ContactUsViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("ContactUsView"); }
     void loaded() override;
@@ -32,7 +34,7 @@ public:
 private:
     static bool dials(int row);
 
-    AppContext &m_context;
+    context::AppContext &m_context;
     QList<QMap<QString, QString>> m_tableViewArray;
     platform::RowsModel m_rows{
         {QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("dials")}};

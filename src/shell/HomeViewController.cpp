@@ -18,7 +18,7 @@ void prepare(platform::ViewController &destination, const std::optional<QString>
 }
 } // namespace
 
-HomeViewController::HomeViewController(AppContext &context, QObject *parent)
+HomeViewController::HomeViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
     using Function = HomeFunctionRow::Function;
@@ -50,7 +50,7 @@ void HomeViewController::loaded()
     setTitle(localized("科瓦"));
     fillHomeCell();
     // The newest notice follows one that arrives while the app runs.
-    connect(&m_context.pushReceiver(), &push::PushReceiver::noticeReceived, this,
+    connect(&m_context.pushReceiver(), &context::PushReceiver::noticeReceived, this,
             &HomeViewController::fetchNotices);
 }
 
@@ -62,7 +62,7 @@ void HomeViewController::willAppear()
 
 void HomeViewController::fetchNotices()
 {
-    push::PushApi(m_context.gateway(), m_context.userInfo())
+    gateway::PushApi(m_context.gateway(), m_context.userInfo())
         .userPushHistory(QString(), this, [this](const auto &reply) {
             if (!reply.status.isSuccess)
                 return;

@@ -8,9 +8,11 @@
 
 #include <optional>
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // The three texts of the greeting row.
 struct HomeCell
@@ -40,7 +42,7 @@ class HomeViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *functionRows READ functionRows CONSTANT)
 
 public:
-    explicit HomeViewController(AppContext &context, QObject *parent = nullptr);
+    explicit HomeViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("HomeView"); }
     void loaded() override;
@@ -70,7 +72,7 @@ private:
     void fillHomeCell();
     void fetchNotices();
 
-    AppContext &m_context;
+    context::AppContext &m_context;
     QList<model::UserPushHistory> m_pushListArray;
     QList<HomeFunctionRow> m_tableViewArray;
     HomeCell m_cell;

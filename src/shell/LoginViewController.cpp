@@ -14,7 +14,7 @@
 
 namespace kova::shell {
 
-LoginViewController::LoginViewController(AppContext &context, QObject *parent)
+LoginViewController::LoginViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
 }
@@ -62,7 +62,7 @@ void LoginViewController::loginAction()
         .login(userName, m_password, this, [this, userName](const auto &reply) {
             const gateway::ApiStatus &status = reply.status;
             // Held apart from the screen: presenting the tabs may take the screen away.
-            AppContext &ctx = m_context;
+            context::AppContext &ctx = m_context;
             setBusy(false);
             if (status.isSuccess) {
                 const gateway::LoginAccount &account = reply.value;

@@ -2,9 +2,11 @@
 
 #include "platform/ViewController.h"
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // Turns a user name and password into a logged-in user and opens the tab bar.
 class LoginViewController : public kova::platform::ViewController
@@ -15,7 +17,7 @@ class LoginViewController : public kova::platform::ViewController
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    explicit LoginViewController(AppContext &context, QObject *parent = nullptr);
+    explicit LoginViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("LoginView"); }
     void loaded() override;
@@ -36,7 +38,7 @@ signals:
 private:
     void setBusy(bool busy);
 
-    AppContext &m_context;
+    context::AppContext &m_context;
     QString m_userName;
     QString m_password;
     bool m_busy = false;

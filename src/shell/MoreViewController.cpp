@@ -17,7 +17,7 @@ namespace {
 const QString versionDetail = QStringLiteral("VER");
 } // namespace
 
-MoreViewController::MoreViewController(AppContext &context, QObject *parent)
+MoreViewController::MoreViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
 }
@@ -122,7 +122,7 @@ void MoreViewController::logout()
         {localized("登出"), platform::AlertButton::Style::Destructive, [self](const QString &) {
              if (!self)
                  return;
-             AppContext &context = self->m_context;
+             context::AppContext &context = self->m_context;
              context.endSession();
              // The tab bar goes; the login screen that presented it shows.
              context.navigator().dismiss();

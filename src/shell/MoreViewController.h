@@ -7,9 +7,11 @@
 
 #include <optional>
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // A row of the menu and what a tap on it runs; none for a row that does nothing now.
 struct MoreRow
@@ -30,7 +32,7 @@ class MoreViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
-    explicit MoreViewController(AppContext &context, QObject *parent = nullptr);
+    explicit MoreViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("MoreView"); }
     void loaded() override;
@@ -50,7 +52,7 @@ public:
 private:
     void rebuild();
 
-    AppContext &m_context;
+    context::AppContext &m_context;
     QList<MoreRow> m_tableViewArray;
     platform::RowsModel m_rows{
         {QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("selectable")}};

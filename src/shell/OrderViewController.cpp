@@ -14,7 +14,7 @@ QStringList numbered(const QString &stem, int count)
 }
 } // namespace
 
-OrderViewController::OrderViewController(AppContext &, QObject *parent)
+OrderViewController::OrderViewController(context::AppContext &, QObject *parent)
     : platform::ViewController(parent)
 {
     QStringList processing = numbered(localized("處理中訂單"), 8);

@@ -6,9 +6,11 @@
 #include <QList>
 #include <QStringList>
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // One category tab of the order overview.
 struct OrderTypeView
@@ -27,7 +29,7 @@ class OrderViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *activeRows READ activeRows CONSTANT)
 
 public:
-    explicit OrderViewController(AppContext &context, QObject *parent = nullptr);
+    explicit OrderViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderOverviewView"); }
     void loaded() override;

@@ -14,7 +14,7 @@ namespace {
 
 // Where a way leads to a screen this build does not have yet: tells the user so in
 // a short alert instead of doing nothing. `feature` is the entry's own caption.
-void announceComingSoon(AppContext &context, const QString &feature)
+void announceComingSoon(context::AppContext &context, const QString &feature)
 {
     context.alerts().inform(localized("即將推出"),
                             localized("「%1」的畫面尚未開放，敬請期待。").arg(feature));
@@ -22,7 +22,7 @@ void announceComingSoon(AppContext &context, const QString &feature)
 
 } // namespace
 
-TabbarViewController::TabbarViewController(AppContext &context, QObject *parent)
+TabbarViewController::TabbarViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
 }

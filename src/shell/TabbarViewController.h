@@ -2,9 +2,11 @@
 
 #include "platform/ViewController.h"
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // The main shell after login: four tabs, each with its own navigation stack.
 class TabbarViewController : public kova::platform::ViewController
@@ -12,13 +14,13 @@ class TabbarViewController : public kova::platform::ViewController
     Q_OBJECT
 
 public:
-    explicit TabbarViewController(AppContext &context, QObject *parent = nullptr);
+    explicit TabbarViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("TabbarView"); }
     void loaded() override;
 
 private:
-    AppContext &m_context;
+    context::AppContext &m_context;
 };
 
 // A tab whose screens are not part of this build yet: shows its title and, given the
@@ -28,7 +30,7 @@ class EmptyTabViewController : public kova::platform::ViewController
     Q_OBJECT
 
 public:
-    explicit EmptyTabViewController(const QString &title, AppContext *context = nullptr,
+    explicit EmptyTabViewController(const QString &title, context::AppContext *context = nullptr,
                                     QObject *parent = nullptr)
         : ViewController(parent), m_context(context)
     {
@@ -38,7 +40,7 @@ public:
     void didAppear() override;
 
 private:
-    AppContext *m_context;
+    context::AppContext *m_context;
 };
 
 } // namespace kova::shell

@@ -7,7 +7,7 @@
 
 namespace kova::shell {
 
-ViewController::ViewController(AppContext &context, QObject *parent)
+ViewController::ViewController(context::AppContext &context, QObject *parent)
     : platform::ViewController(parent), m_context(context)
 {
     using Function = GridItem::Function;

@@ -7,9 +7,11 @@
 
 #include <optional>
 
-namespace kova::shell {
-
+namespace kova::context {
 class AppContext;
+}
+
+namespace kova::shell {
 
 // A square of the grid menu and what a tap on it runs; none for one that leads nowhere.
 struct GridItem
@@ -28,7 +30,7 @@ class ViewController : public kova::platform::ViewController
     Q_PROPERTY(QString lastTransition READ lastTransition NOTIFY lastTransitionChanged)
 
 public:
-    explicit ViewController(AppContext &context, QObject *parent = nullptr);
+    explicit ViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("MainGridView"); }
     void loaded() override;
@@ -54,7 +56,7 @@ signals:
 private:
     void performSegue(const QString &identifier);
 
-    AppContext &m_context;
+    context::AppContext &m_context;
     QList<GridItem> m_collectionViewArray;
     QString m_lastTransition;
     platform::RowsModel m_items{{QStringLiteral("name"), QStringLiteral("tone")}};

@@ -39,10 +39,10 @@ void TestBoardLive::postPhotoReadBackAndDelete()
     QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
     LiveContext live(gateway);
     app::ThreadedPhotoEncoder encoder;
-    shell::AppContext context(
-        shell::Platform{live.navigator, live.alerts, live.progress, live.clock, *live.transport,
-                        live.urls, live.secureStore, live.settings, live.build, live.pickers,
-                        live.resources, nullptr, &encoder},
+    context::AppContext context(
+        context::Platform{live.navigator, live.alerts, live.progress, live.clock, *live.transport,
+                          live.urls, live.secureStore, live.settings, live.build, live.pickers,
+                          live.resources, nullptr, &encoder},
         gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()});
     live.secureStore.entries.insert("userId", "E10001");
 

@@ -50,7 +50,7 @@ struct LiveApp
     GatewayProcess gw;
     platform::NetworkTransport live{{.extraCaCertificates = gw.caCertificates()}};
     TestApp test;
-    shell::AppContext *context = test.context.get();
+    context::AppContext *context = test.context.get();
     FakeClock &clock = test.clock;
 
     LiveApp()

@@ -61,10 +61,11 @@ struct App
         platform::NetworkTransport::Options net;
         net.extraCaCertificates = gateway.caCertificates();
         transport = std::make_unique<platform::NetworkTransport>(net);
-        context = std::make_unique<shell::AppContext>(
-            shell::Platform{fakes.navigator, fakes.alerts, fakes.progress, fakes.clock, *transport,
-                            fakes.urls, fakes.secureStore, fakes.settings, fakes.build,
-                            fakes.pickers, fakes.resources, nullptr, nullptr, &device.service},
+        context = std::make_unique<context::AppContext>(
+            context::Platform{fakes.navigator, fakes.alerts, fakes.progress, fakes.clock,
+                              *transport, fakes.urls, fakes.secureStore, fakes.settings,
+                              fakes.build, fakes.pickers, fakes.resources, nullptr, nullptr,
+                              &device.service},
             gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()});
         context->userInfo().setUserAccount(account);
         context->userInfo().setUserId(userId);
@@ -81,7 +82,7 @@ struct App
     TestApp fakes; // only its fakes are used; its own context stays idle
     Device device;
     std::unique_ptr<platform::NetworkTransport> transport;
-    std::unique_ptr<shell::AppContext> context;
+    std::unique_ptr<context::AppContext> context;
 };
 } // namespace
 
@@ -219,7 +220,7 @@ void TestPushService::gatewayToApp()
     App lin(gateway, "lin", "E10003");
     for (App *app : {&demo, &lin}) {
         app->context->pushReceiver().start();
-        const QString token = push::PushReceiver::tokenText(app->device.service.deviceToken());
+        const QString token = context::PushReceiver::tokenText(app->device.service.deviceToken());
         // Registered with the gateway: the token is kept as "pushToken".
         QTRY_COMPARE_WITH_TIMEOUT(app->fakes.secureStore.entries.value("pushToken"), token, waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(app->device.service.isConnected(), waitMs);
@@ -238,7 +239,7 @@ void TestPushService::gatewayToApp()
 
     // Kept in the user's history, newest first.
     QStringList titles;
-    push::PushApi(demo.context->gateway(), demo.context->userInfo())
+    gateway::PushApi(demo.context->gateway(), demo.context->userInfo())
         .userPushHistory({}, demo.context.get(), [&](const auto &reply) {
             const QList<model::UserPushHistory> &page = reply.value;
             for (const auto &n : page)

@@ -11,7 +11,7 @@
 
 using namespace kova;
 using namespace kova::test;
-using store::ReferenceListKind;
+using context::ReferenceListKind;
 
 namespace {
 
@@ -42,7 +42,7 @@ struct LiveApp : LiveContext
     {
         return gateway::AccountApi(context->gateway(), context->userInfo());
     }
-    store::Tool &tool() { return context->tool(); }
+    context::Tool &tool() { return context->tool(); }
 };
 
 QStringList names(const std::optional<QList<model::Transport>> &list)
@@ -107,7 +107,8 @@ void TestReferenceData::loginWarmsUpThenScreensFetchWaiting()
 
     // The first screen blocks the main thread for the list; the transport's own thread
     // carries the exchange, so this returns.
-    const auto transports = app.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep);
+    const auto transports =
+        app.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep);
     QVERIFY(transports && !transports->isEmpty());
     QCOMPARE(m_gateway->requestCount("transportList"), 2);
     // Chinese names arrive intact.
@@ -118,7 +119,8 @@ void TestReferenceData::loginWarmsUpThenScreensFetchWaiting()
     QCOMPARE(names(transports), expected);
 
     // The next screen takes it from memory.
-    QCOMPARE(names(app.tool().loadTransportList(store::Fetch::Wait, store::Cache::Keep)), expected);
+    QCOMPARE(names(app.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep)),
+             expected);
     QCOMPARE(m_gateway->requestCount("transportList"), 3); // our own comparison call only
 }
 
@@ -126,23 +128,23 @@ void TestReferenceData::waitingFetchOfEveryList()
 {
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
-    store::Tool &tool = app.tool();
+    context::Tool &tool = app.tool();
 
-    const auto inco1 = tool.loadInco1List(store::Fetch::Wait, store::Cache::Keep);
+    const auto inco1 = tool.loadInco1List(context::Fetch::Wait, context::Cache::Keep);
     QVERIFY(inco1 && !inco1->isEmpty());
     QVERIFY(!inco1->first().inco1.isEmpty());
-    const auto orderTypes = tool.loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep);
+    const auto orderTypes = tool.loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep);
     QVERIFY(orderTypes && !orderTypes->isEmpty());
     QVERIFY(std::any_of(orderTypes->begin(), orderTypes->end(),
                         [](const auto &t) { return t.orderType == "1"; }));
-    const auto points = tool.loadTvstzList(store::Fetch::Wait, store::Cache::Keep);
+    const auto points = tool.loadTvstzList(context::Fetch::Wait, context::Cache::Keep);
     QVERIFY(points && !points->isEmpty());
     for (const auto &p : *points)
         QCOMPARE(p.vkorg, QString("1100"));
-    const auto group = tool.loadNoticeGroupList(store::Fetch::Wait, store::Cache::Keep);
+    const auto group = tool.loadNoticeGroupList(context::Fetch::Wait, context::Cache::Keep);
     QVERIFY(group && !group->isEmpty());
     QVERIFY(!group->first().userName.isEmpty());
-    QVERIFY(tool.fetchReferenceList(ReferenceListKind::Inco2, store::Fetch::Wait));
+    QVERIFY(tool.fetchReferenceList(context::ReferenceListKind::Inco2, context::Fetch::Wait));
     QCOMPARE(m_gateway->totalRequests(), 5);
 }
 
@@ -160,9 +162,9 @@ void TestReferenceData::refusedOrBrokenFetchLeavesNothing()
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
     QVERIFY(m_gateway->setFault(fault, 0, "inco1List"));
-    QCOMPARE(app.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep), std::nullopt);
+    QCOMPARE(app.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep), std::nullopt);
     QVERIFY(m_gateway->clearFault());
-    const auto list = app.tool().loadInco1List(store::Fetch::Wait, store::Cache::Keep);
+    const auto list = app.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep);
     QVERIFY(list && !list->isEmpty());
 }
 
@@ -171,8 +173,9 @@ void TestReferenceData::stalledWaitingFetchGivesUp()
     LiveApp app(*m_gateway, 1'500);
     app.logInAs("E10001", "1100");
     QVERIFY(m_gateway->setFault("stall", 0, "orderTypeList", 1));
-    QCOMPARE(app.tool().loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep), std::nullopt);
-    const auto list = app.tool().loadOrderTypeList(store::Fetch::Wait, store::Cache::Keep);
+    QCOMPARE(app.tool().loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep),
+             std::nullopt);
+    const auto list = app.tool().loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep);
     QVERIFY(list && !list->isEmpty());
 }
 
@@ -180,7 +183,7 @@ void TestReferenceData::customerListAndShippingPoint()
 {
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
-    order::CustomerStruct &customers = app.context->customers();
+    context::CustomerStruct &customers = app.context->customers();
 
     bool loaded = false;
     int calls = 0;

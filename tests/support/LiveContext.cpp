@@ -9,9 +9,9 @@ LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gate
     options.extraCaCertificates = ca ? *ca : gw.caCertificates();
     options.totalTimeoutMs = totalTimeoutMs;
     transport = std::make_unique<platform::NetworkTransport>(options);
-    context = std::make_unique<shell::AppContext>(
-        shell::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore, settings,
-                        build, pickers, resources},
+    context = std::make_unique<context::AppContext>(
+        context::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore,
+                          settings, build, pickers, resources},
         gateway::GatewayConfig{gatewayHost.isEmpty() ? gw.gatewayUrl() : gatewayHost,
                                gw.versionServiceUrl()});
 }

@@ -28,7 +28,7 @@ struct LiveContext
     RecordingPickers pickers;
     MemoryResourceFiles resources;
     std::unique_ptr<platform::NetworkTransport> transport;
-    std::unique_ptr<shell::AppContext> context;
+    std::unique_ptr<context::AppContext> context;
 };
 
 } // namespace kova::test

@@ -210,9 +210,9 @@ void FakePhotoEncoder::encode(const QString &filePath, int width, int quality,
 
 TestApp::TestApp()
 {
-    context = std::make_unique<shell::AppContext>(
-        shell::Platform{navigator, alerts, progress, clock, transport, urls, secureStore, settings,
-                        build, pickers, resources, &photos, &photoEncoder, &push},
+    context = std::make_unique<context::AppContext>(
+        context::Platform{navigator, alerts, progress, clock, transport, urls, secureStore,
+                          settings, build, pickers, resources, &photos, &photoEncoder, &push},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
                                QUrl(QStringLiteral("https://ver.test"))});
 }

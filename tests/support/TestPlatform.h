@@ -257,7 +257,7 @@ struct TestApp
     FakePhotoSource photos;
     FakePhotoEncoder photoEncoder;
     FakePushService push;
-    std::unique_ptr<shell::AppContext> context;
+    std::unique_ptr<context::AppContext> context;
 };
 
 // Lets queued completions run.

@@ -180,7 +180,7 @@ inline order::OrderPage1ViewController *OrderFlow::openHeader(int row)
     if (!types)
         return nullptr;
     types->normalOrderAction();
-    auto *pick = qobject_cast<order::SelectDataViewController *>(app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(app.navigator.top());
     if (!pick)
         return nullptr;
     pick->selectRow(row);

@@ -10,7 +10,7 @@ using namespace kova;
 using namespace kova::test;
 using gateway::AccountApi;
 using gateway::GatewayClient;
-using CustomerList = order::CustomerStruct::CustomerList;
+using CustomerList = context::CustomerStruct::CustomerList;
 
 Q_DECLARE_METATYPE(std::optional<kova::gateway::ShippingRoute>)
 Q_DECLARE_METATYPE(kova::gateway::LoginAccount)
@@ -37,7 +37,7 @@ struct Loaded
     int calls = 0;
     bool loaded = false;
     std::optional<CustomerList> list;
-    order::CustomerStruct::CustomerListCompletion completion()
+    context::CustomerStruct::CustomerListCompletion completion()
     {
         return [this](const auto &reply) {
             ++calls;
@@ -286,7 +286,7 @@ void TestAccountApi::customerListLoad()
 
     TestApp app;
     app.secureStore.entries.insert("userId", "E10001");
-    order::CustomerStruct &customers = app.context->customers();
+    context::CustomerStruct &customers = app.context->customers();
     QCOMPARE(customers.customerList(), std::nullopt);
 
     // An earlier load that a failure must not undo.
@@ -333,7 +333,7 @@ void TestAccountApi::customerListKeptWhenCallerIsGone()
 void TestAccountApi::customerListClearedAtLogout()
 {
     TestApp app;
-    order::CustomerStruct &customers = app.context->customers();
+    context::CustomerStruct &customers = app.context->customers();
     customers.loadCustomerList(nullptr);
     app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}});
     drainEvents();

@@ -67,7 +67,7 @@ struct ContractFlow : OrderFlow
         if (!types)
             return nullptr;
         types->contractOrderAction();
-        auto *pick = qobject_cast<order::SelectDataViewController *>(app.navigator.top());
+        auto *pick = qobject_cast<context::SelectDataViewController *>(app.navigator.top());
         if (!pick)
             return nullptr;
         pick->selectRow(customerRow);
@@ -265,7 +265,7 @@ void TestContractOrder::closingAsksOnlyWithAFullCart()
     // With an empty cart it leaves without asking.
     auto *types = qobject_cast<order::ChooseOrderTypeViewController *>(flow.app.navigator.top());
     types->contractOrderAction();
-    qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
+    qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
     flow.settle();
     contracts = qobject_cast<order::ContractViewController *>(flow.app.navigator.top());
     QVERIFY(contracts);
@@ -404,7 +404,7 @@ void TestContractOrder::entryDialogChecks()
     ContractFlow flow;
     order::EnterOrderInfoViewController *entry = flow.openEntry(0);
     QVERIFY(entry);
-    order::OrderCartStore &cart = flow.app.context->cart();
+    context::OrderCartStore &cart = flow.app.context->cart();
     if (inCart > 0)
         cart.setCartOrders({ContractFlow::cartOrder(inCart, 1, 1)});
     QCOMPARE(cart.nowOrderValue(), inCart); // the cart panel keeps the value current
@@ -479,7 +479,7 @@ void TestContractOrder::cartTotalsAndDelete()
     QVERIFY(cart);
     QAbstractItemModelTester tester(cart->rows(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-    order::OrderCartStore &store = flow.app.context->cart();
+    context::OrderCartStore &store = flow.app.context->cart();
     store.setCartOrders({ContractFlow::cartOrder(40, 3, 3), ContractFlow::cartOrder(100, 2, 1)});
     QCOMPARE(column(cart->rows(), "priceText"), (QStringList{"單價:40.0", "單價:100.0"}));
     QCOMPARE(column(cart->rows(), "orderNumberText"), (QStringList{" × 3.0", " × 2.0"}));
@@ -516,7 +516,7 @@ void TestContractOrder::cartFollowsTheStoreAndSubmits()
     order::ContractViewController *contracts = flow.openContracts();
     QVERIFY(contracts);
     order::OrderCarViewController *cart = flow.cart();
-    order::OrderCartStore &store = flow.app.context->cart();
+    context::OrderCartStore &store = flow.app.context->cart();
     const model::Order first = ContractFlow::cartOrder(100, 2, 1);
     const model::Order second = ContractFlow::cartOrder(50, 4, 2);
     store.setCartOrders({first, second});
@@ -597,7 +597,7 @@ void TestContractOrder::editRows()
         ContractFlow flow;
         QVERIFY(flow.openContracts());
         order::OrderCarViewController *cart = flow.cart();
-        order::OrderCartStore &store = flow.app.context->cart();
+        context::OrderCartStore &store = flow.app.context->cart();
         const model::Order original = ContractFlow::cartOrder(100, 10, 1);
         store.setCartOrders({ContractFlow::cartOrder(50, 1, 1), original});
         const QList<model::Order> before = store.cartOrders();
@@ -632,7 +632,7 @@ void TestContractOrder::editRows()
         QCOMPARE(store.cartOrders().first(), before.first());
         QCOMPARE(store.cartOrders().at(1) == original, !save);
         QCOMPARE(store.cartOrders().at(1).orderSeq, original.orderSeq);
-        QCOMPARE(store.nowOrderValue(), order::OrderCartStore::ordersValue(store.cartOrders()));
+        QCOMPARE(store.nowOrderValue(), context::OrderCartStore::ordersValue(store.cartOrders()));
         // The panel shows the cart again once the editing is over.
         QVERIFY(flow.app.navigator.isRightPanelOpen());
     }
@@ -674,7 +674,7 @@ void TestContractOrder::editCredit()
     flow.answer("ZBAPI_GET_CUSTOMER_CREDIT",
                 OrderFlow::ok({{"custCredit", QJsonObject{{"pOblig", 6000}}}}));
     QVERIFY(flow.openContracts());
-    order::OrderCartStore &store = flow.app.context->cart();
+    context::OrderCartStore &store = flow.app.context->cart();
     store.setCartOrders({ContractFlow::cartOrder(3500, 1, 1), ContractFlow::cartOrder(100, 10, 1)});
     flow.cart()->selectOrder(1);
     auto *edit = qobject_cast<order::EditOrderViewController *>(flow.app.navigator.top());

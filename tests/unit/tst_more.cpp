@@ -461,7 +461,7 @@ void TestMore::logoutEndsSession()
     ctx.cart().setNowOrderValue(1200);
     ctx.cart().setCreditValue(500000);
     ctx.userInfo().orderHistoryArray = QJsonArray{QJsonObject{{"vbeln", "0010000001"}}};
-    ctx.tool().loadOrderTypeList(store::Fetch::Send, store::Cache::Keep);
+    ctx.tool().loadOrderTypeList(context::Fetch::Send, context::Cache::Keep);
     const auto entries = s.app.secureStore.entries;
 
     s.more->selectRow(4);

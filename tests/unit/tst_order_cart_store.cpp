@@ -10,8 +10,8 @@
 
 using namespace kova;
 using namespace kova::test;
+using context::OrderCartStore;
 using model::Order;
-using order::OrderCartStore;
 
 namespace {
 
@@ -47,7 +47,7 @@ void TestOrderCartStore::rebuildFromOrdersWithCopies()
 {
     TestApp app;
     app.context->userInfo().setUserName("王小明");
-    OrderCartStore &cart = app.context->cart();
+    context::OrderCartStore &cart = app.context->cart();
     const Order three = makeOrder("M-1", 40, 3, 3);
     const Order one = makeOrder("M-2", 100, 30, 1);
     cart.setCartOrders({three, one});
@@ -107,7 +107,7 @@ void TestOrderCartStore::amounts()
     QFETCH(QString, formatted);
 
     TestApp app;
-    OrderCartStore &cart = app.context->cart();
+    context::OrderCartStore &cart = app.context->cart();
     cart.setCartOrders({makeOrder("M-1", 50, 30, 2), makeOrder("M-2", price, quantity, 1)});
     QCOMPARE(cart.cartConfirmLines().size(), 3);
     QCOMPARE(cart.cartConfirmAmount(), amount);
@@ -139,7 +139,7 @@ void TestOrderCartStore::canAddOrderValue()
     QFETCH(bool, accepted);
 
     TestApp app;
-    OrderCartStore &cart = app.context->cart();
+    context::OrderCartStore &cart = app.context->cart();
     cart.setCreditValue(credit);
     cart.setNowOrderValue(now);
     QTest::ignoreMessage(QtDebugMsg,
@@ -183,7 +183,7 @@ void TestOrderCartStore::creditQuery()
 
     TestApp app;
     app.context->userInfo().setUserId("E10001");
-    OrderCartStore &cart = app.context->cart();
+    context::OrderCartStore &cart = app.context->cart();
     cart.setCreditValue(77);
     model::OrderCustomer customer;
     customer.kunnr = "C100";
@@ -206,7 +206,7 @@ void TestOrderCartStore::creditQuery()
 void TestOrderCartStore::creditReplyOfAnEarlierPickIsDropped()
 {
     TestApp app;
-    OrderCartStore &cart = app.context->cart();
+    context::OrderCartStore &cart = app.context->cart();
     model::OrderCustomer first;
     first.kunnr = "C100";
     int completions = 0;

@@ -38,7 +38,7 @@ template <typename Screen> QStringList rowValues(const Screen &screen)
     return out;
 }
 
-QStringList pickTitles(order::SelectDataViewController *pick)
+QStringList pickTitles(context::SelectDataViewController *pick)
 {
     QStringList out;
     const QAbstractItemModel *rows = pick->rows();
@@ -180,7 +180,7 @@ void TestOrderEntry::customerFilter()
     OrderFlow flow;
     auto *types = flow.openOrderTypes();
     types->normalOrderAction();
-    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
     QVERIFY(pick);
     QAbstractItemModelTester tester(qobject_cast<QAbstractItemModel *>(pick->rows()),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -226,7 +226,7 @@ void TestOrderEntry::customerSearchAsTyped()
     OrderFlow flow;
     auto *types = flow.openOrderTypes();
     types->normalOrderAction();
-    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
     QVERIFY(pick);
     QAbstractItemModelTester tester(pick->rows(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -250,7 +250,7 @@ void TestOrderEntry::pickAfterFilterOpensPickedCustomer()
     flow.app.context->cart().setNowOrderValue(50);
     flow.answers.remove("ZBAPI_GET_CUSTOMER_CREDIT"); // keep the credit query pending
     types->normalOrderAction();
-    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
     pick->searchTextEdited("新竹");
     pick->selectRow(0);
     pick->selectRow(0); // a second tap while leaving reports nothing more
@@ -623,7 +623,7 @@ void TestOrderEntry::materialFilter()
     OrderFlow flow;
     auto *items = flow.openItems();
     items->selectRow(0);
-    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
     QVERIFY(pick);
     QCOMPARE(pick->title(), QString("選擇物料"));
     QCOMPARE(pick->searchPlaceholder(), QString("輸入物料編號 or 物料名稱"));
@@ -643,7 +643,7 @@ void TestOrderEntry::filteredPickSetsPickedMaterial()
     OrderFlow flow;
     auto *items = flow.openItems();
     items->selectRow(1); // the name row opens the same pick
-    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
     pick->searchTextEdited("200");
     QCOMPARE(pickTitles(pick), QStringList{"水泥袋裝|物料編號:M-200"});
     pick->selectRow(0);
@@ -663,7 +663,7 @@ void TestOrderEntry::filteredPickSetsPickedMaterial()
     items->selectRow(3);
     flow.app.alerts.tap("確定", "3");
     items->selectRow(0);
-    qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
+    qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
     flow.settle();
     QCOMPARE(items->page1VC()->order().orderItem.matnr, QString("M-100"));
     QCOMPARE(items->page1VC()->order().orderItem.orderNumber, 3.0f);
@@ -701,7 +701,7 @@ void TestOrderEntry::priceDialog()
     OrderFlow flow;
     auto *items = flow.openItems();
     items->selectRow(0);
-    auto *pick = qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
     pick->selectRow(1);
     flow.settle();
     items->selectRow(2);
@@ -761,7 +761,7 @@ void TestOrderEntry::quantityEntry()
     OrderFlow flow;
     auto *items = flow.openItems();
     items->selectRow(0);
-    qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
+    qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
     flow.settle();
     flow.app.context->cart().setCreditValue(credit);
     items->selectRow(3);
@@ -790,10 +790,10 @@ void TestOrderEntry::copiesAskCreditForTheDifference()
     OrderFlow flow;
     auto *items = flow.openItems();
     items->selectRow(0);
-    qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top())
+    qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top())
         ->selectRow(0); // 100 each
     flow.settle();
-    order::OrderCartStore &cart = flow.app.context->cart();
+    context::OrderCartStore &cart = flow.app.context->cart();
     cart.setCreditValue(100000);
     items->selectRow(3);
     flow.app.alerts.tap("確定", "2");
@@ -864,7 +864,7 @@ void TestOrderEntry::orderActionReplacesCartAndPresentsConfirmation()
     QVERIFY(flow.app.alerts.tap("確定"));
 
     items->selectRow(0);
-    qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
+    qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
     flow.settle();
     items->selectRow(3);
     flow.app.alerts.tap("確定", "3");
@@ -893,7 +893,7 @@ void TestOrderEntry::confirmationClosuresNavigate()
         auto *items = flow.openItems();
         flow.app.context->cart().setCreditValue(100000);
         items->selectRow(0);
-        qobject_cast<order::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
+        qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
         flow.settle();
         items->selectRow(3);
         flow.app.alerts.tap("確定", "1");

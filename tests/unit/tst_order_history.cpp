@@ -131,7 +131,7 @@ void TestOrderHistory::customerAndOrderNumberModes()
     History h;
     // Customer mode: the pick fills the field; the query sends the code.
     h.list->queryFieldTapped();
-    auto *pick = qobject_cast<order::SelectDataViewController *>(h.app.navigator.top());
+    auto *pick = qobject_cast<context::SelectDataViewController *>(h.app.navigator.top());
     QVERIFY(pick);
     pick->searchTextEdited("C1");
     QCOMPARE(h.list->filterCustomerListArray().size(), 1);
@@ -157,7 +157,7 @@ void TestOrderHistory::customerAndOrderNumberModes()
     // Back to customer mode, pick list closed: the typed text stays, but the query
     // asks for the customer picked last.
     h.list->queryTypeAction(0);
-    pick = qobject_cast<order::SelectDataViewController *>(h.app.navigator.top());
+    pick = qobject_cast<context::SelectDataViewController *>(h.app.navigator.top());
     QVERIFY(pick);
     pick->closeAction();
     h.settle();

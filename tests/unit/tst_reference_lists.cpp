@@ -7,7 +7,7 @@
 
 using namespace kova;
 using namespace kova::test;
-using store::ReferenceListKind;
+using context::ReferenceListKind;
 
 namespace {
 
@@ -25,68 +25,69 @@ Texts texts(const std::optional<QList<Record>> &list, Show show)
     return out;
 }
 
-Texts load(store::Tool &tool, ReferenceListKind kind, bool waiting, bool dropping)
+Texts load(context::Tool &tool, context::ReferenceListKind kind, bool waiting, bool dropping)
 {
-    const store::Fetch wait = waiting ? store::Fetch::Wait : store::Fetch::Send;
-    const store::Cache reset = dropping ? store::Cache::Drop : store::Cache::Keep;
+    const context::Fetch wait = waiting ? context::Fetch::Wait : context::Fetch::Send;
+    const context::Cache reset = dropping ? context::Cache::Drop : context::Cache::Keep;
     switch (kind) {
-    case ReferenceListKind::Inco1:
+    case context::ReferenceListKind::Inco1:
         return texts(tool.loadInco1List(wait, reset),
                      [](const model::Inco1 &r) { return r.inco1 + '|' + r.bezei; });
-    case ReferenceListKind::Transport:
+    case context::ReferenceListKind::Transport:
         return texts(tool.loadTransportList(wait, reset),
                      [](const model::Transport &r) { return r.transID + '|' + r.transName; });
-    case ReferenceListKind::OrderType:
+    case context::ReferenceListKind::OrderType:
         return texts(tool.loadOrderTypeList(wait, reset), [](const model::OrderType &r) {
             return QStringList{r.otCode, r.otName, r.orderType, r.bukrs}.join('|');
         });
-    case ReferenceListKind::Tvstz:
+    case context::ReferenceListKind::Tvstz:
         return texts(tool.loadTvstzList(wait, reset), [](const model::Tvstz &r) {
             return QStringList{r.vkorg, r.tvstzId, r.tvstzName}.join('|');
         });
-    case ReferenceListKind::NoticeGroup:
+    case context::ReferenceListKind::NoticeGroup:
         return texts(tool.loadNoticeGroupList(wait, reset),
                      [](const model::NoticeGroup &r) { return r.userId + '|' + r.userName; });
-    case ReferenceListKind::Inco2:
+    case context::ReferenceListKind::Inco2:
         break;
     }
     return std::nullopt;
 }
 
-const QList<ReferenceListKind> listsWithMemory = {
-    ReferenceListKind::Inco1, ReferenceListKind::Transport, ReferenceListKind::OrderType,
-    ReferenceListKind::Tvstz, ReferenceListKind::NoticeGroup};
+const QList<context::ReferenceListKind> listsWithMemory = {
+    context::ReferenceListKind::Inco1, context::ReferenceListKind::Transport,
+    context::ReferenceListKind::OrderType, context::ReferenceListKind::Tvstz,
+    context::ReferenceListKind::NoticeGroup};
 
 // A good reply for each list, and the entries it gives.
-QJsonObject goodReply(ReferenceListKind kind)
+QJsonObject goodReply(context::ReferenceListKind kind)
 {
     QJsonObject reply{{"returnCode", "00"}, {"returnMsg", "查詢成功"}};
     switch (kind) {
-    case ReferenceListKind::Inco1:
+    case context::ReferenceListKind::Inco1:
         reply.insert("inco1List", QJsonArray{QJsonObject{{"inco1", "FH"}, {"bezei", "自提"}},
                                              QJsonObject{{"inco1", "CIF"}, {"bezei", "送到"}}});
         break;
-    case ReferenceListKind::Inco2:
+    case context::ReferenceListKind::Inco2:
         reply.insert("inco2List", QJsonArray{QJsonObject{{"inco2", "000"}}});
         break;
-    case ReferenceListKind::Transport:
+    case context::ReferenceListKind::Transport:
         reply.insert("transportList",
                      QJsonArray{QJsonObject{{"transID", "T1"}, {"transName", "散裝車"}}});
         break;
-    case ReferenceListKind::OrderType:
+    case context::ReferenceListKind::OrderType:
         reply.insert(
             "orderTypeList",
             QJsonArray{QJsonObject{
                 {"otCode", "ZOR"}, {"otName", "一般訂單"}, {"orderType", "1"}, {"bukrs", "1000"}}});
         break;
-    case ReferenceListKind::Tvstz:
+    case context::ReferenceListKind::Tvstz:
         reply.insert(
             "list",
             QJsonArray{
                 QJsonObject{{"vkorg", "1100"}, {"tvstzId", "1101"}, {"tvstzName", "台北廠"}},
                 QJsonObject{{"vkorg", "1100"}, {"tvstzId", "1102"}, {"tvstzName", "蘇澳廠"}}});
         break;
-    case ReferenceListKind::NoticeGroup:
+    case context::ReferenceListKind::NoticeGroup:
         reply.insert("list", QJsonArray{QJsonObject{
                                  {"userID", "E20001"}, {"nachn", "李"}, {"vorna", "大華"}}});
         break;
@@ -94,20 +95,20 @@ QJsonObject goodReply(ReferenceListKind kind)
     return reply;
 }
 
-QStringList goodEntries(ReferenceListKind kind)
+QStringList goodEntries(context::ReferenceListKind kind)
 {
     switch (kind) {
-    case ReferenceListKind::Inco1:
+    case context::ReferenceListKind::Inco1:
         return {"FH|自提", "CIF|送到"};
-    case ReferenceListKind::Transport:
+    case context::ReferenceListKind::Transport:
         return {"T1|散裝車"};
-    case ReferenceListKind::OrderType:
+    case context::ReferenceListKind::OrderType:
         return {"ZOR|一般訂單|1|1000"};
-    case ReferenceListKind::Tvstz:
+    case context::ReferenceListKind::Tvstz:
         return {"1100|1101|台北廠", "1100|1102|蘇澳廠"};
-    case ReferenceListKind::NoticeGroup:
+    case context::ReferenceListKind::NoticeGroup:
         return {"E20001|李大華"};
-    case ReferenceListKind::Inco2:
+    case context::ReferenceListKind::Inco2:
         break;
     }
     return {};
@@ -118,7 +119,7 @@ QStringList goodEntries(ReferenceListKind kind)
 struct Lists
 {
     TestApp app;
-    store::Tool &tool = app.context->tool();
+    context::Tool &tool = app.context->tool();
     QHash<QString, platform::HttpExchange> answers;
 
     explicit Lists(bool loggedIn = true)
@@ -127,10 +128,11 @@ struct Lists
             app.secureStore.entries.insert("userId", "E10001");
             app.context->userInfo().vkorg = "1100";
         }
-        for (ReferenceListKind kind : listsWithMemory)
-            answers.insert(store::referenceListName(kind),
+        for (context::ReferenceListKind kind : listsWithMemory)
+            answers.insert(context::referenceListName(kind),
                            ScriptedTransport::json(goodReply(kind)));
-        answers.insert("inco2List", ScriptedTransport::json(goodReply(ReferenceListKind::Inco2)));
+        answers.insert("inco2List",
+                       ScriptedTransport::json(goodReply(context::ReferenceListKind::Inco2)));
         app.transport.autoReply =
             [this](const ScriptedTransport::Sent &s) -> std::optional<platform::HttpExchange> {
             if (answers.contains(s.apiName()))
@@ -174,29 +176,29 @@ private slots:
 
 void TestReferenceLists::firstCallFetchesThenMemoryServes_data()
 {
-    QTest::addColumn<ReferenceListKind>("kind");
+    QTest::addColumn<context::ReferenceListKind>("kind");
     QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<QJsonObject>("params");
 
     const QJsonObject user{{"userID", "E10001"}};
-    QTest::newRow("inco1") << ReferenceListKind::Inco1 << true << user;
-    QTest::newRow("transport") << ReferenceListKind::Transport << true << user;
-    QTest::newRow("order type") << ReferenceListKind::OrderType << true << user;
-    QTest::newRow("shipping point")
-        << ReferenceListKind::Tvstz << true << QJsonObject{{"userID", "E10001"}, {"vkorg", "1100"}};
-    QTest::newRow("notice group") << ReferenceListKind::NoticeGroup << true
+    QTest::newRow("inco1") << context::ReferenceListKind::Inco1 << true << user;
+    QTest::newRow("transport") << context::ReferenceListKind::Transport << true << user;
+    QTest::newRow("order type") << context::ReferenceListKind::OrderType << true << user;
+    QTest::newRow("shipping point") << context::ReferenceListKind::Tvstz << true
+                                    << QJsonObject{{"userID", "E10001"}, {"vkorg", "1100"}};
+    QTest::newRow("notice group") << context::ReferenceListKind::NoticeGroup << true
                                   << QJsonObject{{"userID", "E10001"}, {"ngrName", "1100"}};
     QTest::newRow("inco1 before login")
-        << ReferenceListKind::Inco1 << false << QJsonObject{{"userID", ""}};
+        << context::ReferenceListKind::Inco1 << false << QJsonObject{{"userID", ""}};
     QTest::newRow("shipping point before login")
-        << ReferenceListKind::Tvstz << false << QJsonObject{{"userID", ""}, {"vkorg", ""}};
-    QTest::newRow("notice group before login")
-        << ReferenceListKind::NoticeGroup << false << QJsonObject{{"userID", ""}, {"ngrName", ""}};
+        << context::ReferenceListKind::Tvstz << false << QJsonObject{{"userID", ""}, {"vkorg", ""}};
+    QTest::newRow("notice group before login") << context::ReferenceListKind::NoticeGroup << false
+                                               << QJsonObject{{"userID", ""}, {"ngrName", ""}};
 }
 
 void TestReferenceLists::firstCallFetchesThenMemoryServes()
 {
-    QFETCH(ReferenceListKind, kind);
+    QFETCH(context::ReferenceListKind, kind);
     QFETCH(bool, loggedIn);
     QFETCH(QJsonObject, params);
 
@@ -204,7 +206,7 @@ void TestReferenceLists::firstCallFetchesThenMemoryServes()
     QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
     QCOMPARE(l.requests(), 1);
     const auto &sent = l.app.transport.sent[0];
-    QCOMPARE(sent.apiName(), store::referenceListName(kind));
+    QCOMPARE(sent.apiName(), context::referenceListName(kind));
     QCOMPARE(sent.body(), params);
     QVERIFY2(!sent.done, "a waiting fetch goes through postAndWait");
 
@@ -218,20 +220,20 @@ void TestReferenceLists::firstCallFetchesThenMemoryServes()
 
 void TestReferenceLists::resetWithoutWaitSendsAndReturnsAbsent_data()
 {
-    QTest::addColumn<ReferenceListKind>("kind");
-    for (ReferenceListKind kind : listsWithMemory)
-        QTest::newRow(qPrintable(store::referenceListName(kind))) << kind;
+    QTest::addColumn<context::ReferenceListKind>("kind");
+    for (context::ReferenceListKind kind : listsWithMemory)
+        QTest::newRow(qPrintable(context::referenceListName(kind))) << kind;
 }
 
 void TestReferenceLists::resetWithoutWaitSendsAndReturnsAbsent()
 {
-    QFETCH(ReferenceListKind, kind);
+    QFETCH(context::ReferenceListKind, kind);
     Lists l;
     QVERIFY(load(l.tool, kind, true, false));
 
     QCOMPARE(load(l.tool, kind, false, true), Texts());
     QCOMPARE(l.requests(), 2);
-    QCOMPARE(l.app.transport.sent[1].apiName(), store::referenceListName(kind));
+    QCOMPARE(l.app.transport.sent[1].apiName(), context::referenceListName(kind));
     QVERIFY2(l.app.transport.sent[1].done, "a fetch without waiting does not block");
     drainEvents(); // its reply arrives and is not used
 
@@ -244,7 +246,7 @@ void TestReferenceLists::unusableReplyReturnsAbsentAndRetries_data()
 {
     QTest::addColumn<platform::HttpExchange>("answer");
 
-    QJsonObject refused = goodReply(ReferenceListKind::Transport);
+    QJsonObject refused = goodReply(context::ReferenceListKind::Transport);
     refused.insert("returnCode", "01");
     QTest::newRow("refused, entries present") << ScriptedTransport::json(refused);
     refused.insert("returnCode", "000");
@@ -268,15 +270,15 @@ void TestReferenceLists::unusableReplyReturnsAbsentAndRetries()
     QFETCH(platform::HttpExchange, answer);
     Lists l;
     l.answers.insert("transportList", answer);
-    QCOMPARE(l.tool.fetchReferenceList(ReferenceListKind::Transport, store::Fetch::Wait),
+    QCOMPARE(l.tool.fetchReferenceList(context::ReferenceListKind::Transport, context::Fetch::Wait),
              std::nullopt);
-    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false), Texts());
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport, true, false), Texts());
     QCOMPARE(l.requests(), 2);
 
     l.answers.insert("transportList",
-                     ScriptedTransport::json(goodReply(ReferenceListKind::Transport)));
-    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false),
-             Texts(goodEntries(ReferenceListKind::Transport)));
+                     ScriptedTransport::json(goodReply(context::ReferenceListKind::Transport)));
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport, true, false),
+             Texts(goodEntries(context::ReferenceListKind::Transport)));
     QCOMPARE(l.requests(), 3);
 }
 
@@ -301,8 +303,8 @@ void TestReferenceLists::entriesMissingOrMistyped()
     Lists l;
     l.answers.insert("inco1List", ScriptedTransport::raw(reply));
     // A good reply without entries is an empty list, kept like any other.
-    QCOMPARE(load(l.tool, ReferenceListKind::Inco1, true, false), Texts(entries));
-    QCOMPARE(load(l.tool, ReferenceListKind::Inco1, true, false), Texts(entries));
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Inco1, true, false), Texts(entries));
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Inco1, true, false), Texts(entries));
     QCOMPARE(l.requests(), 1);
 }
 
@@ -338,7 +340,7 @@ void TestReferenceLists::replyTextDecoding()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(std::optional<QString>, text);
-    QCOMPARE(store::decodeReplyText(body, contentType), text);
+    QCOMPARE(context::decodeReplyText(body, contentType), text);
 }
 
 void TestReferenceLists::latin1ReplyWithoutCharset()
@@ -350,7 +352,7 @@ void TestReferenceLists::latin1ReplyWithoutCharset()
         R"("}]})");
     answer.contentType = "text/plain";
     l.answers.insert("transportList", answer);
-    QCOMPARE(load(l.tool, ReferenceListKind::Transport, true, false),
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport, true, false),
              Texts(QStringList{"T1|Café"}));
 }
 
@@ -390,14 +392,14 @@ void TestReferenceLists::warmUpSendsListsInOrder()
 void TestReferenceLists::warmUpForgetsEveryList()
 {
     Lists l;
-    for (ReferenceListKind kind : listsWithMemory)
+    for (context::ReferenceListKind kind : listsWithMemory)
         QVERIFY(load(l.tool, kind, true, false));
     // The next user has no sales organisation: the last user's notice group must go too.
     l.app.context->userInfo().vkorg.reset();
     l.tool.warmUpReferenceLists();
     drainEvents();
     const int before = l.requests();
-    for (ReferenceListKind kind : listsWithMemory)
+    for (context::ReferenceListKind kind : listsWithMemory)
         QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
     QCOMPARE(l.requests(), before + int(listsWithMemory.size()));
 }

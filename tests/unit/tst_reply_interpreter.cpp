@@ -1,7 +1,7 @@
 #include "TestPlatform.h"
+#include "context/CustomerStruct.h"
 #include "gateway/ReplyInterpreter.h"
 #include "model/OrderCustomer.h"
-#include "context/CustomerStruct.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -238,7 +238,7 @@ struct BothWays
                 fromTree.append(OrderCustomer::fromJson(entry));
         // The customer store's own reading, as the app reads the list.
         auto read = std::make_shared<QList<OrderCustomer>>();
-        const ReplyListReading reading = kova::order::CustomerStruct::customerListReading(read);
+        const ReplyListReading reading = kova::context::CustomerStruct::customerListReading(read);
         pass = interpretReply(ScriptedTransport::raw(body), reading);
         fromPass = *read;
     }
