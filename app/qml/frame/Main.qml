@@ -21,14 +21,18 @@ ApplicationWindow {
     Connections {
         target: Navigator
         function onLayerPresented(layer: int, root: ScreenController, crossFade: bool) {
-            window.layers[layer] = window.layerComponent().createObject(layerArea, {
-                layerIndex: layer, rootController: root, crossFade: crossFade })
+            const item = window.layerComponent().createObject(layerArea, {
+                layerIndex: layer, rootController: root, crossFade: crossFade }) as PresentedLayer
+            window.layers[layer] = item
+            if (item)
+                item.coveringChanged.connect(window.restack)
         }
         function onLayerDismissed(layer: int) {
             const item = window.layers[layer] as PresentedLayer
             delete window.layers[layer]
             if (item)
                 item.leave()
+            window.restack()
         }
         function onRightPanelOpening(panel: ScreenController, width: int) {
             sidePanel.width = Math.min(width, window.width)
@@ -48,6 +52,21 @@ ApplicationWindow {
             if (item)
                 item.showTabs(roots, titles, icons, selectedIcons)
         }
+    }
+
+    // Only what a person can see is drawn: the layers beneath the top opaque one, and
+    // the base stack, are hidden until it leaves.
+    function restack() {
+        let covered = false
+        const indices = Object.keys(window.layers).map(Number).sort((a, b) => b - a)
+        for (const index of indices) {
+            const item = window.layers[index] as PresentedLayer
+            if (!item)
+                continue
+            item.visible = !covered
+            covered = covered || item.covering
+        }
+        baseStack.visible = !covered
     }
 
     // The stack a person sees: the top layer's, or its current tab's.
