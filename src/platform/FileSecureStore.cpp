@@ -126,10 +126,17 @@ void FileSecureStore::setValue(const QString &service, const std::optional<QStri
 {
     if (!m_usable)
         return;
-    if (value && !value->isEmpty())
+    // Each save is a synced write: one that would change nothing is not made (a first
+    // start clears an identity that was never there).
+    if (value && !value->isEmpty()) {
+        if (m_values.value(service) == QJsonValue(*value))
+            return;
         m_values.insert(service, *value);
-    else
+    } else {
+        if (!m_values.contains(service))
+            return;
         m_values.remove(service);
+    }
     save();
 }
 

@@ -85,10 +85,20 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.waitIdle());
     ui.screenshot("02-order-type");
 
-    // Customer pick, narrowed by part of the customer number
+    // Customer pick. Once it covers the order type screen, that screen is not drawn;
+    // closing the pick shows it again, and it takes taps.
     QVERIFY(ui.tap("normalView"));
     QVERIFY(ui.find("selectRow_0"));
     QTRY_COMPARE(ui.barTitle(), QString("選擇客戶"));
+    QVERIFY(ui.waitGone("normalView"));
+    QVERIFY(ui.tap("leftBarButton")); // 關閉
+    QVERIFY(ui.waitGone("searchField"));
+    QTRY_COMPARE(ui.barTitle(), QString("訂單創建"));
+    QVERIFY(ui.tap("normalView"));
+    QVERIFY(ui.find("selectRow_0"));
+    QTRY_COMPARE(ui.barTitle(), QString("選擇客戶"));
+
+    // Narrowed by part of the customer number
     ui.screenshot("03-customer-pick");
     QVERIFY(ui.type("searchField", "00004"));
     QTRY_VERIFY(!ui.find("selectRow_1", 0));

@@ -14,12 +14,23 @@ class TestFileSecureStore : public QObject
 
 private slots:
     void roundTripAndDeletion();
+    void unchangedValueWritesNothing_data();
+    void unchangedValueWritesNothing();
     void createsPrivateFolderAndFile();
     void refusesLooseRights_data();
     void refusesLooseRights();
 };
 
 namespace {
+// Each save swaps in a new file: the inode tells whether the store wrote.
+ino_t inodeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 mode_t modeOf(const QString &path)
 {
     struct stat st
@@ -48,6 +59,44 @@ void TestFileSecureStore::roundTripAndDeletion()
     QCOMPARE(reopened.value("pushToken"), std::nullopt);
     reopened.setValue("userName", std::nullopt);
     QCOMPARE(FileSecureStore(folder).value("userName"), std::nullopt);
+}
+
+void TestFileSecureStore::unchangedValueWritesNothing_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<std::optional<QString>>("value");
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("clearing an absent entry") << "userName" << std::optional<QString>() << false;
+    QTest::newRow("empty text for an absent entry")
+        << "userName" << std::optional<QString>("") << false;
+    QTest::newRow("the same value again") << "userId" << std::optional<QString>("U1") << false;
+    QTest::newRow("another value") << "userId" << std::optional<QString>("U2") << true;
+    QTest::newRow("a new entry") << "userName" << std::optional<QString>("林") << true;
+    QTest::newRow("clearing a present entry") << "userId" << std::optional<QString>() << true;
+}
+
+void TestFileSecureStore::unchangedValueWritesNothing()
+{
+    QFETCH(QString, service);
+    QFETCH(std::optional<QString>, value);
+    QFETCH(bool, writes);
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("credentials");
+    const QString file = folder + "/credentials.json";
+    {
+        // A first start clears what was never stored: no file appears.
+        FileSecureStore fresh(folder);
+        fresh.setValue("userId", std::nullopt);
+        QVERIFY(!QFile::exists(file));
+        fresh.setValue("userId", QString("U1"));
+    }
+    const ino_t before = inodeOf(file);
+    QVERIFY(before != 0);
+    FileSecureStore store(folder);
+    store.setValue(service, value);
+    QCOMPARE(inodeOf(file) != before, writes);
+    QCOMPARE(FileSecureStore(folder).value(service),
+             value && !value->isEmpty() ? value : std::nullopt);
 }
 
 void TestFileSecureStore::createsPrivateFolderAndFile()

@@ -12,6 +12,7 @@ ScreenView {
     rightBarText: controller.showReload ? qsTr("重新整理") : ""
     onLeftBarTapped: controller.closeAction()
     onRightBarTapped: controller.reloadAction()
+    readonly property color shadedRow: "#e8ebef"
     // The search field has the keyboard as soon as the list shows.
     Component.onCompleted: search.forceActiveFocus()
 
@@ -95,7 +96,34 @@ ScreenView {
                     list.rowTapped(row)
             }
         }
-        delegate: Rectangle {
+        // The rows' white, and the shade of the row under a finger or with the keyboard,
+        // are drawn once for the list rather than by every row, beneath the rows.
+        Rectangle {
+            parent: list.contentItem
+            width: list.width
+            height: list.contentHeight
+            z: -1
+            color: Theme.card
+            Rectangle {
+                readonly property Item row: list.pressedRow >= 0 ? list.itemAtIndex(list.pressedRow) : null
+                visible: row !== null
+                y: row ? row.y : 0
+                width: parent.width
+                height: row ? row.height : 0
+                color: view.shadedRow
+            }
+            Rectangle {
+                readonly property Item row: list.activeFocus ? list.currentItem : null
+                visible: row !== null
+                y: row ? row.y : 0
+                width: parent.width
+                height: row ? row.height : 0
+                color: view.shadedRow
+            }
+        }
+        // A row is its name, with the number line and the separator inside it: the
+        // fewest items the view makes and refills as the list scrolls.
+        delegate: Text {
             id: row
             required property int index
             required property string title
@@ -103,17 +131,16 @@ ScreenView {
             objectName: "selectRow_" + index
             width: ListView.view.width
             height: 66
-            color: (row.ListView.view as RowList).pressedRow === index
-                   || (row.ListView.isCurrentItem && row.ListView.view.activeFocus)
-                   ? "#e8ebef" : Theme.card
-            Text {
-                anchors { left: parent.left; right: parent.right; bottom: parent.verticalCenter; leftMargin: 16; rightMargin: 16; bottomMargin: 1 }
-                text: row.title
-                textFormat: Text.PlainText
-                color: Theme.text
-                font.pixelSize: 17
-                elide: Text.ElideRight
-            }
+            // The name's line ends 1 above the middle.
+            verticalAlignment: Text.AlignBottom
+            bottomPadding: height / 2 + 1
+            leftPadding: 16
+            rightPadding: 16
+            text: row.title
+            textFormat: Text.PlainText
+            color: Theme.text
+            font.pixelSize: 17
+            elide: Text.ElideRight
             Text {
                 anchors { left: parent.left; right: parent.right; top: parent.verticalCenter; leftMargin: 16; rightMargin: 16; topMargin: 1 }
                 text: row.detail

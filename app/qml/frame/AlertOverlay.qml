@@ -16,8 +16,6 @@ FocusScope {
     // Where the keyboard was before the alert took it.
     property Item returnFocusTo: null
 
-    function dismissByEscape() { AlertHost.escape() }
-
     function takeKeyboard() {
         if (!returnFocusTo || !returnFocusTo.activeFocus)
             returnFocusTo = Window.activeFocusItem

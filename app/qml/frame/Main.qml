@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import Kova
 
@@ -22,14 +21,18 @@ ApplicationWindow {
     Connections {
         target: Navigator
         function onLayerPresented(layer: int, root: ScreenController, crossFade: bool) {
-            window.layers[layer] = layerComponent.createObject(layerArea, {
-                layerIndex: layer, rootController: root, crossFade: crossFade })
+            const item = window.layerComponent().createObject(layerArea, {
+                layerIndex: layer, rootController: root, crossFade: crossFade }) as PresentedLayer
+            window.layers[layer] = item
+            if (item)
+                item.coveringChanged.connect(window.restack)
         }
         function onLayerDismissed(layer: int) {
             const item = window.layers[layer] as PresentedLayer
             delete window.layers[layer]
             if (item)
                 item.leave()
+            window.restack()
         }
         function onRightPanelOpening(panel: ScreenController, width: int) {
             sidePanel.width = Math.min(width, window.width)
@@ -51,6 +54,21 @@ ApplicationWindow {
         }
     }
 
+    // Only what a person can see is drawn: the layers beneath the top opaque one, and
+    // the base stack, are hidden until it leaves.
+    function restack() {
+        let covered = false
+        const indices = Object.keys(window.layers).map(Number).sort((a, b) => b - a)
+        for (const index of indices) {
+            const item = window.layers[index] as PresentedLayer
+            if (!item)
+                continue
+            item.visible = !covered
+            covered = covered || item.covering
+        }
+        baseStack.visible = !covered
+    }
+
     // The stack a person sees: the top layer's, or its current tab's.
     function visibleStack(): NavStack {
         const key = Navigator.visibleStackKey()
@@ -65,7 +83,7 @@ ApplicationWindow {
     // panel, then the screen's back. Nothing while a request runs.
     function goBack() {
         if (AlertHost.visible)
-            alertLoader.dismissByEscape()
+            AlertHost.escape()
         else if (PickerHost.visible)
             PickerHost.cancel()
         else if (PhotoPickerHost.visible)
@@ -99,9 +117,13 @@ ApplicationWindow {
         }
     }
 
-    Component {
-        id: layerComponent
-        PresentedLayer { }
+    // Presented layers, tabs included, are made from their file when the first one is
+    // presented: the login screen, shown first, needs none of them.
+    property Component presentedLayer: null
+    function layerComponent(): Component {
+        if (!presentedLayer)
+            presentedLayer = Qt.createComponent("PresentedLayer.qml")
+        return presentedLayer
     }
 
     // Beside an open side panel: the screens take no taps, a tap closes the panel.
@@ -167,19 +189,20 @@ ApplicationWindow {
         }
     }
 
-    // Overlays are made when first needed and kept: the first frame needs none of them.
+    // Overlays are made when first needed and kept, from their files: the first frame
+    // needs none of them, nor their types.
     Loader {
         anchors.fill: parent
         z: 950
         active: PickerHost.visible || status === Loader.Ready
-        sourceComponent: PickerOverlay { }
+        source: "PickerOverlay.qml"
     }
 
     Loader {
         anchors.fill: parent
         z: 940
         active: PhotoPickerHost.visible || status === Loader.Ready
-        sourceComponent: PhotoPickerOverlay { }
+        source: "PhotoPickerOverlay.qml"
     }
 
     // Made afresh each time: the preview goes with the camera when it closes. Named by
@@ -195,19 +218,13 @@ ApplicationWindow {
         anchors.fill: parent
         z: 900
         active: ProgressHost.shown || status === Loader.Ready
-        sourceComponent: ProgressOverlay { }
+        source: "ProgressOverlay.qml"
     }
 
     Loader {
-        id: alertLoader
         anchors.fill: parent
         z: 1000
         active: AlertHost.visible || status === Loader.Ready
-        sourceComponent: AlertOverlay { }
-        function dismissByEscape() {
-            const overlay = item as AlertOverlay
-            if (overlay)
-                overlay.dismissByEscape()
-        }
+        source: "AlertOverlay.qml"
     }
 }

@@ -11,6 +11,11 @@ Rectangle {
     // Dialog-like screens show over a dim of the layers beneath and fade in.
     readonly property bool dialog: !tabbed && single.dialogTop
     readonly property bool slides: !crossFade && !dialog
+    // Once in place, an opaque layer hides everything beneath it: the window need not
+    // draw screens no one can see. Dialogs leave them showing, and so does a layer on
+    // its way in or out.
+    readonly property bool covering: inPlace && !dialog
+    property bool inPlace: false
     anchors.fill: parent
     color: dialog ? "#66000000" : Theme.background
     opacity: slides ? 1 : 0
@@ -29,7 +34,7 @@ Rectangle {
         target: shift; property: "y"
         from: layer.height; to: 0; duration: 280
         easing.type: Easing.OutCubic
-        onFinished: Navigator.transitionFinished(layer.layerIndex)
+        onFinished: layer.arrived()
     }
     NumberAnimation {
         id: slideOut
@@ -43,7 +48,7 @@ Rectangle {
         id: appear
         target: layer; property: "opacity"
         from: 0; to: 1; duration: 250
-        onFinished: Navigator.transitionFinished(layer.layerIndex)
+        onFinished: layer.arrived()
     }
     NumberAnimation {
         id: disappear
@@ -52,7 +57,12 @@ Rectangle {
         onFinished: layer.destroy()
     }
     // A layer on its way out takes no more taps: they reach the screen it uncovers.
+    function arrived() {
+        inPlace = true
+        Navigator.transitionFinished(layerIndex)
+    }
     function leave() {
+        inPlace = false
         enabled = false
         slides ? slideOut.start() : disappear.start()
     }
