@@ -1,4 +1,4 @@
-// One gateway round trip on loopback: our GatewayClient call through NetworkTransport
+// One gateway round trip on loopback: our GatewayClient call through CurlTransport
 // of a small operation (about 1 KB back) to its completion, against libcurl POSTing
 // the same bytes to the same URL with the gateway's CA over one reused connection,
 // the least a client can do for the same answer. Runs are interleaved, medians
@@ -24,7 +24,7 @@
 #include "GatewayProcess.h"
 #include "gateway/GatewayClient.h"
 #include "platform/Clock.h"
-#include "platform/NetworkTransport.h"
+#include "platform/CurlTransport.h"
 
 using namespace kova;
 
@@ -154,7 +154,7 @@ public:
 
 private:
     platform::SystemClock m_clock;
-    platform::NetworkTransport m_transport;
+    platform::CurlTransport m_transport;
     gateway::GatewayClient m_client;
 };
 
