@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QSslConfiguration>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 
@@ -24,8 +25,11 @@ namespace kova::platform {
 struct CurlSetup
 {
     CurlTransport::Options options;
-    // The system's CAs and the extra ones, PEM; empty: libcurl's own default store.
-    QByteArray caBundle;
+    // The system's CAs and the extra ones, PEM, in a file of their own: libcurl keeps
+    // the store it reads from a file, while one given in memory is copied and compared
+    // for every request. Empty: libcurl's own default store.
+    std::unique_ptr<QTemporaryFile> caFile;
+    QByteArray caPath;
     // TLS sessions and resolved names, kept across connections.
     CURLSH *share = nullptr;
     mutable std::mutex locks[CURL_LOCK_DATA_LAST];
@@ -137,12 +141,9 @@ QString configure(Transfer &t, const CurlSetup &setup)
 
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!setup.caBundle.isEmpty()) {
-        curl_blob blob{const_cast<char *>(setup.caBundle.constData()),
-                       size_t(setup.caBundle.size()), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(e, CURLOPT_CAINFO, static_cast<char *>(nullptr));
+    if (!setup.caPath.isEmpty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, setup.caPath.constData());
         curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char *>(nullptr));
-        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
     }
     curl_easy_setopt(e, CURLOPT_SHARE, setup.share);
 
@@ -483,9 +484,18 @@ CurlTransport::CurlTransport(Options options, QObject *parent) : QObject(parent)
     initialiseLibrary();
     auto setup = std::make_shared<CurlSetup>();
     if (!options.extraCaCertificates.isEmpty()) {
-        setup->caBundle = systemCaPem();
+        QByteArray pem = systemCaPem();
         for (const QSslCertificate &cert : std::as_const(options.extraCaCertificates))
-            setup->caBundle += cert.toPem();
+            pem += cert.toPem();
+        auto file = std::make_unique<QTemporaryFile>();
+        if (file->open() && file->write(pem) == pem.size() && file->flush()) {
+            setup->caPath = QFile::encodeName(file->fileName());
+            setup->caFile = std::move(file);
+        } else {
+            // Fails safe: only the system's CAs are trusted.
+            qCWarning(lcTransport)
+                << "the extra CA certificates could not be kept:" << file->errorString();
+        }
     }
     setup->options = std::move(options);
     setup->share = curl_share_init();
