@@ -133,17 +133,16 @@ public:
         int left = requests;
         bool ok = true;
         std::function<void()> next = [&] {
-            m_client.call(
-                operation, parameters, nullptr,
-                [&](const gateway::Reply<gateway::GatewayClient::Exchange> &reply) {
-                    ok = ok && reply.status.isSuccess;
-                    if (reply.value)
-                        lastReply = reply.value->body;
-                    if (--left == 0)
-                        loop.quit();
-                    else
-                        next();
-                });
+            m_client.call(operation, parameters, nullptr,
+                          [&](const gateway::Reply<gateway::GatewayClient::Exchange> &reply) {
+                              ok = ok && reply.status.isSuccess;
+                              if (reply.value)
+                                  lastReply = reply.value->body;
+                              if (--left == 0)
+                                  loop.quit();
+                              else
+                                  next();
+                          });
         };
         next();
         loop.exec();

@@ -7,8 +7,8 @@
 #include "TestPlatform.h"
 #include "context/PushReceiver.h"
 #include "gateway/PushApi.h"
-#include "platform/MqttPushService.h"
 #include "platform/CurlTransport.h"
+#include "platform/MqttPushService.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -20,9 +20,9 @@
 using namespace kova;
 using namespace kova::test;
 using gateway::ApiStatus;
+using platform::CurlTransport;
 using platform::HttpExchange;
 using platform::HttpRequest;
-using platform::CurlTransport;
 
 const gateway::CallOptions submission{.kind = gateway::CallOptions::Kind::OrderSubmission};
 
@@ -220,8 +220,8 @@ void TestSendOnce::stalledServerTimesOutWithoutResend()
     LoopbackServer server(LoopbackServer::Mode::Stall);
     QVERIFY(server.isListening());
     CurlTransport transport({.idleTimeoutMs = 60'000,
-                                .totalTimeoutMs = 800,
-                                .extraCaCertificates = server.certificates()});
+                             .totalTimeoutMs = 800,
+                             .extraCaCertificates = server.certificates()});
     const auto ex =
         postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), true));
     QVERIFY(ex);
