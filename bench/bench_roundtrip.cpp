@@ -1,4 +1,4 @@
-// One gateway round trip on loopback: our GatewayClient call through NetworkTransport
+// One gateway round trip on loopback: our GatewayClient call through CurlTransport
 // of a small operation (about 1 KB back) to its completion, against libcurl POSTing
 // the same bytes to the same URL with the gateway's CA over one reused connection,
 // the least a client can do for the same answer. Runs are interleaved, medians
@@ -24,7 +24,7 @@
 #include "GatewayProcess.h"
 #include "gateway/GatewayClient.h"
 #include "platform/Clock.h"
-#include "platform/NetworkTransport.h"
+#include "platform/CurlTransport.h"
 
 using namespace kova;
 
@@ -133,17 +133,16 @@ public:
         int left = requests;
         bool ok = true;
         std::function<void()> next = [&] {
-            m_client.call(
-                operation, parameters, nullptr,
-                [&](const gateway::Reply<gateway::GatewayClient::Exchange> &reply) {
-                    ok = ok && reply.status.isSuccess;
-                    if (reply.value)
-                        lastReply = reply.value->body;
-                    if (--left == 0)
-                        loop.quit();
-                    else
-                        next();
-                });
+            m_client.call(operation, parameters, nullptr,
+                          [&](const gateway::Reply<gateway::GatewayClient::Exchange> &reply) {
+                              ok = ok && reply.status.isSuccess;
+                              if (reply.value)
+                                  lastReply = reply.value->body;
+                              if (--left == 0)
+                                  loop.quit();
+                              else
+                                  next();
+                          });
         };
         next();
         loop.exec();
@@ -154,7 +153,7 @@ public:
 
 private:
     platform::SystemClock m_clock;
-    platform::NetworkTransport m_transport;
+    platform::CurlTransport m_transport;
     gateway::GatewayClient m_client;
 };
 

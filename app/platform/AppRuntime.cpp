@@ -17,9 +17,9 @@ Q_LOGGING_CATEGORY(lcQml, "kova.qml")
 
 AppRuntime::AppRuntime(Options options)
 {
-    platform::NetworkTransport::Options net;
+    platform::CurlTransport::Options net;
     net.extraCaCertificates = options.extraCa;
-    m_transport = std::make_unique<platform::NetworkTransport>(net);
+    m_transport = std::make_unique<platform::CurlTransport>(net);
     m_secureStore = options.secureStore
                         ? std::move(options.secureStore)
                         : platform::openCredentialStore(QStringLiteral("com.kova.order"));

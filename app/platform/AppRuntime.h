@@ -12,7 +12,7 @@
 #include "context/AppContext.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
-#include "platform/NetworkTransport.h"
+#include "platform/CurlTransport.h"
 #include "platform/ResourceFiles.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
@@ -36,7 +36,7 @@ public:
         std::unique_ptr<platform::SecureStore> secureStore; // default: keyring or private file
         std::unique_ptr<platform::SettingsStore> settings;  // default: QSettings
         gateway::GatewayConfig config = gateway::GatewayConfig::fromBuildAndEnvironment();
-        QList<QSslCertificate> extraCa = platform::NetworkTransport::caFromEnvironment();
+        QList<QSslCertificate> extraCa = platform::CurlTransport::caFromEnvironment();
         // The push broker (KOVA_PUSH_URL, mqtts://host:port; none: notices are off) and
         // the CA its certificate chains to (KOVA_CA_FILE).
         QUrl pushBroker = QUrl(qEnvironmentVariable("KOVA_PUSH_URL"));
@@ -66,7 +66,7 @@ public:
 private:
     platform::SystemClock m_clock;
     platform::CompiledBuildInfo m_build;
-    std::unique_ptr<platform::NetworkTransport> m_transport;
+    std::unique_ptr<platform::CurlTransport> m_transport;
     std::unique_ptr<platform::SecureStore> m_secureStore;
     std::unique_ptr<platform::SettingsStore> m_settings;
     platform::StackNavigator m_navigator;

@@ -14,7 +14,7 @@
 #include "order/OrderCarViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderScreens.h"
-#include "platform/NetworkTransport.h"
+#include "platform/CurlTransport.h"
 #include "platform/RowsModel.h"
 
 #include <QJsonArray>
@@ -48,7 +48,7 @@ const QString lowCreditCustomer = QStringLiteral("0000100002"); // 3000 of credi
 struct LiveApp
 {
     GatewayProcess gw;
-    platform::NetworkTransport live{{.extraCaCertificates = gw.caCertificates()}};
+    platform::CurlTransport live{{.extraCaCertificates = gw.caCertificates()}};
     TestApp test;
     context::AppContext *context = test.context.get();
     FakeClock &clock = test.clock;

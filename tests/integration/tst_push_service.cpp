@@ -7,8 +7,8 @@
 #include "TestPlatform.h"
 #include "context/PushReceiver.h"
 #include "gateway/PushApi.h"
+#include "platform/CurlTransport.h"
 #include "platform/MqttPushService.h"
-#include "platform/NetworkTransport.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -58,9 +58,9 @@ struct App
     App(const GatewayProcess &gateway, const QString &account, const QString &userId)
         : device(gateway)
     {
-        platform::NetworkTransport::Options net;
+        platform::CurlTransport::Options net;
         net.extraCaCertificates = gateway.caCertificates();
-        transport = std::make_unique<platform::NetworkTransport>(net);
+        transport = std::make_unique<platform::CurlTransport>(net);
         context = std::make_unique<context::AppContext>(
             context::Platform{fakes.navigator, fakes.alerts, fakes.progress, fakes.clock,
                               *transport, fakes.urls, fakes.secureStore, fakes.settings,
@@ -81,7 +81,7 @@ struct App
 
     TestApp fakes; // only its fakes are used; its own context stays idle
     Device device;
-    std::unique_ptr<platform::NetworkTransport> transport;
+    std::unique_ptr<platform::CurlTransport> transport;
     std::unique_ptr<context::AppContext> context;
 };
 } // namespace

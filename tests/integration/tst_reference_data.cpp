@@ -3,7 +3,7 @@
 #include "LiveContext.h"
 #include "context/Tool.h"
 #include "gateway/AccountApi.h"
-#include "platform/NetworkTransport.h"
+#include "platform/CurlTransport.h"
 #include "shell/LoginViewController.h"
 
 #include <QJsonArray>

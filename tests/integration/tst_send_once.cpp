@@ -1,12 +1,12 @@
 // An order submission must reach the server once, even when the connection dies
-// after the server has read it. Qt's HTTP stack resends a request by itself when
-// the server closes before answering; these tests run the real transport against
+// after the server has read it. The transport resends an ordinary request by itself
+// when the server closes before answering; these tests run the real transport against
 // loopback servers that do exactly that, and count what arrives.
 
 #include "GatewayProcess.h"
 #include "TestPlatform.h"
 #include "gateway/GatewayClient.h"
-#include "platform/NetworkTransport.h"
+#include "platform/CurlTransport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,9 +20,9 @@
 using namespace kova;
 using namespace kova::test;
 using gateway::ApiStatus;
+using platform::CurlTransport;
 using platform::HttpExchange;
 using platform::HttpRequest;
-using platform::NetworkTransport;
 
 const gateway::CallOptions submission{.kind = gateway::CallOptions::Kind::OrderSubmission};
 
@@ -138,7 +138,7 @@ HttpRequest envelopePost(const QUrl &url, const QByteArray &body, bool atMostOnc
     return request;
 }
 
-std::optional<HttpExchange> postAndWaitOnMainThread(NetworkTransport &transport,
+std::optional<HttpExchange> postAndWaitOnMainThread(CurlTransport &transport,
                                                     const HttpRequest &request,
                                                     int timeoutMs = 20'000)
 {
@@ -202,7 +202,7 @@ void TestSendOnce::closedBeforeAnswer()
 
     LoopbackServer server{LoopbackServer::Mode(mode)};
     QVERIFY(server.isListening());
-    NetworkTransport transport({.extraCaCertificates = server.certificates()});
+    CurlTransport transport({.extraCaCertificates = server.certificates()});
     const auto ex =
         postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), atMostOnce));
     QVERIFY(ex);
@@ -219,9 +219,9 @@ void TestSendOnce::stalledServerTimesOutWithoutResend()
 {
     LoopbackServer server(LoopbackServer::Mode::Stall);
     QVERIFY(server.isListening());
-    NetworkTransport transport({.idleTimeoutMs = 60'000,
-                                .totalTimeoutMs = 800,
-                                .extraCaCertificates = server.certificates()});
+    CurlTransport transport({.idleTimeoutMs = 60'000,
+                             .totalTimeoutMs = 800,
+                             .extraCaCertificates = server.certificates()});
     const auto ex =
         postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), true));
     QVERIFY(ex);
@@ -234,7 +234,7 @@ void TestSendOnce::answeredSubmissionArrivesWhole()
 {
     LoopbackServer server(LoopbackServer::Mode::Answer);
     QVERIFY(server.isListening());
-    NetworkTransport transport({.extraCaCertificates = server.certificates()});
+    CurlTransport transport({.extraCaCertificates = server.certificates()});
     const QByteArray body = bigSubmission();
     for (int round = 1; round <= 2; ++round) {
         const auto ex = postAndWaitOnMainThread(transport, envelopePost(server.url(), body, true));
@@ -251,7 +251,7 @@ void TestSendOnce::gatewayClientReportsAndGuards()
 {
     LoopbackServer server(LoopbackServer::Mode::CloseAfterRead);
     QVERIFY(server.isListening());
-    NetworkTransport transport({.extraCaCertificates = server.certificates()});
+    CurlTransport transport({.extraCaCertificates = server.certificates()});
     FakeClock clock;
     gateway::GatewayClient client(transport, clock, {server.host(), server.host()});
     const QJsonObject params{{"userID", "E10001"},
@@ -288,7 +288,7 @@ void TestSendOnce::gatewayCloseAfterRead()
     GatewayProcess gw;
     QVERIFY2(gw.isRunning(), qPrintable(gw.errorString()));
     QVERIFY(gw.setFault("closeAfterRead", 0, "ZSD_CREATE_EIP_ORDER2", 1));
-    NetworkTransport transport({.extraCaCertificates = gw.caCertificates()});
+    CurlTransport transport({.extraCaCertificates = gw.caCertificates()});
     FakeClock clock;
     gateway::GatewayClient client(transport, clock, {gw.gatewayUrl(), gw.versionServiceUrl()});
 

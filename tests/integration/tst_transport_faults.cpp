@@ -3,7 +3,7 @@
 #include "LiveContext.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/ReplyInterpreter.h"
-#include "platform/NetworkTransport.h"
+#include "platform/CurlTransport.h"
 #include "shell/LoginViewController.h"
 
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@ namespace kova::test {
 LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gatewayHost,
                          std::optional<QList<QSslCertificate>> ca)
 {
-    platform::NetworkTransport::Options options;
+    platform::CurlTransport::Options options;
     options.extraCaCertificates = ca ? *ca : gw.caCertificates();
     options.totalTimeoutMs = totalTimeoutMs;
-    transport = std::make_unique<platform::NetworkTransport>(options);
+    transport = std::make_unique<platform::CurlTransport>(options);
     context = std::make_unique<context::AppContext>(
         context::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore,
                           settings, build, pickers, resources},

@@ -2,7 +2,7 @@
 
 #include "GatewayProcess.h"
 #include "TestPlatform.h"
-#include "platform/NetworkTransport.h"
+#include "platform/CurlTransport.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ struct LiveContext
     FixedBuildInfo build;
     RecordingPickers pickers;
     MemoryResourceFiles resources;
-    std::unique_ptr<platform::NetworkTransport> transport;
+    std::unique_ptr<platform::CurlTransport> transport;
     std::unique_ptr<context::AppContext> context;
 };
 

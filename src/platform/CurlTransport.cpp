@@ -1,0 +1,575 @@
+#include "CurlTransport.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QSslConfiguration>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcTransport, "kova.transport")
+
+namespace kova::platform {
+
+// What every handle of one transport is set up with, shared by its event-loop
+// transfers and its waiting fetches (which may run on another thread, hence the
+// locks of the share).
+struct CurlSetup
+{
+    CurlTransport::Options options;
+    // The system's CAs and the extra ones, PEM, in a file of their own: libcurl keeps
+    // the store it reads from a file, while one given in memory is copied and compared
+    // for every request. Empty: libcurl's own default store.
+    std::unique_ptr<QTemporaryFile> caFile;
+    QByteArray caPath;
+    // TLS sessions and resolved names, kept across connections.
+    CURLSH *share = nullptr;
+    mutable std::mutex locks[CURL_LOCK_DATA_LAST];
+
+    ~CurlSetup() { curl_share_cleanup(share); }
+};
+
+namespace {
+
+// One exchange: its request (the body stays alive here while libcurl sends it),
+// what came back, and whom to tell.
+struct Transfer
+{
+    CURL *easy = nullptr;
+    curl_slist *headers = nullptr;
+    HttpRequest request;
+    QByteArray reply;
+    qint64 limit = 0;
+    bool overLimit = false;
+    bool resent = false;
+    HttpTransport::Completion done;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+size_t collect(char *data, size_t size, size_t count, void *userp)
+{
+    auto *t = static_cast<Transfer *>(userp);
+    const size_t n = size * count;
+    if (t->reply.size() + qint64(n) > t->limit) {
+        t->overLimit = true;
+        return 0; // ends the transfer
+    }
+    t->reply.append(data, qsizetype(n));
+    return n;
+}
+
+// A header name or value that could end its line would let a value write headers
+// (or a request) of its own.
+bool safeHeader(const QByteArray &name, const QByteArray &value)
+{
+    const auto breaksLine = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+    return !name.isEmpty() && !name.contains(':') && !name.contains(' ') &&
+           std::none_of(name.begin(), name.end(), breaksLine) &&
+           std::none_of(value.begin(), value.end(), breaksLine);
+}
+
+// The connection went away after the request went out, before any answer.
+bool lostAfterSend(CURLcode result)
+{
+    return result == CURLE_GOT_NOTHING || result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR;
+}
+
+// Sets `t.easy` up for `t.request`; an empty string when it is ready to run.
+QString configure(Transfer &t, const CurlSetup &setup)
+{
+    CURL *e = t.easy;
+    const HttpRequest &r = t.request;
+    const CurlTransport::Options &o = setup.options;
+    const auto header = [&t](const QByteArray &line) {
+        curl_slist *more = curl_slist_append(t.headers, line.constData());
+        if (more)
+            t.headers = more;
+        return more != nullptr;
+    };
+    bool ok = true;
+    bool hasType = false;
+    for (const auto &[name, value] : r.headers) {
+        if (!safeHeader(name, value))
+            return QStringLiteral("refused a header with a line break: %1")
+                .arg(QString::fromLatin1(name.toPercentEncoding()));
+        hasType = hasType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        // "Name;" is how libcurl sends a header with an empty value.
+        ok = ok && header(value.isEmpty() ? name + ';' : name + ": " + value);
+    }
+    if (!hasType)
+        ok = ok && header("Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    // The body goes at once instead of waiting for the server's "100 Continue".
+    ok = ok && header("Expect:");
+    if (r.sendAtMostOnce)
+        ok = ok && header("Connection: close");
+    if (!ok)
+        return QStringLiteral("out of memory");
+
+    const QByteArray url = r.url.toEncoded();
+    if (curl_easy_setopt(e, CURLOPT_URL, url.constData()) != CURLE_OK)
+        return QStringLiteral("unusable address");
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROXY, ""); // no proxy from the environment
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.constData());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+
+    // A declared length over the cap ends the transfer before the body; the write
+    // callback catches the others (and what decompression makes of them).
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxReplyBytes));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(o.totalTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(std::max(1, std::min(o.idleTimeoutMs, o.totalTimeoutMs))));
+    // Idle: less than a byte a second for the whole idle time (whole seconds).
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (o.idleTimeoutMs + 999) / 1000)));
+
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!setup.caPath.isEmpty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, setup.caPath.constData());
+        curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char *>(nullptr));
+    }
+    curl_easy_setopt(e, CURLOPT_SHARE, setup.share);
+
+    // At most once: a connection of its own that nothing else used before (a kept-alive
+    // one may have been closed under us, and libcurl resends on those), closed after
+    // this exchange; HTTP/1.1 only, whose failures we read here. Nothing resends it.
+    const bool once = r.sendAtMostOnce;
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, long(once || t.resent));
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, long(once));
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION,
+                     once ? long(CURL_HTTP_VERSION_1_1) : long(CURL_HTTP_VERSION_2TLS));
+    return {};
+}
+
+// An ordinary request whose connection died before any answer is sent once more on a
+// new connection, as a browser does; one that must arrive at most once never is.
+bool resendOnce(Transfer &t, CURLcode result)
+{
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (t.request.sendAtMostOnce || t.resent || !lostAfterSend(result) || status != 0 ||
+        !t.reply.isEmpty())
+        return false;
+    t.resent = true;
+    t.error[0] = '\0';
+    curl_easy_setopt(t.easy, CURLOPT_FRESH_CONNECT, 1L);
+    return true;
+}
+
+HttpExchange exchangeOf(Transfer &t, CURLcode result)
+{
+    HttpExchange ex;
+    long status = 0;
+    char *type = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type);
+    ex.httpStatus = int(status);
+    if (type)
+        ex.contentType = type;
+    ex.body = std::move(t.reply);
+    t.reply = {};
+
+    QString why;
+    if (t.overLimit)
+        why = QStringLiteral("reply larger than %1 bytes").arg(t.limit);
+    else if (result != CURLE_OK && t.request.sendAtMostOnce && lostAfterSend(result))
+        why = QStringLiteral("connection lost after the request was sent; not sent again");
+    else if (result != CURLE_OK)
+        why = QString::fromUtf8(t.error[0] ? t.error : curl_easy_strerror(result));
+    else if (status == 0)
+        why = QStringLiteral("no HTTP answer");
+    else if (ex.body.isEmpty() && status != 204 && status != 205)
+        why = QStringLiteral("empty reply with HTTP status %1").arg(status);
+    if (!why.isEmpty()) {
+        ex.transportError = true;
+        ex.errorText = why;
+        ex.body.clear();
+    }
+    return ex;
+}
+
+HttpExchange refused(const QString &why)
+{
+    HttpExchange ex;
+    ex.transportError = true;
+    ex.errorText = why;
+    return ex;
+}
+
+void lockShare(CURL *, curl_lock_data data, curl_lock_access, void *setup)
+{
+    static_cast<const CurlSetup *>(setup)->locks[data].lock();
+}
+
+void unlockShare(CURL *, curl_lock_data data, void *setup)
+{
+    static_cast<const CurlSetup *>(setup)->locks[data].unlock();
+}
+
+// The CAs libcurl trusts by default, as PEM, to which the extra ones are added.
+QByteArray systemCaPem()
+{
+    QByteArray pem;
+    if (CURL *probe = curl_easy_init()) {
+        char *path = nullptr;
+        if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path) {
+            QFile file(QString::fromLocal8Bit(path));
+            if (file.open(QIODevice::ReadOnly))
+                pem = file.readAll();
+        }
+        curl_easy_cleanup(probe);
+    }
+    if (pem.isEmpty())
+        for (const QSslCertificate &cert : QSslConfiguration::systemCaCertificates())
+            pem += cert.toPem();
+    return pem;
+}
+
+} // namespace
+
+// The transfers of post(): libcurl's multi handle, driven by this thread's event loop.
+class CurlMulti : public QObject
+{
+public:
+    explicit CurlMulti(std::shared_ptr<const CurlSetup> setup);
+    ~CurlMulti() override { close(); }
+
+    void start(const HttpRequest &request, HttpTransport::Completion done);
+    // Ends every transfer without its completion; none runs after this.
+    void close();
+    // True while completions run: this object is on the stack and must outlive them.
+    bool completing() const { return m_completing > 0; }
+
+private:
+    struct Watch
+    {
+        QSocketNotifier *read = nullptr;
+        QSocketNotifier *write = nullptr;
+    };
+    using Ready = std::vector<std::pair<HttpTransport::Completion, HttpExchange>>;
+
+    static int onSocket(CURL *, curl_socket_t fd, int what, void *self, void *);
+    static int onTimer(CURLM *, long timeoutMs, void *self);
+    void watch(curl_socket_t fd, int what);
+    QSocketNotifier *notifier(curl_socket_t fd, QSocketNotifier::Type type, int event);
+    static void retire(QSocketNotifier *n);
+    void drive(curl_socket_t fd, int events);
+    void collectFinished();
+    void complete(Ready &ready);
+    void release(Transfer *t);
+
+    std::shared_ptr<const CurlSetup> m_setup;
+    CURLM *m_multi = nullptr;
+    QTimer m_timer;
+    std::unordered_map<curl_socket_t, Watch> m_watches;
+    std::vector<std::unique_ptr<Transfer>> m_running;
+    std::vector<CURL *> m_spare; // handles of finished transfers, for the next ones
+    int m_completing = 0;
+    bool m_closed = false;
+};
+
+CurlMulti::CurlMulti(std::shared_ptr<const CurlSetup> setup)
+    : m_setup(std::move(setup)), m_multi(curl_multi_init())
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, onTimer);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+}
+
+int CurlMulti::onSocket(CURL *, curl_socket_t fd, int what, void *self, void *)
+{
+    static_cast<CurlMulti *>(self)->watch(fd, what);
+    return 0;
+}
+
+int CurlMulti::onTimer(CURLM *, long timeoutMs, void *self)
+{
+    // Never runs libcurl from here: the timer does, from the event loop.
+    QTimer &timer = static_cast<CurlMulti *>(self)->m_timer;
+    if (timeoutMs < 0)
+        timer.stop();
+    else
+        timer.start(int(std::min<long>(timeoutMs, std::numeric_limits<int>::max())));
+    return 0;
+}
+
+QSocketNotifier *CurlMulti::notifier(curl_socket_t fd, QSocketNotifier::Type type, int event)
+{
+    auto *n = new QSocketNotifier(fd, type, this);
+    connect(n, &QSocketNotifier::activated, this, [this, fd, event] { drive(fd, event); });
+    return n;
+}
+
+// A notifier may be the one whose signal is running: it is switched off at once
+// (before libcurl closes its socket) and deleted on the next turn.
+void CurlMulti::retire(QSocketNotifier *n)
+{
+    if (!n)
+        return;
+    n->setEnabled(false);
+    n->deleteLater();
+}
+
+void CurlMulti::watch(curl_socket_t fd, int what)
+{
+    if (what == CURL_POLL_REMOVE) {
+        if (const auto it = m_watches.find(fd); it != m_watches.end()) {
+            retire(it->second.read);
+            retire(it->second.write);
+            m_watches.erase(it);
+        }
+        return;
+    }
+    Watch &w = m_watches[fd];
+    const bool read = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+    const bool write = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    if (read && !w.read)
+        w.read = notifier(fd, QSocketNotifier::Read, CURL_CSELECT_IN);
+    if (write && !w.write)
+        w.write = notifier(fd, QSocketNotifier::Write, CURL_CSELECT_OUT);
+    if (w.read)
+        w.read->setEnabled(read);
+    if (w.write)
+        w.write->setEnabled(write);
+}
+
+void CurlMulti::drive(curl_socket_t fd, int events)
+{
+    if (m_closed)
+        return;
+    int running = 0;
+    curl_multi_socket_action(m_multi, fd, events, &running);
+    collectFinished();
+}
+
+void CurlMulti::start(const HttpRequest &request, HttpTransport::Completion done)
+{
+    if (m_closed)
+        return;
+    auto t = std::make_unique<Transfer>();
+    t->request = request;
+    t->done = std::move(done);
+    t->limit = m_setup->options.maxReplyBytes;
+    if (!m_spare.empty()) {
+        t->easy = m_spare.back();
+        m_spare.pop_back();
+    } else {
+        t->easy = curl_easy_init();
+    }
+    QString why = t->easy ? configure(*t, *m_setup) : QStringLiteral("out of memory");
+    if (why.isEmpty() && curl_multi_add_handle(m_multi, t->easy) != CURLM_OK)
+        why = QStringLiteral("transfer could not start");
+    if (why.isEmpty()) {
+        m_running.push_back(std::move(t));
+        return;
+    }
+    // Completions never run inside post(): the caller may not expect it.
+    Ready ready;
+    ready.emplace_back(std::move(t->done), refused(why));
+    release(t.get());
+    QMetaObject::invokeMethod(
+        this, [this, ready = std::move(ready)]() mutable { complete(ready); },
+        Qt::QueuedConnection);
+}
+
+void CurlMulti::collectFinished()
+{
+    Ready ready;
+    int left = 0;
+    while (CURLMsg *msg = curl_multi_info_read(m_multi, &left)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        CURL *easy = msg->easy_handle;
+        const CURLcode result = msg->data.result;
+        char *privateData = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &privateData);
+        auto *t = reinterpret_cast<Transfer *>(privateData);
+        curl_multi_remove_handle(m_multi, easy);
+        if (resendOnce(*t, result) && curl_multi_add_handle(m_multi, easy) == CURLM_OK)
+            continue;
+        ready.emplace_back(std::move(t->done), exchangeOf(*t, result));
+        release(t);
+    }
+    complete(ready);
+}
+
+void CurlMulti::complete(Ready &ready)
+{
+    ++m_completing;
+    for (auto &[done, exchange] : ready) {
+        if (m_closed) // the transport was ended by an earlier completion
+            break;
+        if (done)
+            done(exchange);
+    }
+    --m_completing;
+}
+
+void CurlMulti::release(Transfer *t)
+{
+    curl_slist_free_all(t->headers);
+    t->headers = nullptr;
+    if (t->easy) {
+        curl_easy_reset(t->easy);
+        if (m_spare.size() < 4)
+            m_spare.push_back(t->easy);
+        else
+            curl_easy_cleanup(t->easy);
+    }
+    const auto it = std::find_if(m_running.begin(), m_running.end(),
+                                 [t](const auto &r) { return r.get() == t; });
+    if (it != m_running.end()) {
+        std::swap(*it, m_running.back());
+        m_running.pop_back();
+    }
+}
+
+void CurlMulti::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_timer.stop();
+    for (auto &[fd, w] : m_watches) {
+        retire(w.read);
+        retire(w.write);
+    }
+    m_watches.clear();
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
+    for (const auto &t : m_running) {
+        curl_multi_remove_handle(m_multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        curl_slist_free_all(t->headers);
+    }
+    m_running.clear();
+    for (CURL *easy : m_spare)
+        curl_easy_cleanup(easy);
+    m_spare.clear();
+    curl_multi_cleanup(m_multi);
+    m_multi = nullptr;
+}
+
+void CurlTransport::initialiseLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            qCCritical(lcTransport) << "libcurl could not be set up";
+    });
+}
+
+CurlTransport::CurlTransport(Options options, QObject *parent) : QObject(parent)
+{
+    initialiseLibrary();
+    auto setup = std::make_shared<CurlSetup>();
+    if (!options.extraCaCertificates.isEmpty()) {
+        QByteArray pem = systemCaPem();
+        for (const QSslCertificate &cert : std::as_const(options.extraCaCertificates))
+            pem += cert.toPem();
+        auto file = std::make_unique<QTemporaryFile>();
+        if (file->open() && file->write(pem) == pem.size() && file->flush()) {
+            setup->caPath = QFile::encodeName(file->fileName());
+            setup->caFile = std::move(file);
+        } else {
+            // Fails safe: only the system's CAs are trusted.
+            qCWarning(lcTransport)
+                << "the extra CA certificates could not be kept:" << file->errorString();
+        }
+    }
+    setup->options = std::move(options);
+    setup->share = curl_share_init();
+    curl_share_setopt(setup->share, CURLSHOPT_LOCKFUNC, lockShare);
+    curl_share_setopt(setup->share, CURLSHOPT_UNLOCKFUNC, unlockShare);
+    curl_share_setopt(setup->share, CURLSHOPT_USERDATA, setup.get());
+    curl_share_setopt(setup->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(setup->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    m_setup = std::move(setup);
+    m_multi = new CurlMulti(m_setup);
+}
+
+CurlTransport::~CurlTransport()
+{
+    m_multi->close();
+    // Ended from one of its completions, the multi is still on the stack below us.
+    if (m_multi->completing())
+        m_multi->deleteLater();
+    else
+        delete m_multi;
+    const std::lock_guard lock(m_waitLock);
+    curl_easy_cleanup(static_cast<CURL *>(m_waitHandle));
+}
+
+void CurlTransport::post(const HttpRequest &request, Completion done)
+{
+    if (QThread::currentThread() != thread()) {
+        // Completions run on the transport's thread; so do its transfers.
+        QMetaObject::invokeMethod(
+            this,
+            [this, request, done = std::move(done)]() mutable { post(request, std::move(done)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_multi->start(request, std::move(done));
+}
+
+HttpExchange CurlTransport::postAndWait(const HttpRequest &request)
+{
+    // The caller is blocked anyway: the exchange runs right here, on a handle of its
+    // own whose connection is kept for the next waiting fetch.
+    const std::lock_guard lock(m_waitLock);
+    if (!m_waitHandle)
+        m_waitHandle = curl_easy_init();
+    if (!m_waitHandle)
+        return refused(QStringLiteral("out of memory"));
+    Transfer t;
+    t.easy = static_cast<CURL *>(m_waitHandle);
+    t.request = request;
+    t.limit = m_setup->options.maxReplyBytes;
+    const QString why = configure(t, *m_setup);
+    HttpExchange ex;
+    if (why.isEmpty()) {
+        CURLcode result = curl_easy_perform(t.easy);
+        if (resendOnce(t, result))
+            result = curl_easy_perform(t.easy);
+        ex = exchangeOf(t, result);
+    } else {
+        ex = refused(why);
+    }
+    curl_easy_reset(t.easy); // it pointed at this call's buffers
+    curl_slist_free_all(t.headers);
+    return ex;
+}
+
+QList<QSslCertificate> CurlTransport::caFromEnvironment()
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("KOVA_CA_FILE"));
+    if (path.isEmpty())
+        return {};
+    QList<QSslCertificate> certs = QSslCertificate::fromPath(path, QSsl::Pem);
+    if (certs.isEmpty())
+        qCWarning(lcTransport) << "no certificate could be read from" << path;
+    return certs;
+}
+
+} // namespace kova::platform

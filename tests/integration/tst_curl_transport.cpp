@@ -1,0 +1,486 @@
+// The real transport. Against kova-gateway: completions run on the transport's thread
+// as transfers finish, so ending the transport, even from inside one of them, must
+// neither crash nor let another completion run afterwards. Against a plain HTTP
+// fixture: what goes on the wire, which answers count as failures, the reply cap,
+// and which requests may ride a kept-alive connection.
+#include "GatewayProcess.h"
+#include "gateway/GatewayClient.h"
+#include "platform/CurlTransport.h"
+
+#include <QMutex>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using namespace kova;
+using kova::platform::CurlTransport;
+using kova::platform::HttpExchange;
+using kova::platform::HttpRequest;
+
+namespace {
+
+// What the fixture below answers every request with.
+struct Answer
+{
+    int status = 200;
+    QByteArray body = R"({"returnCode":"00"})";
+    bool chunked = false; // no Content-Length: the size is known only at the end
+    bool stall = false;
+};
+
+// Plain HTTP/1.1 on 127.0.0.1, served from a thread of its own so that a waiting
+// fetch, which blocks the test's thread, is answered too. Every whole POST is kept
+// and answered with the scripted status and body on a kept-alive connection (or not
+// answered at all when stalling).
+class HttpFixture
+{
+public:
+    explicit HttpFixture(Answer answer = Answer()) : m_answer(std::move(answer))
+    {
+        m_thread.start();
+        m_home.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_home, [this] { listen(); }, Qt::BlockingQueuedConnection);
+    }
+    ~HttpFixture()
+    {
+        QMetaObject::invokeMethod(
+            &m_home, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QUrl url() const { return QUrl(QString("http://127.0.0.1:%1/kovagateway/api").arg(m_port)); }
+    int connections() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_connections;
+    }
+    QList<QByteArray> requests() const // head and body of each
+    {
+        QMutexLocker lock(&m_lock);
+        return m_requests;
+    }
+
+private:
+    void listen()
+    {
+        m_server = new QTcpServer;
+        QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection())
+                serve(socket);
+        });
+        m_server->listen(QHostAddress::LocalHost, 0);
+        m_port = m_server->serverPort();
+    }
+
+    void serve(QTcpSocket *socket)
+    {
+        {
+            QMutexLocker lock(&m_lock);
+            ++m_connections;
+        }
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            for (;;) {
+                const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
+                if (headEnd < 0)
+                    return;
+                qsizetype length = 0;
+                for (const QByteArray &line : buffer->left(headEnd).split('\n'))
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
+                if (buffer->size() < headEnd + 4 + length)
+                    return;
+                {
+                    QMutexLocker lock(&m_lock);
+                    m_requests << buffer->left(headEnd + 4 + length);
+                }
+                buffer->remove(0, headEnd + 4 + length);
+                if (!m_answer.stall)
+                    socket->write(response());
+            }
+        });
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QByteArray response() const
+    {
+        const QByteArray &body = m_answer.body;
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(m_answer.status) +
+                         " Answer\r\nContent-Type: application/json\r\n";
+        if (!m_answer.chunked)
+            return out + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        out += "Transfer-Encoding: chunked\r\n\r\n";
+        for (qsizetype at = 0; at < body.size(); at += 100) {
+            const QByteArray chunk = body.mid(at, 100);
+            out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        }
+        return out + "0\r\n\r\n";
+    }
+
+    const Answer m_answer;
+    QThread m_thread;
+    QObject m_home; // lives on m_thread
+    QTcpServer *m_server = nullptr;
+    quint16 m_port = 0;
+    mutable QMutex m_lock;
+    int m_connections = 0;
+    QList<QByteArray> m_requests;
+};
+
+HttpRequest plainPost(const QUrl &url, QByteArray body = "{}",
+                      QList<QPair<QByteArray, QByteArray>> headers = {})
+{
+    HttpRequest request;
+    request.url = url;
+    request.body = std::move(body);
+    request.headers = std::move(headers);
+    return request;
+}
+
+// One exchange through post() (completion awaited in the event loop) or through
+// postAndWait().
+std::optional<HttpExchange> exchange(CurlTransport &transport, const HttpRequest &request,
+                                     bool waiting)
+{
+    if (waiting)
+        return transport.postAndWait(request);
+    std::optional<HttpExchange> result;
+    int completions = 0;
+    transport.post(request, [&](const HttpExchange &ex) {
+        result = ex;
+        ++completions;
+    });
+    if (completions != 0) // never from inside post()
+        return std::nullopt;
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 20'000))
+        return std::nullopt;
+    QTest::qWait(20); // a second completion would show up here
+    return completions == 1 ? result : std::nullopt;
+}
+
+} // namespace
+
+class TestCurlTransport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void endedWhileExchangesRun_data();
+    void endedWhileExchangesRun();
+    void postFromAnotherThreadCompletesOnTransportThread();
+    void completionPostsAgain();
+    void answers_data();
+    void answers();
+    void requestOnTheWire_data();
+    void requestOnTheWire();
+    void headerBreakingItsLineIsRefused_data();
+    void headerBreakingItsLineIsRefused();
+    void connectionsKeptAlive_data();
+    void connectionsKeptAlive();
+    void idleServerTimesOut_data();
+    void idleServerTimesOut();
+
+private:
+    HttpRequest login() const;
+    std::unique_ptr<test::GatewayProcess> m_gw;
+};
+
+void TestCurlTransport::initTestCase()
+{
+    m_gw = std::make_unique<test::GatewayProcess>();
+    QVERIFY2(m_gw->isRunning(), qPrintable(m_gw->errorString()));
+}
+
+HttpRequest TestCurlTransport::login() const
+{
+    HttpRequest request;
+    request.url = m_gw->envelopeUrl();
+    request.body = gateway::GatewayClient::envelope(
+        "login",
+        QJsonObject{{"user_name", "demo"},
+                    {"password", gateway::GatewayClient::passwordDigest("kova2026")}},
+        false);
+    request.headers = {{"Content-Type", "application/json"}};
+    return request;
+}
+
+void TestCurlTransport::endedWhileExchangesRun_data()
+{
+    QTest::addColumn<bool>("endInCompletion");
+    QTest::addColumn<bool>("submission");
+    QTest::addColumn<int>("expectedCompletions");
+    QTest::newRow("ended from the first completion") << true << false << 1;
+    QTest::newRow("ended from the first completion, at-most-once exchanges") << true << true << 1;
+    QTest::newRow("ended before any answer") << false << false << 0;
+}
+
+void TestCurlTransport::endedWhileExchangesRun()
+{
+    QFETCH(bool, endInCompletion);
+    QFETCH(bool, submission);
+    QFETCH(int, expectedCompletions);
+
+    auto transport = std::make_unique<CurlTransport>(
+        CurlTransport::Options{.extraCaCertificates = m_gw->caCertificates()});
+    HttpRequest request = login();
+    request.sendAtMostOnce = submission;
+    int completions = 0;
+    bool answered = false;
+    for (int i = 0; i < 3; ++i)
+        transport->post(request, [&](const HttpExchange &ex) {
+            ++completions;
+            answered = !ex.transportError && ex.httpStatus == 200;
+            if (endInCompletion)
+                transport.reset();
+        });
+    if (!endInCompletion)
+        transport.reset();
+
+    if (expectedCompletions)
+        QTRY_VERIFY_WITH_TIMEOUT(completions > 0, 20'000);
+    QTest::qWait(500); // a late completion would show up here
+    QCOMPARE(completions, expectedCompletions);
+    QCOMPARE(answered, expectedCompletions > 0);
+}
+
+void TestCurlTransport::postFromAnotherThreadCompletesOnTransportThread()
+{
+    CurlTransport transport({.extraCaCertificates = m_gw->caCertificates()});
+    std::optional<HttpExchange> result;
+    QThread *completedOn = nullptr;
+    std::unique_ptr<QThread> caller(QThread::create([&] {
+        transport.post(login(), [&](const HttpExchange &ex) {
+            result = ex;
+            completedOn = QThread::currentThread();
+        });
+    }));
+    caller->start();
+    QVERIFY(caller->wait(10'000));
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20'000);
+    QCOMPARE(completedOn, QThread::currentThread());
+    QVERIFY(!result->transportError);
+    QCOMPARE(result->httpStatus, 200);
+}
+
+void TestCurlTransport::completionPostsAgain()
+{
+    CurlTransport transport({.extraCaCertificates = m_gw->caCertificates()});
+    const HttpRequest request = login();
+    int completions = 0;
+    int answered = 0;
+    bool elsewhere = false;
+    std::function<void(const HttpExchange &)> next = [&](const HttpExchange &ex) {
+        ++completions;
+        answered += !ex.transportError && ex.httpStatus == 200;
+        elsewhere = elsewhere || QThread::currentThread() != thread();
+        if (completions < 3)
+            transport.post(request, next);
+    };
+    transport.post(request, next);
+    QTRY_VERIFY_WITH_TIMEOUT(completions == 3, 20'000);
+    QTest::qWait(200);
+    QCOMPARE(completions, 3);
+    QCOMPARE(answered, 3);
+    QVERIFY(!elsewhere);
+}
+
+void TestCurlTransport::answers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<bool>("waiting");
+    QTest::addColumn<bool>("failure");
+
+    const QByteArray json = R"({"returnCode":"00","returnMsg":"OK"})";
+    const QByteArray big = QByteArray(R"({"pad":")") + QByteArray(5000, 'x') + "\"}";
+    const qint64 cap = 64 * 1024 * 1024;
+    for (const bool waiting : {false, true}) {
+        const char *how = waiting ? ", waiting" : "";
+        QTest::addRow("200 with a body%s", how) << 200 << json << false << cap << waiting << false;
+        QTest::addRow("200 empty%s", how) << 200 << QByteArray() << false << cap << waiting << true;
+        QTest::addRow("204 empty%s", how)
+            << 204 << QByteArray() << false << cap << waiting << false;
+        QTest::addRow("500 with a body%s", how) << 500 << json << false << cap << waiting << false;
+        QTest::addRow("404 empty%s", how) << 404 << QByteArray() << false << cap << waiting << true;
+        QTest::addRow("over the cap, length declared%s", how)
+            << 200 << big << false << qint64(big.size() - 1) << waiting << true;
+        QTest::addRow("over the cap, chunked%s", how)
+            << 200 << big << true << qint64(big.size() - 1) << waiting << true;
+        QTest::addRow("at the cap, chunked%s", how)
+            << 200 << big << true << qint64(big.size()) << waiting << false;
+    }
+}
+
+void TestCurlTransport::answers()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, chunked);
+    QFETCH(qint64, cap);
+    QFETCH(bool, waiting);
+    QFETCH(bool, failure);
+
+    HttpFixture server({.status = status, .body = body, .chunked = chunked});
+    CurlTransport transport({.maxReplyBytes = cap});
+    const auto ex = exchange(transport, plainPost(server.url()), waiting);
+    QVERIFY(ex);
+    QCOMPARE(ex->transportError, failure);
+    QCOMPARE(ex->errorText.isEmpty(), !failure);
+    if (failure) {
+        QVERIFY(ex->body.isEmpty());
+        return;
+    }
+    QCOMPARE(ex->httpStatus, status);
+    QCOMPARE(ex->body, body);
+    QCOMPARE(ex->contentType, QByteArray("application/json"));
+}
+
+void TestCurlTransport::requestOnTheWire_data()
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    QTest::addColumn<Headers>("headers");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("waiting");
+    QTest::addColumn<QByteArrayList>("expectedHeaderLines");
+
+    const QByteArray form = "Content-Type: application/x-www-form-urlencoded; charset=utf-8";
+    QTest::newRow("type and extra header given")
+        << Headers{{"Content-Type", "application/json"}, {"X-Kova-Client", "order"}}
+        << QByteArray(R"({"ApiName":"login"})") << false
+        << QByteArrayList{"Content-Type: application/json", "X-Kova-Client: order"};
+    QTest::newRow("no type given")
+        << Headers{} << QByteArray("ApiName=login") << false << QByteArrayList{form};
+    QTest::newRow("no type given, waiting")
+        << Headers{} << QByteArray("ApiName=login") << true << QByteArrayList{form};
+    // Large enough for a client to ask for "100 Continue" first and wait for it.
+    QTest::newRow("two megabytes")
+        << Headers{{"Content-Type", "application/json"}} << QByteArray(2 * 1024 * 1024, 'a')
+        << false << QByteArrayList{"Content-Type: application/json"};
+    QTest::newRow("two megabytes, waiting")
+        << Headers{{"Content-Type", "application/json"}} << QByteArray(2 * 1024 * 1024, 'a') << true
+        << QByteArrayList{"Content-Type: application/json"};
+}
+
+void TestCurlTransport::requestOnTheWire()
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    QFETCH(Headers, headers);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, waiting);
+    QFETCH(QByteArrayList, expectedHeaderLines);
+
+    HttpFixture server;
+    CurlTransport transport({});
+    const auto ex = exchange(transport, plainPost(server.url(), body, headers), waiting);
+    QVERIFY(ex);
+    QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
+    const QList<QByteArray> requests = server.requests();
+    QCOMPARE(requests.size(), 1);
+    const qsizetype headEnd = requests[0].indexOf("\r\n\r\n");
+    const QByteArrayList head = requests[0].left(headEnd).split('\n');
+    QVERIFY(head[0].startsWith("POST /kovagateway/api HTTP/1.1"));
+    QCOMPARE(requests[0].mid(headEnd + 4), body);
+    QByteArrayList lines;
+    for (const QByteArray &line : head)
+        lines << line.trimmed();
+    for (const QByteArray &expected : expectedHeaderLines)
+        QVERIFY2(lines.contains(expected), expected.constData());
+    const auto named = [&](const QByteArray &name) {
+        return std::count_if(lines.begin(), lines.end(), [&](const QByteArray &line) {
+            return line.toLower().startsWith(name.toLower() + ':');
+        });
+    };
+    QCOMPARE(named("Content-Type"), 1);
+    QCOMPARE(named("Expect"), 0);
+}
+
+void TestCurlTransport::headerBreakingItsLineIsRefused_data()
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    QTest::addColumn<Headers>("headers");
+    QTest::addColumn<bool>("waiting");
+    QTest::newRow("CR LF in a value")
+        << Headers{{"X-Kova-Client", "order\r\nX-Injected: 1"}} << false;
+    QTest::newRow("LF in a value, waiting") << Headers{{"X-Kova-Client", "order\nX: 1"}} << true;
+    QTest::newRow("line break in a name") << Headers{{"X-Kova\r\nX-Injected", "1"}} << false;
+    QTest::newRow("colon in a name") << Headers{{"X-Kova: 1", "2"}} << false;
+    QTest::newRow("NUL in a value")
+        << Headers{{"X-Kova-Client", QByteArray("or\0der", 6)}} << false;
+}
+
+void TestCurlTransport::headerBreakingItsLineIsRefused()
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    QFETCH(Headers, headers);
+    QFETCH(bool, waiting);
+
+    HttpFixture server;
+    CurlTransport transport({});
+    const auto ex = exchange(transport, plainPost(server.url(), "{}", headers), waiting);
+    QVERIFY(ex);
+    QVERIFY(ex->transportError);
+    QTest::qWait(100);
+    QCOMPARE(server.requests().size(), 0);
+}
+
+void TestCurlTransport::connectionsKeptAlive_data()
+{
+    QTest::addColumn<bool>("atMostOnce");
+    QTest::addColumn<bool>("waiting");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("ordinary requests share one") << false << false << 1;
+    QTest::newRow("ordinary waiting fetches share one") << false << true << 1;
+    QTest::newRow("at most once: a new one each") << true << false << 3;
+    QTest::newRow("at most once, waiting: a new one each") << true << true << 3;
+}
+
+void TestCurlTransport::connectionsKeptAlive()
+{
+    QFETCH(bool, atMostOnce);
+    QFETCH(bool, waiting);
+    QFETCH(int, connections);
+
+    HttpFixture server;
+    CurlTransport transport({});
+    HttpRequest request = plainPost(server.url());
+    request.sendAtMostOnce = atMostOnce;
+    for (int i = 0; i < 3; ++i) {
+        const auto ex = exchange(transport, request, waiting);
+        QVERIFY(ex);
+        QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
+    }
+    QCOMPARE(server.requests().size(), 3);
+    QCOMPARE(server.connections(), connections);
+    for (const QByteArray &sent : server.requests())
+        QCOMPARE(sent.contains("\r\nConnection: close\r\n"), atMostOnce);
+}
+
+void TestCurlTransport::idleServerTimesOut_data()
+{
+    QTest::addColumn<bool>("waiting");
+    QTest::newRow("event loop") << false;
+    QTest::newRow("waiting") << true;
+}
+
+void TestCurlTransport::idleServerTimesOut()
+{
+    QFETCH(bool, waiting);
+    HttpFixture server({.stall = true});
+    CurlTransport transport({.idleTimeoutMs = 1000, .totalTimeoutMs = 60'000});
+    const auto ex = exchange(transport, plainPost(server.url()), waiting);
+    QVERIFY(ex);
+    QVERIFY(ex->transportError);
+    QCOMPARE(server.requests().size(), 1);
+}
+
+QTEST_MAIN(TestCurlTransport)
+#include "tst_curl_transport.moc"
