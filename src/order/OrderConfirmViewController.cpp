@@ -19,17 +19,18 @@ namespace kova::order {
 namespace {
 // Row backgrounds and the order-query title, as red/green/blue fractions of the design.
 
-QString statusName(model::SapOrderStatus status)
+OrderConfirmViewController::LineStatus lineStatus(model::SapOrderStatus status)
 {
+    using Status = OrderConfirmViewController::LineStatus;
     switch (status) {
     case model::SapOrderStatus::success:
-        return QStringLiteral("success");
+        return Status::Placed;
     case model::SapOrderStatus::fail:
-        return QStringLiteral("fail");
+        return Status::Refused;
     case model::SapOrderStatus::waitToOrder:
         break;
     }
-    return QStringLiteral("waitToOrder");
+    return Status::Waiting;
 }
 } // namespace
 
@@ -59,23 +60,23 @@ bool OrderConfirmViewController::sendMailShown() const
 
 void OrderConfirmViewController::reloadLines()
 {
-    QList<QVariantMap> rows;
+    QList<platform::Row<LineRole>> rows;
     for (const model::OrderConfirm &line : std::as_const(m_tableArray)) {
         const bool success = line.orderStatus == model::SapOrderStatus::success;
         const bool fail = line.orderStatus == model::SapOrderStatus::fail;
         const QString statusText = model::sapOrderStatusText(line.orderStatus);
         rows.append({
-            {QStringLiteral("name"), line.matnrName},
-            {QStringLiteral("orderNumberText"), QStringLiteral(" × ") + line.kwmeng},
-            {QStringLiteral("priceText"), localized("單價:") + line.kbetr},
-            {QStringLiteral("inco1Text"), line.inco1bezei},
-            {QStringLiteral("amountText"), line.lineValueText()},
-            {QStringLiteral("status"), statusName(line.orderStatus)},
-            {QStringLiteral("statusText"),
+            {LineRole::Name, line.matnrName},
+            {LineRole::OrderNumberText, QStringLiteral(" × ") + line.kwmeng},
+            {LineRole::PriceText, localized("單價:") + line.kbetr},
+            {LineRole::Inco1Text, line.inco1bezei},
+            {LineRole::AmountText, line.lineValueText()},
+            {LineRole::Status, int(lineStatus(line.orderStatus))},
+            {LineRole::StatusText,
              QCoreApplication::translate("SapOrderStatus", statusText.toUtf8().constData())},
-            {QStringLiteral("messageText"), success ? localized("訂單編號：") + line.sapOrderNo
-                                            : fail  ? line.sapOrderError
-                                                    : QString()},
+            {LineRole::MessageText, success ? localized("訂單編號：") + line.sapOrderNo
+                                    : fail  ? line.sapOrderError
+                                            : QString()},
         });
     }
     m_lines.setRows(rows);

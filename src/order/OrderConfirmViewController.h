@@ -37,6 +37,22 @@ class OrderConfirmViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *lines READ lines CONSTANT)
 
 public:
+    // The roles of the rows of `lines`.
+    enum class LineRole {
+        Name,
+        OrderNumberText,
+        PriceText,
+        Inco1Text,
+        AmountText,
+        Status,
+        StatusText,
+        MessageText
+    };
+    Q_ENUM(LineRole)
+    // A line's `status`: not answered yet, placed in SAP, refused by it.
+    enum class LineStatus { Waiting, Placed, Refused };
+    Q_ENUM(LineStatus)
+
     // How the confirmation was left.
     struct Closed
     {
@@ -110,10 +126,7 @@ private:
     bool m_sendMailEnabled = true;
     bool m_submitting = false;
     bool m_leaving = false;
-    platform::RowsModel m_lines{{QStringLiteral("name"), QStringLiteral("orderNumberText"),
-                                 QStringLiteral("priceText"), QStringLiteral("inco1Text"),
-                                 QStringLiteral("amountText"), QStringLiteral("status"),
-                                 QStringLiteral("statusText"), QStringLiteral("messageText")}};
+    platform::Rows<LineRole> m_lines;
 };
 
 } // namespace kova::order

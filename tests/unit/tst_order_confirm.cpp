@@ -313,11 +313,11 @@ void TestOrderConfirm::lineRowsShowOutcome()
     drainEvents();
     QCOMPARE(model->row(0).value("statusText").toString(), QString("下單成功"));
     QCOMPARE(model->row(0).value("messageText").toString(), QString("訂單編號：001000"));
-    QCOMPARE(model->row(0).value("status").toString(), QString("success"));
+    QCOMPARE(model->row(0).value("status").toInt(), int(Screen::LineStatus::Placed));
     QCOMPARE(model->row(1).value("statusText").toString(), QString("下單失敗"));
     QCOMPARE(model->row(1).value("messageText").toString(), QString("信用額度不足 1"));
-    QCOMPARE(model->row(1).value("status").toString(), QString("fail"));
-    QCOMPARE(model->row(2).value("status").toString(), QString("waitToOrder"));
+    QCOMPARE(model->row(1).value("status").toInt(), int(Screen::LineStatus::Refused));
+    QCOMPARE(model->row(2).value("status").toInt(), int(Screen::LineStatus::Waiting));
     QCOMPARE(model->row(2).value("statusText").toString(), QString());
 }
 

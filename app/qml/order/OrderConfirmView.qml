@@ -40,7 +40,7 @@ ScreenView {
             required property string priceText
             required property string amountText
             required property string inco1Text
-            required property string status
+            required property int status
             required property string statusText
             required property string messageText
             objectName: "confirmLine_" + index
@@ -102,9 +102,9 @@ ScreenView {
                     objectName: "statusRow_" + line.index
                     Layout.fillWidth: true
                     Layout.preferredHeight: statusColumn.implicitHeight + 20
-                    visible: line.status !== "waitToOrder"
-                    color: line.status === "success" ? Theme.linePlaced
-                         : line.status === "fail" ? Theme.lineRefused : "transparent"
+                    visible: line.status !== OrderConfirmViewController.Waiting
+                    color: line.status === OrderConfirmViewController.Placed ? Theme.linePlaced
+                         : line.status === OrderConfirmViewController.Refused ? Theme.lineRefused : "transparent"
                     ColumnLayout {
                         id: statusColumn
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
