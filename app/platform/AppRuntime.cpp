@@ -2,6 +2,7 @@
 
 #include "platform/KeychainSecureStore.h"
 #include "platform/QSettingsStore.h"
+#include "root/AppRoutes.h"
 #include "shell/LoginViewController.h"
 
 #include <QLoggingCategory>
@@ -35,7 +36,7 @@ AppRuntime::AppRuntime(Options options)
         context::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
                           *m_secureStore, *m_settings, m_build, m_pickers, m_resources,
                           &m_photoPicker, &m_photoEncoder, m_push.get()},
-        options.config);
+        options.config, root::makeRoutes);
 }
 
 AppRuntime::~AppRuntime()

@@ -52,10 +52,10 @@ void BoardListViewController::selectRow(int row)
 void BoardListViewController::setTableViewArray(const QJsonArray &boards)
 {
     m_tableViewArray = boards;
-    QList<QVariantMap> rows;
+    QList<platform::Row<BoardRole>> rows;
     rows.reserve(boards.size());
     for (const QJsonValue &board : boards)
-        rows.append({{QStringLiteral("boardName"),
+        rows.append({{BoardRole::BoardName,
                       model::stringOrEmpty(board.toObject(), QLatin1StringView("boardName"))}});
     m_boards.setRows(rows);
 }

@@ -19,6 +19,10 @@ class BoardListViewController : public kova::platform::ViewController
     Q_PROPERTY(bool headerRefreshing READ headerRefreshing NOTIFY headerRefreshingChanged)
 
 public:
+    // The roles of the rows of `boards`.
+    enum class BoardRole { BoardName };
+    Q_ENUM(BoardRole)
+
     static inline const QString kSegueId = QStringLiteral("GotoMessgeListSegue");
 
     explicit BoardListViewController(context::AppContext &context, QObject *parent = nullptr);
@@ -42,7 +46,7 @@ private:
 
     context::AppContext &m_context;
     QJsonArray m_tableViewArray;
-    platform::RowsModel m_boards{{QStringLiteral("boardName")}};
+    platform::Rows<BoardRole> m_boards;
     bool m_headerRefreshing = false;
     quint64 m_generation = 0;
 };

@@ -8,13 +8,16 @@
 
 namespace kova::context {
 
-AppContext::AppContext(Platform platform, gateway::GatewayConfig config, QObject *parent)
+AppContext::AppContext(Platform platform, gateway::GatewayConfig config,
+                       const RoutesFactory &makeRoutes, QObject *parent)
     : QObject(parent), m_platform(platform),
       m_gateway(platform.transport, platform.clock, std::move(config)),
       m_userInfo(platform.secureStore),
       m_versionCheck(m_gateway, platform.clock, platform.alerts, platform.urls, platform.build),
-      m_tool(m_gateway, m_userInfo), m_customers(m_gateway, m_userInfo), m_cart(m_userInfo)
+      m_tool(m_gateway, m_userInfo), m_customers(m_gateway, m_userInfo, platform.clock),
+      m_cart(m_userInfo), m_routes(makeRoutes(*this))
 {
+    Q_ASSERT(m_routes);
 }
 
 AppContext::~AppContext() = default;

@@ -23,7 +23,9 @@ class AppContext : public QObject
     Q_OBJECT
 
 public:
-    AppContext(Platform platform, gateway::GatewayConfig config, QObject *parent = nullptr);
+    // `makeRoutes` gives the ways between the features (the composition root's).
+    AppContext(Platform platform, gateway::GatewayConfig config, const RoutesFactory &makeRoutes,
+               QObject *parent = nullptr);
     ~AppContext() override;
 
     const Platform &platform() const { return m_platform; }
@@ -64,7 +66,7 @@ private:
     CustomerStruct m_customers;
     OrderCartStore m_cart;
     PushReceiver m_pushReceiver{*this};
-    std::unique_ptr<Routes> m_routes = makeRoutes(*this);
+    std::unique_ptr<Routes> m_routes;
 };
 
 } // namespace kova::context

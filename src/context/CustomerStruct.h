@@ -15,6 +15,9 @@ namespace kova::gateway {
 class GatewayClient;
 struct ReplyListReading;
 } // namespace kova::gateway
+namespace kova::platform {
+class Clock;
+}
 namespace kova::store {
 class UserInfo;
 }
@@ -34,8 +37,8 @@ public:
     using CustomerListCompletion = gateway::Done<std::optional<CustomerList>>;
 
     CustomerStruct(gateway::GatewayClient &client, store::UserInfo &userInfo,
-                   QObject *parent = nullptr)
-        : QObject(parent), m_client(client), m_userInfo(userInfo)
+                   const platform::Clock &clock, QObject *parent = nullptr)
+        : QObject(parent), m_client(client), m_userInfo(userInfo), m_clock(clock)
     {
     }
 
@@ -71,6 +74,7 @@ public:
 private:
     gateway::GatewayClient &m_client;
     store::UserInfo &m_userInfo;
+    const platform::Clock &m_clock;
     std::optional<CustomerList> m_customerList;
     std::shared_ptr<const CustomerIndex> m_index;
     // Moves on at every clear(); a reply to a request of an earlier generation

@@ -2,9 +2,6 @@
 
 #include "OrderCartStore.h"
 #include "gateway/OrderApi.h"
-#include "model/JsonRead.h"
-#include "model/Numbers.h"
-#include "store/UserInfo.h"
 
 #include <QPointer>
 
@@ -18,22 +15,19 @@ void CustomerStruct::queryCustomerCredit(const model::OrderCustomer &customer, O
     QPointer<OrderCartStore> store(&cart);
     QPointer<const QObject> screen(receiver);
     const bool hasReceiver = receiver != nullptr;
-    m_client.call(
-        QLatin1String(gateway::api::customerCredit),
-        gateway::orderparams::customerCredit(m_userInfo.userIdOrEmpty(), customer), nullptr,
-        [store, revision, screen, hasReceiver, done = std::move(done)](const auto &reply) {
-            const gateway::ApiStatus &status = reply.status;
-            if (status.isSuccess && store && store->creditRevision() == revision) {
-                const QJsonObject credit =
-                    status.object().value(QLatin1String("custCredit")).toObject();
-                store->setCreditValue(
-                    model::toFloat(model::numberValue(credit, QLatin1String("pOblig"))));
-            }
-            if (hasReceiver && !screen)
-                return;
-            if (done)
-                done({status, {}});
-        });
+    // Asked without the screen as receiver: the credit is the cart's, and lands there
+    // even when the screen that asked is gone.
+    gateway::OrderApi(m_client, m_userInfo, m_clock)
+        .getCustomerCredit(
+            customer, nullptr,
+            [store, revision, screen, hasReceiver, done = std::move(done)](const auto &reply) {
+                if (reply.status.isSuccess && store && store->creditRevision() == revision)
+                    store->setCreditValue(reply.value);
+                if (hasReceiver && !screen)
+                    return;
+                if (done)
+                    done({reply.status, {}});
+            });
 }
 
 } // namespace kova::context

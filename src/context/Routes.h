@@ -2,6 +2,8 @@
 
 #include "Screens.h"
 
+#include <functional>
+
 namespace kova::context {
 
 // The ways from one feature's screens into another's. Features ask for these and
@@ -24,11 +26,7 @@ public:
     virtual void openOrderHistory() = 0;
 };
 
-// The app's routes over `context`; made by the composition root.
-std::unique_ptr<Routes> makeRoutes(AppContext &context);
-
-// Every screen controller type of every feature, for the app's check that each one has
-// a view; made by the composition root.
-ScreenTypes allScreenTypes();
+// Makes the routes over a context; the composition root hands its own to the context.
+using RoutesFactory = std::function<std::unique_ptr<Routes>(AppContext &)>;
 
 } // namespace kova::context

@@ -2,6 +2,7 @@
 
 #include "SubmissionWriter.h"
 
+#include "model/JsonRead.h"
 #include "model/Numbers.h"
 #include "model/Order.h"
 #include "model/OrderConfirm.h"
@@ -180,11 +181,15 @@ void OrderApi::getCustContract1(const QString &vbeln, const QObject *receiver,
 }
 
 void OrderApi::getCustomerCredit(const model::OrderCustomer &customer, const QObject *receiver,
-                                 Completion done)
+                                 Done<float> done)
 {
     m_client.call(QLatin1String(api::customerCredit),
                   orderparams::customerCredit(userId(), customer), receiver,
-                  statusOnly(std::move(done)));
+                  decoded(std::move(done), [](const ApiStatus &status) {
+                      const QJsonObject credit =
+                          status.object().value(QLatin1String("custCredit")).toObject();
+                      return model::toFloat(model::numberValue(credit, QLatin1String("pOblig")));
+                  }));
 }
 
 void OrderApi::createOrder(const QList<model::OrderConfirm> &lines, const QObject *receiver,

@@ -101,8 +101,10 @@ public:
     // The contract's materials under "custContract1List", read as the contracts are.
     void getCustContract1(const QString &vbeln, const QObject *receiver,
                           Done<std::optional<QList<model::OrderItem>>> done);
+    // The customer's available credit: "pOblig" under "custCredit", 0 when it is missing
+    // or not a number.
     void getCustomerCredit(const model::OrderCustomer &customer, const QObject *receiver,
-                           Completion done);
+                           Done<float> done);
     // Through the submission guard: a refusal completes at once, with no exchange.
     // The answers under "orderList" (anything but an array answers nothing); entries
     // without an "orderSeq" text are passed over.

@@ -48,10 +48,10 @@ void OrderHistoryDetailViewController::buildRows()
         {localized("已發數量"), model::floatText(o.fkimg), {}, {}},
         {localized("剩餘數量"), model::floatText(o.fkimg1), {}, {}},
     };
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const TableViewActionStruct &r : std::as_const(m_tableArray))
-        rows.append({{QStringLiteral("title"), r.title.value_or(QString())},
-                     {QStringLiteral("subTitle"), r.subTitle.value_or(QString())}});
+        rows.append({{RowRole::Title, r.title.value_or(QString())},
+                     {RowRole::SubTitle, r.subTitle.value_or(QString())}});
     m_rows.setRows(rows);
 }
 

@@ -34,6 +34,10 @@ class OrderHistoryDetailViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { Title, SubTitle };
+    Q_ENUM(RowRole)
+
     // `parentQuery` runs the list's query again (its query button).
     OrderHistoryDetailViewController(context::AppContext &context, const model::OrderHistroy &order,
                                      std::function<void()> parentQuery, QObject *parent = nullptr);
@@ -62,7 +66,7 @@ private:
     std::function<void()> m_parentQuery;
     QList<TableViewActionStruct> m_tableArray;
     bool m_isModifyOrClose = false;
-    platform::RowsModel m_rows{{QStringLiteral("title"), QStringLiteral("subTitle")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::history

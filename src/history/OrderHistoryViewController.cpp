@@ -209,13 +209,13 @@ void OrderHistoryViewController::runQuery()
 
 void OrderHistoryViewController::reloadResultRows()
 {
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const model::OrderHistroy &o : std::as_const(m_tableArray))
-        rows.append({{QStringLiteral("time"), o.audat},
-                     {QStringLiteral("customer"), o.name3},
-                     {QStringLiteral("item"), o.arktx},
-                     {QStringLiteral("ordered"), model::floatText(o.kwmeng)},
-                     {QStringLiteral("remaining"), model::floatText(o.fkimg1)}});
+        rows.append({{RowRole::Time, o.audat},
+                     {RowRole::Customer, o.name3},
+                     {RowRole::Item, o.arktx},
+                     {RowRole::Ordered, model::floatText(o.kwmeng)},
+                     {RowRole::Remaining, model::floatText(o.fkimg1)}});
     m_rows.setRows(rows);
 }
 

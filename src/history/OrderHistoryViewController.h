@@ -31,6 +31,10 @@ class OrderHistoryViewController : public kova::platform::ViewController,
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { Time, Customer, Item, Ordered, Remaining };
+    Q_ENUM(RowRole)
+
     enum QueryType { ByCustomer = 0, ByOrderNumber = 1 };
     Q_ENUM(QueryType)
 
@@ -99,9 +103,7 @@ private:
     QList<model::OrderHistroy> m_tableArray;
     QPointer<context::SelectDataViewController> m_selectDataViewController;
     std::optional<model::OrderCustomer> m_tappedCustomer;
-    platform::RowsModel m_rows{{QStringLiteral("time"), QStringLiteral("customer"),
-                                QStringLiteral("item"), QStringLiteral("ordered"),
-                                QStringLiteral("remaining")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::history

@@ -51,14 +51,13 @@ bool ChoiceMailViewController::isSelected(const model::NoticeGroup &member) cons
 
 void ChoiceMailViewController::reloadRows()
 {
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const model::NoticeGroup &m : std::as_const(m_rowsMembers))
-        rows.append(
-            {{QStringLiteral("section"),
-              isRequired(m) ? localized("請於以下人員中一定要選一位") : localized("聯絡人員")},
-             {QStringLiteral("name"), m.userName},
-             {QStringLiteral("mail"), m.email},
-             {QStringLiteral("ticked"), isSelected(m)}});
+        rows.append({{RowRole::Section, isRequired(m) ? localized("請於以下人員中一定要選一位")
+                                                      : localized("聯絡人員")},
+                     {RowRole::Name, m.userName},
+                     {RowRole::Mail, m.email},
+                     {RowRole::Ticked, isSelected(m)}});
     m_rows.setRows(rows);
 }
 

@@ -22,6 +22,10 @@ class ChoiceMailViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { Section, Name, Mail, Ticked };
+    Q_ENUM(RowRole)
+
     using Done = EditSentMailViewController::Done;
 
     ChoiceMailViewController(context::AppContext &context, const model::SentMailOrderConfirm &entry,
@@ -51,8 +55,7 @@ private:
     QList<model::NoticeGroup> m_rowsMembers;
     QList<model::NoticeGroup> m_selectArray;
     bool m_leaving = false;
-    platform::RowsModel m_rows{{QStringLiteral("section"), QStringLiteral("name"),
-                                QStringLiteral("mail"), QStringLiteral("ticked")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::order

@@ -137,11 +137,11 @@ void ContractViewController::rebuildRows()
     m_filterContractsArray = rows;
     m_loaded = true;
 
-    QList<QVariantMap> shown;
+    QList<platform::Row<RowRole>> shown;
     for (const model::Contract2 &c : std::as_const(m_filterContractsArray))
-        shown.append({{QStringLiteral("typeText"), c.otName + QLatin1Char('\n') + c.auart},
-                      {QStringLiteral("auart"), c.auart},
-                      {QStringLiteral("vbeln"), c.vbeln}});
+        shown.append({{RowRole::TypeText, c.otName + QLatin1Char('\n') + c.auart},
+                      {RowRole::Auart, c.auart},
+                      {RowRole::Vbeln, c.vbeln}});
     m_rows.setRows(shown);
     emit emptyShownChanged();
 }

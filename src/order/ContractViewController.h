@@ -30,6 +30,10 @@ class ContractViewController : public kova::platform::ViewController
     Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY emptyShownChanged)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { TypeText, Auart, Vbeln };
+    Q_ENUM(RowRole)
+
     static constexpr char showItemSegueId[] = "ShowItemSegue";
 
     ContractViewController(context::AppContext &context, const model::OrderCustomer &customer,
@@ -81,8 +85,7 @@ private:
     QPointer<OrderCarViewController> m_orderCart;
     int m_cartWidth = 0;
     bool m_loaded = false;
-    platform::RowsModel m_rows{
-        {QStringLiteral("typeText"), QStringLiteral("auart"), QStringLiteral("vbeln")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::order

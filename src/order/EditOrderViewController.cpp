@@ -96,11 +96,11 @@ void EditOrderViewController::buildRows()
             "單位價錢(含稅)", true, [o] { return money(o->orderItem.price); }, "editKbetr");
         add("合計", false, [o] { return money(o->copyValue()); });
     }
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const TableStruct &r : std::as_const(m_tableArray))
-        rows.append({{QStringLiteral("name"), r.name},
-                     {QStringLiteral("value"), r.displayValue()},
-                     {QStringLiteral("tappable"), saveShown() && r.editable}});
+        rows.append({{RowRole::Name, r.name},
+                     {RowRole::Value, r.displayValue()},
+                     {RowRole::Tappable, saveShown() && r.editable}});
     m_rows.setRows(rows);
     emit orderChanged();
 }

@@ -30,6 +30,10 @@ class EditOrderViewController : public kova::platform::ViewController
     Q_PROPERTY(QString copyCountText READ copyCountText NOTIFY orderChanged)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { Name, Value, Tappable };
+    Q_ENUM(RowRole)
+
     enum class DisplayType { edit, display };
 
     static constexpr int kRemarkTextFieldTag = 10111;
@@ -107,8 +111,7 @@ private:
     std::function<void()> m_finished;
     QList<TableStruct> m_tableArray;
     bool m_leaving = false;
-    platform::RowsModel m_rows{
-        {QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("tappable")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::order

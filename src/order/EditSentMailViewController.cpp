@@ -40,9 +40,9 @@ void EditSentMailViewController::didAppear()
 
 void EditSentMailViewController::reloadRows()
 {
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const model::MailUser &user : std::as_const(m_entry.mailList))
-        rows.append({{QStringLiteral("name"), user.name}, {QStringLiteral("mail"), user.mail}});
+        rows.append({{RowRole::Name, user.name}, {RowRole::Mail, user.mail}});
     m_rows.setRows(rows);
 }
 

@@ -19,6 +19,10 @@ class EditSentMailViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { Name, Mail };
+    Q_ENUM(RowRole)
+
     using Done = std::function<void(const model::SentMailOrderConfirm &)>;
 
     EditSentMailViewController(context::AppContext &context,
@@ -47,7 +51,7 @@ private:
     bool m_showSelectMailView;
     Done m_done;
     bool m_leaving = false;
-    platform::RowsModel m_rows{{QStringLiteral("name"), QStringLiteral("mail")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::order

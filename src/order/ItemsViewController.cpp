@@ -83,13 +83,13 @@ void ItemsViewController::loadItems()
 
 void ItemsViewController::showItems()
 {
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const model::OrderItem &item : std::as_const(m_itemsArray))
-        rows.append({{QStringLiteral("itemName"),
-                      item.maktx + QStringLiteral(" (") + item.matnr + QLatin1Char(')')},
-                     {QStringLiteral("inco1Text"), item.inco1Bezei},
-                     {QStringLiteral("priceText"), model::floatText(item.price)},
-                     {QStringLiteral("amountText"), model::floatText(float(item.zmeng))}});
+        rows.append(
+            {{RowRole::ItemName, item.maktx + QStringLiteral(" (") + item.matnr + QLatin1Char(')')},
+             {RowRole::Inco1Text, item.inco1Bezei},
+             {RowRole::PriceText, model::floatText(item.price)},
+             {RowRole::AmountText, model::floatText(float(item.zmeng))}});
     m_rows.setRows(rows);
     emit emptyShownChanged();
 }

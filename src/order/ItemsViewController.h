@@ -29,6 +29,10 @@ class ItemsViewController : public kova::platform::ViewController
     Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY emptyShownChanged)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { ItemName, Inco1Text, PriceText, AmountText };
+    Q_ENUM(RowRole)
+
     ItemsViewController(context::AppContext &context, const model::Order &order,
                         OrderCarViewController *orderCart, QObject *parent = nullptr);
 
@@ -61,8 +65,7 @@ private:
     QPointer<OrderCarViewController> m_orderCart;
     QList<model::OrderItem> m_itemsArray;
     bool m_loaded = false;
-    platform::RowsModel m_rows{{QStringLiteral("itemName"), QStringLiteral("inco1Text"),
-                                QStringLiteral("priceText"), QStringLiteral("amountText")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::order

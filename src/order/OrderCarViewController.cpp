@@ -49,20 +49,19 @@ void OrderCarViewController::takeCartOrders()
 void OrderCarViewController::recomputeTotal()
 {
     m_context.cart().setNowOrderValue(context::OrderCartStore::ordersValue(m_tableArray));
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const model::Order &order : std::as_const(m_tableArray)) {
         const model::OrderItem &item = order.orderItem;
         rows.append(
-            {{QStringLiteral("orderSeq"), order.orderSeq},
-             {QStringLiteral("name"), item.maktx},
-             {QStringLiteral("priceText"), localized("單價:") + model::floatText(item.price)},
-             {QStringLiteral("orderNumberText"),
-              QStringLiteral(" × ") + model::floatText(item.orderNumber)},
-             {QStringLiteral("allPriceText"), model::floatText(order.copyValue())},
-             {QStringLiteral("inco1Text"), item.inco1Bezei},
-             {QStringLiteral("pageText"),
-              order.orderPage >= 2 ? QStringLiteral(" × ") + QString::number(order.orderPage)
-                                   : QString()}});
+            {{RowRole::OrderSeq, order.orderSeq},
+             {RowRole::Name, item.maktx},
+             {RowRole::PriceText, localized("單價:") + model::floatText(item.price)},
+             {RowRole::OrderNumberText, QStringLiteral(" × ") + model::floatText(item.orderNumber)},
+             {RowRole::AllPriceText, model::floatText(order.copyValue())},
+             {RowRole::Inco1Text, item.inco1Bezei},
+             {RowRole::PageText, order.orderPage >= 2
+                                     ? QStringLiteral(" × ") + QString::number(order.orderPage)
+                                     : QString()}});
     }
     m_rows.setRows(rows);
     emit tableChanged();

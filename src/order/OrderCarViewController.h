@@ -31,6 +31,18 @@ class OrderCarViewController : public kova::platform::ViewController,
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole {
+        OrderSeq,
+        Name,
+        PriceText,
+        OrderNumberText,
+        AllPriceText,
+        Inco1Text,
+        PageText
+    };
+    Q_ENUM(RowRole)
+
     // The screen the cart leaves to when the contract flow ends (the order-type screen).
     OrderCarViewController(context::AppContext &context, const model::OrderCustomer &customer,
                            QObject *parent = nullptr);
@@ -69,10 +81,7 @@ private:
     QList<model::Order> m_tableArray;
     bool m_needReloadTableArray = true;
     bool m_presenting = false;
-    platform::RowsModel m_rows{{QStringLiteral("orderSeq"), QStringLiteral("name"),
-                                QStringLiteral("priceText"), QStringLiteral("orderNumberText"),
-                                QStringLiteral("allPriceText"), QStringLiteral("inco1Text"),
-                                QStringLiteral("pageText")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::order

@@ -19,32 +19,18 @@ namespace kova::order {
 namespace {
 // Row backgrounds and the order-query title, as red/green/blue fractions of the design.
 
-QString statusName(model::SapOrderStatus status)
+OrderConfirmViewController::LineStatus lineStatus(model::SapOrderStatus status)
 {
+    using Status = OrderConfirmViewController::LineStatus;
     switch (status) {
     case model::SapOrderStatus::success:
-        return QStringLiteral("success");
+        return Status::Placed;
     case model::SapOrderStatus::fail:
-        return QStringLiteral("fail");
+        return Status::Refused;
     case model::SapOrderStatus::waitToOrder:
         break;
     }
-    return QStringLiteral("waitToOrder");
-}
-const char *buttonName(OrderConfirmViewController::Button button)
-{
-    using Screen = OrderConfirmViewController;
-    switch (button) {
-    case Screen::Button::confirm:
-        return Screen::confirmButton;
-    case Screen::Button::orderQuery:
-        return Screen::orderQueryButton;
-    case Screen::Button::close:
-        return Screen::closeButton;
-    case Screen::Button::editOrder:
-        break;
-    }
-    return Screen::editOrderButton;
+    return Status::Waiting;
 }
 } // namespace
 
@@ -61,7 +47,7 @@ void OrderConfirmViewController::loaded()
     setTitle(localized("確認下單"));
     m_sendMailButtonViewShown = false;
     m_sendMailTitle = localized("發送通知");
-    m_buttons = {Button::confirm};
+    m_buttons = {Button::Confirm};
     m_orderQueryStressed = false;
     reloadLines();
     emit stateChanged();
@@ -74,23 +60,23 @@ bool OrderConfirmViewController::sendMailShown() const
 
 void OrderConfirmViewController::reloadLines()
 {
-    QList<QVariantMap> rows;
+    QList<platform::Row<LineRole>> rows;
     for (const model::OrderConfirm &line : std::as_const(m_tableArray)) {
         const bool success = line.orderStatus == model::SapOrderStatus::success;
         const bool fail = line.orderStatus == model::SapOrderStatus::fail;
         const QString statusText = model::sapOrderStatusText(line.orderStatus);
         rows.append({
-            {QStringLiteral("name"), line.matnrName},
-            {QStringLiteral("orderNumberText"), QStringLiteral(" × ") + line.kwmeng},
-            {QStringLiteral("priceText"), localized("單價:") + line.kbetr},
-            {QStringLiteral("inco1Text"), line.inco1bezei},
-            {QStringLiteral("amountText"), line.lineValueText()},
-            {QStringLiteral("status"), statusName(line.orderStatus)},
-            {QStringLiteral("statusText"),
+            {LineRole::Name, line.matnrName},
+            {LineRole::OrderNumberText, QStringLiteral(" × ") + line.kwmeng},
+            {LineRole::PriceText, localized("單價:") + line.kbetr},
+            {LineRole::Inco1Text, line.inco1bezei},
+            {LineRole::AmountText, line.lineValueText()},
+            {LineRole::Status, int(lineStatus(line.orderStatus))},
+            {LineRole::StatusText,
              QCoreApplication::translate("SapOrderStatus", statusText.toUtf8().constData())},
-            {QStringLiteral("messageText"), success ? localized("訂單編號：") + line.sapOrderNo
-                                            : fail  ? line.sapOrderError
-                                                    : QString()},
+            {LineRole::MessageText, success ? localized("訂單編號：") + line.sapOrderNo
+                                    : fail  ? line.sapOrderError
+                                            : QString()},
         });
     }
     m_lines.setRows(rows);
@@ -100,7 +86,7 @@ void OrderConfirmViewController::orderAction()
 {
     // One submission per screen: the button leaves the row with the reply, and a
     // tap that slips in while the request runs goes nowhere.
-    if (m_submitting || !m_buttons.contains(Button::confirm))
+    if (m_submitting || !m_buttons.contains(Button::Confirm))
         return;
     m_submitting = true;
     m_busy.show(localized("下單中…"));
@@ -148,10 +134,10 @@ void OrderConfirmViewController::handleReply(
         m_sendMailButtonViewShown = members && !members->isEmpty();
     }
     if (allSuccess) {
-        m_buttons = {Button::orderQuery, Button::close};
+        m_buttons = {Button::OrderQuery, Button::Close};
         m_orderQueryStressed = true;
     } else {
-        m_buttons = {Button::orderQuery, Button::editOrder};
+        m_buttons = {Button::OrderQuery, Button::EditOrder};
         m_orderQueryStressed = false;
     }
     emit stateChanged();
@@ -200,28 +186,47 @@ void OrderConfirmViewController::rebuildCart()
     m_context.cart().setCartOrders(remaining);
 }
 
-QStringList OrderConfirmViewController::buttons() const
+QString OrderConfirmViewController::buttonTitle(Button button)
 {
-    QStringList names;
-    for (const Button button : m_buttons)
-        names << QLatin1String(buttonName(button));
-    return names;
+    switch (button) {
+    case Button::Confirm:
+        return localized("確認下單");
+    case Button::OrderQuery:
+        return localized("訂單查詢");
+    case Button::Close:
+        return localized("關閉");
+    case Button::EditOrder:
+        return localized("修改訂單");
+    case Button::Cancel:
+        break;
+    }
+    return localized("取消");
 }
 
-void OrderConfirmViewController::buttonAction(int index)
+QVariantList OrderConfirmViewController::buttons() const
 {
-    if (index < 0 || index >= m_buttons.size())
+    QVariantList row;
+    for (const Button button : m_buttons)
+        row.append(QVariantMap{{QStringLiteral("action"), int(button)},
+                               {QStringLiteral("title"), buttonTitle(button)}});
+    return row;
+}
+
+void OrderConfirmViewController::buttonAction(Button button)
+{
+    if (button != Button::Cancel && !m_buttons.contains(button))
         return;
-    switch (m_buttons.at(index)) {
-    case Button::confirm:
+    switch (button) {
+    case Button::Confirm:
         orderAction();
         break;
-    case Button::orderQuery:
+    case Button::OrderQuery:
         orderQueryAction();
         break;
-    case Button::close:
-    case Button::editOrder:
-        closeAction(QLatin1String(buttonName(m_buttons.at(index))));
+    case Button::Close:
+    case Button::EditOrder:
+    case Button::Cancel:
+        closeAction(button);
         break;
     }
 }
@@ -238,7 +243,7 @@ void OrderConfirmViewController::orderQueryAction()
     });
 }
 
-void OrderConfirmViewController::closeAction(const QString &sender)
+void OrderConfirmViewController::closeAction(Button sender)
 {
     if (m_leaving)
         return;
@@ -247,8 +252,8 @@ void OrderConfirmViewController::closeAction(const QString &sender)
     for (const model::OrderConfirm &line : std::as_const(m_tableArray))
         closed.hasUnsuccessfulLines =
             closed.hasUnsuccessfulLines || line.orderStatus == model::SapOrderStatus::fail;
-    closed.editOrderPressed = sender == QLatin1String(editOrderButton);
-    closed.closePressed = sender == QLatin1String(closeButton);
+    closed.editOrderPressed = sender == Button::EditOrder;
+    closed.closePressed = sender == Button::Close;
     SuccessClosure closure = m_successClosure;
     m_context.navigator().dismiss();
     if (closure)

@@ -7,7 +7,7 @@
 #include "platform/ViewController.h"
 
 #include <QList>
-#include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -27,7 +27,8 @@ class OrderConfirmViewController : public kova::platform::ViewController
     Q_OBJECT
     Q_PROPERTY(QString amountText READ amountText NOTIFY stateChanged)
     Q_PROPERTY(bool amountShown READ amountShown NOTIFY stateChanged)
-    Q_PROPERTY(QStringList buttons READ buttons NOTIFY stateChanged)
+    // The row of buttons: each entry {action: Button, title: its text}.
+    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY stateChanged)
     // Every line was placed: the order query is the way on, and its button says so.
     Q_PROPERTY(bool orderQueryStressed READ orderQueryStressed NOTIFY stateChanged)
     Q_PROPERTY(bool sendMailShown READ sendMailShown NOTIFY stateChanged)
@@ -36,6 +37,22 @@ class OrderConfirmViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *lines READ lines CONSTANT)
 
 public:
+    // The roles of the rows of `lines`.
+    enum class LineRole {
+        Name,
+        OrderNumberText,
+        PriceText,
+        Inco1Text,
+        AmountText,
+        Status,
+        StatusText,
+        MessageText
+    };
+    Q_ENUM(LineRole)
+    // A line's `status`: not answered yet, placed in SAP, refused by it.
+    enum class LineStatus { Waiting, Placed, Refused };
+    Q_ENUM(LineStatus)
+
     // How the confirmation was left.
     struct Closed
     {
@@ -46,13 +63,10 @@ public:
     using SuccessClosure = std::function<void(const Closed &)>;
     using OrderQueryClosure = std::function<void()>;
 
-    // Buttons of the row; `buttons` gives the view their names.
-    enum class Button { confirm, orderQuery, close, editOrder };
-    static constexpr char confirmButton[] = "confirm";
-    static constexpr char orderQueryButton[] = "orderQuery";
-    static constexpr char closeButton[] = "close";
-    static constexpr char editOrderButton[] = "editOrder";
-    static constexpr char cancelItem[] = "cancel";
+    // What leaves or moves the screen on: the buttons of the row, and the bar's cancel
+    // item, which is never in the row.
+    enum class Button { Confirm, OrderQuery, Close, EditOrder, Cancel };
+    Q_ENUM(Button)
 
     explicit OrderConfirmViewController(context::AppContext &context, QObject *parent = nullptr);
 
@@ -68,7 +82,10 @@ public:
     const QList<model::OrderConfirm> &tableArray() const { return m_tableArray; }
     QString amountText() const { return m_amountText; }
     bool amountShown() const { return m_amountShown; }
-    QStringList buttons() const;
+    // The buttons of the row as they stand, and as the view gets them.
+    const QList<Button> &buttonRow() const { return m_buttons; }
+    QVariantList buttons() const;
+    static QString buttonTitle(Button button);
     bool orderQueryStressed() const { return m_orderQueryStressed; }
     bool sendMailShown() const;
     // Whether a placed line and notice-group members would offer the notice mail.
@@ -77,12 +94,13 @@ public:
     bool sendMailEnabled() const { return m_sendMailEnabled; }
     QAbstractItemModel *lines() { return &m_lines; }
 
-    // A tap on the button at that position of the row.
-    Q_INVOKABLE void buttonAction(int index);
+    // A tap on a button of the row, or on the bar's cancel item; a button that is not
+    // offered does nothing.
+    Q_INVOKABLE void buttonAction(kova::order::OrderConfirmViewController::Button button);
     Q_INVOKABLE void orderAction();
     Q_INVOKABLE void orderQueryAction();
-    // `sender`: closeButton, editOrderButton or cancelItem.
-    Q_INVOKABLE void closeAction(const QString &sender);
+    // `sender`: Button::Close, Button::EditOrder or Button::Cancel.
+    void closeAction(Button sender);
     Q_INVOKABLE void sentMailAction();
 
 signals:
@@ -108,10 +126,7 @@ private:
     bool m_sendMailEnabled = true;
     bool m_submitting = false;
     bool m_leaving = false;
-    platform::RowsModel m_lines{{QStringLiteral("name"), QStringLiteral("orderNumberText"),
-                                 QStringLiteral("priceText"), QStringLiteral("inco1Text"),
-                                 QStringLiteral("amountText"), QStringLiteral("status"),
-                                 QStringLiteral("statusText"), QStringLiteral("messageText")}};
+    platform::Rows<LineRole> m_lines;
 };
 
 } // namespace kova::order

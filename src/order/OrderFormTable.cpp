@@ -48,14 +48,14 @@ std::optional<RowAction> OrderFormTable::actionAt(int index) const
 
 void OrderFormTable::reload()
 {
-    QList<QVariantMap> rows;
+    QList<platform::Row<FormRole>> rows;
     for (const OrderTableStruct &r : std::as_const(m_rows))
-        rows.append({{QStringLiteral("key"), r.key},
-                     {QStringLiteral("name"),
-                      QCoreApplication::translate("Kova", r.name.toUtf8().constData())},
-                     {QStringLiteral("value"), r.valueText()},
-                     {QStringLiteral("filled"), !r.subTitle.isEmpty()},
-                     {QStringLiteral("tappable"), m_tappable(r)}});
+        rows.append(
+            {{FormRole::Key, r.key},
+             {FormRole::Name, QCoreApplication::translate("Kova", r.name.toUtf8().constData())},
+             {FormRole::Value, r.valueText()},
+             {FormRole::Filled, !r.subTitle.isEmpty()},
+             {FormRole::Tappable, m_tappable(r)}});
     m_model.setRows(rows);
 }
 

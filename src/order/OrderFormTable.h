@@ -25,7 +25,13 @@ namespace kova::order {
 // one; callbacks run only while `owner`, the screen, is there.
 class OrderFormTable
 {
+    Q_GADGET
+
 public:
+    // The roles of the rows of `model`.
+    enum class FormRole { Key, Name, Value, Filled, Tappable };
+    Q_ENUM(FormRole)
+
     using Tappable = std::function<bool(const OrderTableStruct &)>;
 
     OrderFormTable(const QObject &owner, platform::Pickers &pickers, platform::Alerts &alerts,
@@ -78,9 +84,7 @@ private:
     platform::Alerts &m_alerts;
     Tappable m_tappable;
     QList<OrderTableStruct> m_rows;
-    platform::RowsModel m_model{{QStringLiteral("key"), QStringLiteral("name"),
-                                 QStringLiteral("value"), QStringLiteral("filled"),
-                                 QStringLiteral("tappable")}};
+    platform::Rows<FormRole> m_model;
 };
 
 // The customer line over an order form: "客戶:" and the name, empty without a name.

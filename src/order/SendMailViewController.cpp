@@ -51,14 +51,14 @@ void SendMailViewController::loaded()
 
 void SendMailViewController::reloadRows()
 {
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const model::SentMailOrderConfirm &entry : std::as_const(m_tableArray)) {
         QStringList names;
         for (const model::MailUser &user : entry.mailList)
             names << user.name;
-        rows.append({{QStringLiteral("orderNo"), entry.orderConfirm.sapOrderNo},
-                     {QStringLiteral("ticked"), entry.wantSendMail},
-                     {QStringLiteral("recipients"), names.join(QStringLiteral("、"))}});
+        rows.append({{RowRole::OrderNo, entry.orderConfirm.sapOrderNo},
+                     {RowRole::Ticked, entry.wantSendMail},
+                     {RowRole::Recipients, names.join(QStringLiteral("、"))}});
     }
     m_rows.setRows(rows);
 }

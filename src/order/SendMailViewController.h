@@ -22,6 +22,10 @@ class SendMailViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { OrderNo, Ticked, Recipients };
+    Q_ENUM(RowRole)
+
     SendMailViewController(context::AppContext &context, const QList<model::OrderConfirm> &lines,
                            QObject *parent = nullptr);
 
@@ -51,8 +55,7 @@ private:
     QList<model::NoticeGroup> m_mailArray;
     std::function<void()> m_sentSuccessClosure;
     bool m_sending = false;
-    platform::RowsModel m_rows{
-        {QStringLiteral("orderNo"), QStringLiteral("ticked"), QStringLiteral("recipients")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::order

@@ -2,39 +2,56 @@
 
 namespace kova::platform {
 
-RowsModel::RowsModel(const QStringList &roles, QObject *parent)
-    : QAbstractListModel(parent), m_roles(roles)
+RowsModel::RowsModel(QList<QByteArray> roleNames, QObject *parent)
+    : QAbstractListModel(parent), m_roleNames(std::move(roleNames))
 {
 }
 
-void RowsModel::setRows(const QList<QVariantMap> &rows)
+void RowsModel::setValues(QList<QVariantList> rows)
 {
     if (rows.size() == m_rows.size()) {
-        m_rows = rows;
+        m_rows = std::move(rows);
         if (!m_rows.isEmpty())
             emit dataChanged(index(0), index(int(m_rows.size()) - 1));
         return;
     }
     beginResetModel();
-    m_rows = rows;
+    m_rows = std::move(rows);
     endResetModel();
     emit countChanged();
 }
 
-void RowsModel::appendRows(const QList<QVariantMap> &rows)
+void RowsModel::appendValues(QList<QVariantList> rows)
 {
     if (rows.isEmpty())
         return;
     const int first = int(m_rows.size());
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-    m_rows.append(rows);
+    m_rows.append(std::move(rows));
     endInsertRows();
     emit countChanged();
 }
 
 QVariantMap RowsModel::row(int index) const
 {
-    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : QVariantMap();
+    QVariantMap named;
+    if (index < 0 || index >= m_rows.size())
+        return named;
+    const QVariantList &values = m_rows.at(index);
+    for (qsizetype i = 0; i < m_roleNames.size() && i < values.size(); ++i) {
+        if (values.at(i).isValid())
+            named.insert(QString::fromLatin1(m_roleNames.at(i)), values.at(i));
+    }
+    return named;
+}
+
+QList<QVariantMap> RowsModel::rows() const
+{
+    QList<QVariantMap> named;
+    named.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        named.append(row(i));
+    return named;
 }
 
 int RowsModel::rowCount(const QModelIndex &parent) const
@@ -47,17 +64,18 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int r = role == Qt::DisplayRole ? Qt::UserRole : role;
-    const int key = r - Qt::UserRole;
-    if (key < 0 || key >= m_roles.size())
+    const qsizetype key = r - Qt::UserRole;
+    const QVariantList &values = m_rows.at(index.row());
+    if (key < 0 || key >= values.size())
         return {};
-    return m_rows.at(index.row()).value(m_roles.at(key));
+    return values.at(key);
 }
 
 QHash<int, QByteArray> RowsModel::roleNames() const
 {
     QHash<int, QByteArray> names;
-    for (int i = 0; i < m_roles.size(); ++i)
-        names.insert(Qt::UserRole + i, m_roles.at(i).toUtf8());
+    for (int i = 0; i < m_roleNames.size(); ++i)
+        names.insert(Qt::UserRole + i, m_roleNames.at(i));
     return names;
 }
 

@@ -10,9 +10,10 @@
 namespace kova::push {
 
 namespace {
-QVariantMap rowOf(const model::UserPushHistory &notice)
+platform::Row<PushListViewController::NoticeRole> rowOf(const model::UserPushHistory &notice)
 {
-    return {{QStringLiteral("time"), notice.startDate}, {QStringLiteral("title"), notice.title}};
+    using Role = PushListViewController::NoticeRole;
+    return {{Role::Time, notice.startDate}, {Role::Title, notice.title}};
 }
 } // namespace
 
@@ -63,7 +64,7 @@ void PushListViewController::pageArrived(const QList<model::UserPushHistory> &pa
 {
     // A failed fetch arrives as an empty page: paging ends, nothing is said.
     m_fetching = false;
-    QList<QVariantMap> rows;
+    QList<platform::Row<NoticeRole>> rows;
     rows.reserve(page.size());
     for (const model::UserPushHistory &notice : page)
         rows.append(rowOf(notice));

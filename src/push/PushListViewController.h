@@ -23,6 +23,10 @@ class PushListViewController : public kova::platform::ViewController
     Q_PROPERTY(QString footerText READ footerText NOTIFY refreshStateChanged)
 
 public:
+    // The roles of the rows of `notices`.
+    enum class NoticeRole { Time, Title };
+    Q_ENUM(NoticeRole)
+
     enum class FooterState { Idle, Refreshing, NoMoreData };
 
     explicit PushListViewController(context::AppContext &context, QObject *parent = nullptr);
@@ -55,7 +59,7 @@ private:
 
     context::AppContext &m_context;
     QList<model::UserPushHistory> m_collectionViewArray;
-    platform::RowsModel m_notices{{QStringLiteral("time"), QStringLiteral("title")}};
+    platform::Rows<NoticeRole> m_notices;
     bool m_headerRefreshing = false;
     FooterState m_footerState = FooterState::NoMoreData;
     // Moves on at every pull down: a page asked for before it belongs to the list

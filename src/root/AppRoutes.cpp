@@ -1,9 +1,10 @@
 // The composition root: the one place that knows every feature. It answers the
 // routes between features and lists their screens.
 
+#include "AppRoutes.h"
+
 #include "board/BoardScreens.h"
 #include "context/AppContext.h"
-#include "context/Routes.h"
 #include "context/SharedScreens.h"
 #include "history/HistoryScreens.h"
 #include "order/OrderScreens.h"
@@ -12,11 +13,11 @@
 #include "push/PushScreens.h"
 #include "shell/ShellScreens.h"
 
-namespace kova::context {
+namespace kova::root {
 
 namespace {
 
-class AppRoutes : public Routes
+class AppRoutes : public context::Routes
 {
 public:
     explicit AppRoutes(context::AppContext &context) : m_context(context) {}
@@ -50,15 +51,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<Routes> makeRoutes(context::AppContext &context)
+std::unique_ptr<context::Routes> makeRoutes(context::AppContext &context)
 {
     return std::make_unique<AppRoutes>(context);
 }
 
-QList<const QMetaObject *> allScreenTypes()
+context::ScreenTypes allScreenTypes()
 {
-    return sharedScreenTypes() + shell::screenTypes() + order::screenTypes() +
+    return context::sharedScreenTypes() + shell::screenTypes() + order::screenTypes() +
            history::screenTypes() + board::screenTypes() + push::screenTypes();
 }
 
-} // namespace kova::context
+} // namespace kova::root

@@ -32,11 +32,11 @@ ContactUsViewController::ContactUsViewController(context::AppContext &context, Q
         row(localized("郵箱"), QStringLiteral("service@kova-cement.com.tw")),
         row(localized("品質服務電話"), QStringLiteral("0800-168-168")),
     };
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (int i = 0; i < m_tableViewArray.size(); ++i)
-        rows.append({{QStringLiteral("name"), m_tableViewArray.at(i).value(nameKey)},
-                     {QStringLiteral("detail"), m_tableViewArray.at(i).value(detailKey)},
-                     {QStringLiteral("dials"), dials(i)}});
+        rows.append({{RowRole::Name, m_tableViewArray.at(i).value(nameKey)},
+                     {RowRole::Detail, m_tableViewArray.at(i).value(detailKey)},
+                     {RowRole::Dials, dials(i)}});
     m_rows.setRows(rows);
 }
 

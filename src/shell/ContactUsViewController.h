@@ -20,6 +20,10 @@ class ContactUsViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { Name, Detail, Dials };
+    Q_ENUM(RowRole)
+
     explicit ContactUsViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("ContactUsView"); }
@@ -36,8 +40,7 @@ private:
 
     context::AppContext &m_context;
     QList<QMap<QString, QString>> m_tableViewArray;
-    platform::RowsModel m_rows{
-        {QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("dials")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::shell

@@ -28,11 +28,11 @@ HomeViewController::HomeViewController(context::AppContext &context, QObject *pa
         {localized("簽核系統"), std::nullopt},
         {localized("集團資訊"), std::nullopt},
     };
-    QList<QVariantMap> rows;
+    QList<platform::Row<FunctionRole>> rows;
     // Rows that lead nowhere by design show no disclosure mark.
     for (const HomeFunctionRow &row : std::as_const(m_tableViewArray))
-        rows.append({{QStringLiteral("name"), row.name},
-                     {QStringLiteral("selectable"), row.function.has_value()}});
+        rows.append(
+            {{FunctionRole::Name, row.name}, {FunctionRole::Selectable, row.function.has_value()}});
     m_functionRows.setRows(rows);
 }
 

@@ -42,6 +42,10 @@ class HomeViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *functionRows READ functionRows CONSTANT)
 
 public:
+    // The roles of the rows of `functionRows`.
+    enum class FunctionRole { Name, Selectable };
+    Q_ENUM(FunctionRole)
+
     explicit HomeViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("HomeView"); }
@@ -76,7 +80,7 @@ private:
     QList<model::UserPushHistory> m_pushListArray;
     QList<HomeFunctionRow> m_tableViewArray;
     HomeCell m_cell;
-    platform::RowsModel m_functionRows{{QStringLiteral("name"), QStringLiteral("selectable")}};
+    platform::Rows<FunctionRole> m_functionRows;
 };
 
 } // namespace kova::shell

@@ -46,15 +46,15 @@ void MoreViewController::rebuild()
         {localized("登出"), QString(), Function::logout},
     };
 
-    QList<QVariantMap> rows;
+    QList<platform::Row<RowRole>> rows;
     for (const MoreRow &entry : std::as_const(m_tableViewArray)) {
         QString detail;
         if (entry.detailTitle == versionDetail)
             detail = gateway::versionString(m_context.build()) + QStringLiteral("  ") +
                      (updateKnown ? localized("立刻前往更新") : QString());
-        rows.append({{QStringLiteral("name"), entry.name},
-                     {QStringLiteral("detail"), detail},
-                     {QStringLiteral("selectable"), entry.function.has_value()}});
+        rows.append({{RowRole::Name, entry.name},
+                     {RowRole::Detail, detail},
+                     {RowRole::Selectable, entry.function.has_value()}});
     }
     m_rows.setRows(rows);
 }

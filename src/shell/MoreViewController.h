@@ -32,6 +32,10 @@ class MoreViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
+    // The roles of the rows of `rows`.
+    enum class RowRole { Name, Detail, Selectable };
+    Q_ENUM(RowRole)
+
     explicit MoreViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("MoreView"); }
@@ -54,8 +58,7 @@ private:
 
     context::AppContext &m_context;
     QList<MoreRow> m_tableViewArray;
-    platform::RowsModel m_rows{
-        {QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("selectable")}};
+    platform::Rows<RowRole> m_rows;
 };
 
 } // namespace kova::shell

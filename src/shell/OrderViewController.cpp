@@ -54,16 +54,16 @@ void OrderViewController::showActive()
             m_activeCollectionViewArray = m_allCollectionViewArrays.at(i);
             break;
         }
-    QList<QVariantMap> categories;
+    QList<platform::Row<CategoryRole>> categories;
     for (const OrderTypeView &v : std::as_const(m_subViews))
-        categories.append({{QStringLiteral("typeName"), v.typeNameLabel},
-                           {QStringLiteral("count"), v.countLabel},
-                           {QStringLiteral("selected"), v.subViewLabelShown},
-                           {QStringLiteral("tag"), v.actionButtonTag}});
+        categories.append({{CategoryRole::TypeName, v.typeNameLabel},
+                           {CategoryRole::Count, v.countLabel},
+                           {CategoryRole::Selected, v.subViewLabelShown},
+                           {CategoryRole::Tag, v.actionButtonTag}});
     m_categories.setRows(categories);
-    QList<QVariantMap> rows;
+    QList<platform::Row<SampleRole>> rows;
     for (const QString &text : std::as_const(m_activeCollectionViewArray))
-        rows.append({{QStringLiteral("sample"), text}});
+        rows.append({{SampleRole::Sample, text}});
     m_activeRows.setRows(rows);
 }
 

@@ -29,6 +29,14 @@ class OrderViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *activeRows READ activeRows CONSTANT)
 
 public:
+    // The roles of the rows of `activeRows`.
+    enum class SampleRole { Sample };
+    Q_ENUM(SampleRole)
+
+    // The roles of the rows of `categories`.
+    enum class CategoryRole { TypeName, Count, Selected, Tag };
+    Q_ENUM(CategoryRole)
+
     explicit OrderViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderOverviewView"); }
@@ -49,9 +57,8 @@ private:
     QList<QStringList> m_allCollectionViewArrays;
     QStringList m_activeCollectionViewArray;
     QList<OrderTypeView> m_subViews;
-    platform::RowsModel m_categories{{QStringLiteral("typeName"), QStringLiteral("count"),
-                                      QStringLiteral("selected"), QStringLiteral("tag")}};
-    platform::RowsModel m_activeRows{{QStringLiteral("sample")}};
+    platform::Rows<CategoryRole> m_categories;
+    platform::Rows<SampleRole> m_activeRows;
 };
 
 } // namespace kova::shell

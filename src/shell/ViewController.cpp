@@ -15,10 +15,10 @@ ViewController::ViewController(context::AppContext &context, QObject *parent)
         {localized("留言版"), Function::board},  {localized("電子下單"), Function::createOrder},
         {localized("Push通知"), Function::push}, {localized("訂單查詢"), Function::order},
         {localized("發貨管理"), std::nullopt},   {localized("運送GPS查詢"), Function::gpsTrace}};
-    QList<QVariantMap> rows;
+    QList<platform::Row<ItemRole>> rows;
     for (int i = 0; i < m_collectionViewArray.size(); ++i)
-        rows.append({{QStringLiteral("name"), m_collectionViewArray.at(i).name},
-                     {QStringLiteral("tone"), i % toneCount}});
+        rows.append(
+            {{ItemRole::Name, m_collectionViewArray.at(i).name}, {ItemRole::Tone, i % toneCount}});
     m_items.setRows(rows);
 }
 

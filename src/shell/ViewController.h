@@ -30,6 +30,10 @@ class ViewController : public kova::platform::ViewController
     Q_PROPERTY(QString lastTransition READ lastTransition NOTIFY lastTransitionChanged)
 
 public:
+    // The roles of the rows of `items`.
+    enum class ItemRole { Name, Tone };
+    Q_ENUM(ItemRole)
+
     explicit ViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("MainGridView"); }
@@ -59,7 +63,7 @@ private:
     context::AppContext &m_context;
     QList<GridItem> m_collectionViewArray;
     QString m_lastTransition;
-    platform::RowsModel m_items{{QStringLiteral("name"), QStringLiteral("tone")}};
+    platform::Rows<ItemRole> m_items;
 };
 
 } // namespace kova::shell

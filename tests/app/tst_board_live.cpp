@@ -8,6 +8,7 @@
 #include "board/BoardMessageListViewController.h"
 #include "platform/ImageCache.h"
 #include "platform/PhotoPipeline.h"
+#include "root/AppRoutes.h"
 
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -43,7 +44,8 @@ void TestBoardLive::postPhotoReadBackAndDelete()
         context::Platform{live.navigator, live.alerts, live.progress, live.clock, *live.transport,
                           live.urls, live.secureStore, live.settings, live.build, live.pickers,
                           live.resources, nullptr, &encoder},
-        gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()});
+        gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()},
+        root::makeRoutes);
     live.secureStore.entries.insert("userId", "E10001");
 
     auto screen = std::make_unique<board::BoardMessageListViewController>(context);

@@ -2,9 +2,9 @@
 // view compiles against the Kova module (so it names only types and members that
 // exist). A screen added without a view fails here, at start-up, not at a tap.
 
-#include "context/Routes.h"
 #include "platform/ViewController.h"
 #include "platform/ViewTable.h"
+#include "root/AppRoutes.h"
 #include "shell/TabbarViewController.h"
 
 #include <QMetaObject>
@@ -51,7 +51,7 @@ private slots:
 void TestViewTable::everyScreenHasAView_data()
 {
     QTest::addColumn<const QMetaObject *>("type");
-    const QList<const QMetaObject *> types = kova::context::allScreenTypes();
+    const QList<const QMetaObject *> types = kova::root::allScreenTypes();
     QVERIFY(!types.isEmpty());
     for (const QMetaObject *type : types)
         QTest::newRow(type->className()) << type;

@@ -401,7 +401,9 @@ void TestOrderFlow::contractLinesThroughTheCart()
     QTRY_VERIFY(qobject_cast<order::OrderConfirmViewController *>(nav.top()));
     auto *confirm = qobject_cast<order::OrderConfirmViewController *>(nav.top());
     confirm->orderAction();
-    QTRY_VERIFY_WITH_TIMEOUT(confirm->buttons().contains("editOrder"), 30'000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        confirm->buttonRow().contains(order::OrderConfirmViewController::Button::EditOrder),
+        30'000);
     const QList<model::OrderConfirm> &lines = confirm->tableArray();
     QCOMPARE(lines.size(), 4);
     QStringList statuses;
@@ -416,7 +418,7 @@ void TestOrderFlow::contractLinesThroughTheCart()
     QCOMPARE(app.context->gateway().submissionGuard().orderGuardArmed(), false);
 
     // The refused line stays in the cart; the balances are SAP's.
-    confirm->closeAction("editOrder");
+    confirm->closeAction(order::OrderConfirmViewController::Button::EditOrder);
     QCOMPARE(app.context->cart().cartOrders().size(), 1);
     QCOMPARE(app.context->cart().cartOrders().first().orderItem.orderNumber, 4.0f);
     QVERIFY(openContract(0));

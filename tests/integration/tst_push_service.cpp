@@ -9,6 +9,7 @@
 #include "gateway/PushApi.h"
 #include "platform/CurlTransport.h"
 #include "platform/MqttPushService.h"
+#include "root/AppRoutes.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -66,7 +67,8 @@ struct App
                               *transport, fakes.urls, fakes.secureStore, fakes.settings,
                               fakes.build, fakes.pickers, fakes.resources, nullptr, nullptr,
                               &device.service},
-            gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()});
+            gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()},
+            root::makeRoutes);
         context->userInfo().setUserAccount(account);
         context->userInfo().setUserId(userId);
     }

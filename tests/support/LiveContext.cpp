@@ -1,5 +1,7 @@
 #include "LiveContext.h"
 
+#include "root/AppRoutes.h"
+
 namespace kova::test {
 
 LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gatewayHost,
@@ -13,7 +15,8 @@ LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gate
         context::Platform{navigator, alerts, progress, clock, *transport, urls, secureStore,
                           settings, build, pickers, resources},
         gateway::GatewayConfig{gatewayHost.isEmpty() ? gw.gatewayUrl() : gatewayHost,
-                               gw.versionServiceUrl()});
+                               gw.versionServiceUrl()},
+        root::makeRoutes);
 }
 
 LiveContext::~LiveContext()

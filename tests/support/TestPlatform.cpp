@@ -1,5 +1,7 @@
 #include "TestPlatform.h"
 
+#include "root/AppRoutes.h"
+
 #include <QPointer>
 
 #include <QUrlQuery>
@@ -214,7 +216,8 @@ TestApp::TestApp()
         context::Platform{navigator, alerts, progress, clock, transport, urls, secureStore,
                           settings, build, pickers, resources, &photos, &photoEncoder, &push},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
-                               QUrl(QStringLiteral("https://ver.test"))});
+                               QUrl(QStringLiteral("https://ver.test"))},
+        root::makeRoutes);
 }
 
 TestApp::~TestApp()

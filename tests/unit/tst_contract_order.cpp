@@ -554,7 +554,7 @@ void TestContractOrder::cartFollowsTheStoreAndSubmits()
     // The order whose copies failed is what stays; "修改訂單" shows it in the cart again.
     QCOMPARE(store.cartOrders().size(), 1);
     QCOMPARE(store.cartOrders().first().orderSeq, second.orderSeq);
-    confirm->closeAction(order::OrderConfirmViewController::editOrderButton);
+    confirm->closeAction(order::OrderConfirmViewController::Button::EditOrder);
     flow.settle();
     QCOMPARE(flow.app.navigator.top(), contracts);
     QVERIFY(flow.app.navigator.isRightPanelOpen());

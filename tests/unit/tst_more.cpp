@@ -16,7 +16,7 @@ using namespace kova;
 using namespace kova::test;
 
 namespace {
-const QList<QVariantMap> &rowsOf(QAbstractItemModel *model)
+QList<QVariantMap> rowsOf(QAbstractItemModel *model)
 {
     return static_cast<platform::RowsModel *>(model)->rows();
 }

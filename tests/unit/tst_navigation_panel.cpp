@@ -167,15 +167,28 @@ void TestNavigationPanel::rightPanelSharedWithScreensAbove()
     QVERIFY(!app.navigator.rightPanelAvailable());
 }
 
+namespace {
+// Roles of a list as a screen declares them.
+struct TitledRows
+{
+    Q_GADGET
+public:
+    enum class Role { Title, Detail };
+    Q_ENUM(Role)
+};
+} // namespace
+
 void TestNavigationPanel::rowsModelKeepsRowsOnSameCount()
 {
-    platform::RowsModel model({"title", "detail"});
+    using Role = TitledRows::Role;
+    platform::Rows<Role> model;
+    QCOMPARE(model.roleNames().value(Qt::UserRole + 1), QByteArray("detail"));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    model.setRows({{{"title", "a"}, {"detail", "1"}}, {{"title", "b"}}});
+    model.setRows({{{Role::Title, "a"}, {Role::Detail, "1"}}, {{Role::Title, "b"}}});
     QCOMPARE(resets.size(), 1);
-    model.setRows({{{"title", "c"}}, {{"title", "d"}}});
+    model.setRows({{{Role::Title, "c"}}, {{Role::Title, "d"}}});
     QCOMPARE(resets.size(), 1);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(model.data(model.index(1), Qt::UserRole).toString(), QString("d"));

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <limits>
+
 using namespace kova;
 using namespace kova::test;
 using gateway::ApiStatus;
@@ -72,6 +74,8 @@ private slots:
     void guardLearnsOutcomeWhenScreenIsGone();
     void contractListsRead_data();
     void contractListsRead();
+    void customerCreditRead_data();
+    void customerCreditRead();
 };
 
 void TestOrderApi::parameters_data()
@@ -386,6 +390,56 @@ void TestOrderApi::contractListsRead()
     drainEvents();
     QVERIFY(completed);
     QCOMPARE(got, numbers);
+}
+
+// The credit is "pOblig" under "custCredit", read as a number or a numeric text; what
+// cannot be read is no credit at all (0). A failed query carries no credit either.
+void TestOrderApi::customerCreditRead_data()
+{
+    QTest::addColumn<platform::HttpExchange>("answer");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<float>("credit");
+
+    const auto ok = [](const QJsonValue &credit) {
+        return ScriptedTransport::json(
+            {{"returnCode", "00"}, {"returnMsg", "OK"}, {"custCredit", credit}});
+    };
+    QTest::newRow("a number") << ok(QJsonObject{{"pOblig", 125000.5}}) << true << 125000.5f;
+    QTest::newRow("a numeric text with spaces")
+        << ok(QJsonObject{{"pOblig", " 98000.25 "}}) << true << 98000.25f;
+    QTest::newRow("a negative credit stays negative")
+        << ok(QJsonObject{{"pOblig", -300}}) << true << -300.0f;
+    QTest::newRow("text that is no number") << ok(QJsonObject{{"pOblig", "N/A"}}) << true << 0.0f;
+    QTest::newRow("no pOblig") << ok(QJsonObject{{"other", 5}}) << true << 0.0f;
+    QTest::newRow("custCredit that is not an object") << ok(QJsonValue(5000)) << true << 0.0f;
+    QTest::newRow("no custCredit")
+        << ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "OK"}}) << true << 0.0f;
+    QTest::newRow("beyond a float is infinite, not garbage")
+        << ok(QJsonObject{{"pOblig", 1e300}}) << true << std::numeric_limits<float>::infinity();
+    QTest::newRow("a refusal carrying a credit gives none")
+        << ScriptedTransport::json({{"returnCode", "01"},
+                                    {"returnMsg", "SAP 無回應"},
+                                    {"custCredit", QJsonObject{{"pOblig", 700}}}})
+        << false << 0.0f;
+    QTest::newRow("an HTML page gives none")
+        << ScriptedTransport::raw("<html>502</html>", 502) << false << 0.0f;
+}
+
+void TestOrderApi::customerCreditRead()
+{
+    QFETCH(platform::HttpExchange, answer);
+    QFETCH(bool, success);
+    QFETCH(float, credit);
+
+    TestApp app;
+    OrderApi api(app.context->gateway(), app.context->userInfo(), app.clock);
+    std::optional<gateway::Reply<float>> got;
+    api.getCustomerCredit({}, this, [&](const gateway::Reply<float> &reply) { got = reply; });
+    app.transport.reply(answer);
+    drainEvents();
+    QVERIFY(got);
+    QCOMPARE(got->status.isSuccess, success);
+    QCOMPARE(got->value, credit);
 }
 
 QTEST_GUILESS_MAIN(TestOrderApi)

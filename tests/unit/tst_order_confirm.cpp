@@ -11,6 +11,7 @@
 using namespace kova;
 using namespace kova::test;
 using Screen = order::OrderConfirmViewController;
+using Button = Screen::Button;
 
 namespace {
 class Opener : public platform::ViewController
@@ -139,7 +140,7 @@ void TestOrderConfirm::loadShowsLinesUnsubmitted()
     QCOMPARE(f.screen->tableArray().size(), 4);
     QCOMPARE(f.screen->amountText(), QString("¥4,125.00")); // 3 × 200 + 3525
     QVERIFY(f.screen->amountShown());
-    QCOMPARE(f.screen->buttons(), QStringList{Screen::confirmButton});
+    QCOMPARE(f.screen->buttonRow(), QList<Button>{Button::Confirm});
     QVERIFY(!f.screen->sendMailShown());
     QCOMPARE(f.statuses(), (QStringList{"W", "W", "W", "W"}));
 }
@@ -184,11 +185,11 @@ void TestOrderConfirm::replyHandling_data()
     QTest::addColumn<QJsonArray>("extra");  // further elements of "orderList"
     QTest::addColumn<QStringList>("statuses");
     QTest::addColumn<QStringList>("cart");
-    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QList<Button>>("buttons");
     QTest::addColumn<QString>("alertMessage"); // empty: no alert
 
-    const QStringList edit{Screen::orderQueryButton, Screen::editOrderButton};
-    const QStringList done{Screen::orderQueryButton, Screen::closeButton};
+    const QList<Button> edit{Button::OrderQuery, Button::EditOrder};
+    const QList<Button> done{Button::OrderQuery, Button::Close};
     const QJsonObject ok{{"returnCode", "00"}, {"returnMsg", "OK"}};
     const auto json = [](const QJsonObject &o) { return ScriptedTransport::json(o); };
 
@@ -252,7 +253,7 @@ void TestOrderConfirm::replyHandling()
     QFETCH(QJsonArray, extra);
     QFETCH(QStringList, statuses);
     QFETCH(QStringList, cart);
-    QFETCH(QStringList, buttons);
+    QFETCH(QList<Button>, buttons);
     QFETCH(QString, alertMessage);
     Fixture f;
     f.noticeGroup({});
@@ -270,7 +271,7 @@ void TestOrderConfirm::replyHandling()
 
     QCOMPARE(f.statuses(), statuses);
     QCOMPARE(f.cart(), cart);
-    QCOMPARE(f.screen->buttons(), buttons);
+    QCOMPARE(f.screen->buttonRow(), buttons);
     QVERIFY(!f.screen->amountShown());
     QVERIFY(!f.app.progress.isShown());
     QCOMPARE(f.screen->orderQueryStressed(), statuses.count("S") == 4);
@@ -312,11 +313,11 @@ void TestOrderConfirm::lineRowsShowOutcome()
     drainEvents();
     QCOMPARE(model->row(0).value("statusText").toString(), QString("下單成功"));
     QCOMPARE(model->row(0).value("messageText").toString(), QString("訂單編號：001000"));
-    QCOMPARE(model->row(0).value("status").toString(), QString("success"));
+    QCOMPARE(model->row(0).value("status").toInt(), int(Screen::LineStatus::Placed));
     QCOMPARE(model->row(1).value("statusText").toString(), QString("下單失敗"));
     QCOMPARE(model->row(1).value("messageText").toString(), QString("信用額度不足 1"));
-    QCOMPARE(model->row(1).value("status").toString(), QString("fail"));
-    QCOMPARE(model->row(2).value("status").toString(), QString("waitToOrder"));
+    QCOMPARE(model->row(1).value("status").toInt(), int(Screen::LineStatus::Refused));
+    QCOMPARE(model->row(2).value("status").toInt(), int(Screen::LineStatus::Waiting));
     QCOMPARE(model->row(2).value("statusText").toString(), QString());
 }
 
@@ -359,27 +360,24 @@ void TestOrderConfirm::sendMailNeedsPlacedLineAndMembers()
 void TestOrderConfirm::closingReportsFlags_data()
 {
     QTest::addColumn<QStringList>("codes");
-    QTest::addColumn<QString>("sender");
+    QTest::addColumn<Button>("sender");
     QTest::addColumn<QList<bool>>("flags");
     QTest::newRow("edit after a failure")
-        << QStringList{"S", "E", "S", "S"} << Screen::editOrderButton
-        << QList<bool>{true, true, false};
+        << QStringList{"S", "E", "S", "S"} << Button::EditOrder << QList<bool>{true, true, false};
     QTest::newRow("edit after a partial answer")
-        << QStringList{"S", "-", "S", "S"} << Screen::editOrderButton
-        << QList<bool>{false, true, false};
+        << QStringList{"S", "-", "S", "S"} << Button::EditOrder << QList<bool>{false, true, false};
     QTest::newRow("close after all placed")
-        << QStringList{"S", "S", "S", "S"} << Screen::closeButton
-        << QList<bool>{false, false, true};
-    QTest::newRow("cancel item") << QStringList{"E", "S", "S", "S"} << Screen::cancelItem
+        << QStringList{"S", "S", "S", "S"} << Button::Close << QList<bool>{false, false, true};
+    QTest::newRow("cancel item") << QStringList{"E", "S", "S", "S"} << Button::Cancel
                                  << QList<bool>{true, false, false};
     QTest::newRow("cancel before submitting")
-        << QStringList{} << Screen::cancelItem << QList<bool>{false, false, false};
+        << QStringList{} << Button::Cancel << QList<bool>{false, false, false};
 }
 
 void TestOrderConfirm::closingReportsFlags()
 {
     QFETCH(QStringList, codes);
-    QFETCH(QString, sender);
+    QFETCH(Button, sender);
     QFETCH(QList<bool>, flags);
     Fixture f;
     f.noticeGroup({});
@@ -417,7 +415,7 @@ void TestOrderConfirm::timeLimitOffersOrderQuery()
     QCOMPARE(f.app.alerts.shown[0].message, gateway::SubmissionGuard::refusal().message);
     QCOMPARE(f.app.alerts.buttonTitles(), (QStringList{"確定", "訂單查詢"}));
     QCOMPARE(f.cart(), (QStringList{"A×3", "B×1"}));
-    QCOMPARE(f.screen->buttons(), (QStringList{Screen::orderQueryButton, Screen::editOrderButton}));
+    QCOMPARE(f.screen->buttonRow(), (QList<Button>{Button::OrderQuery, Button::EditOrder}));
     QVERIFY(!f.app.progress.isShown());
 
     QVERIFY(f.app.alerts.tap("訂單查詢"));

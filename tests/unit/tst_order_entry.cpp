@@ -903,7 +903,7 @@ void TestOrderEntry::confirmationClosuresNavigate()
         // The items screen shows for a moment and asks for prices; it leaves before the answer.
         flow.answers.remove("ZSD_GET_MATNR_PRICE");
         if (close) {
-            confirm->closeAction(order::OrderConfirmViewController::closeButton);
+            confirm->closeAction(order::OrderConfirmViewController::Button::Close);
             flow.settle();
             QVERIFY(qobject_cast<order::ChooseOrderTypeViewController *>(flow.app.navigator.top()));
             QCOMPARE(flow.app.navigator.visibleStack().size(), 2);

@@ -9,15 +9,20 @@ ScreenView {
     id: view
     required property OrderConfirmViewController controller
     leftBarText: qsTr("取消")
-    onLeftBarTapped: controller.closeAction("cancel")
+    onLeftBarTapped: controller.buttonAction(OrderConfirmViewController.Cancel)
 
-    readonly property var buttonIds: controller.buttons
-    readonly property var buttonTitles: ({
-        "confirm": qsTr("確認下單"),
-        "orderQuery": qsTr("訂單查詢"),
-        "close": qsTr("關閉"),
-        "editOrder": qsTr("修改訂單")
-    })
+    readonly property var buttonList: controller.buttons
+
+    // What the tests and the accessibility tree find each button by.
+    function buttonObjectName(action: int): string {
+        switch (action) {
+        case OrderConfirmViewController.Confirm: return "confirmButton"
+        case OrderConfirmViewController.OrderQuery: return "orderQueryButton"
+        case OrderConfirmViewController.Close: return "closeButton"
+        case OrderConfirmViewController.EditOrder: return "editOrderButton"
+        }
+        return "cancelButton"
+    }
 
     ListView {
         id: list
@@ -35,7 +40,7 @@ ScreenView {
             required property string priceText
             required property string amountText
             required property string inco1Text
-            required property string status
+            required property int status
             required property string statusText
             required property string messageText
             objectName: "confirmLine_" + index
@@ -97,9 +102,9 @@ ScreenView {
                     objectName: "statusRow_" + line.index
                     Layout.fillWidth: true
                     Layout.preferredHeight: statusColumn.implicitHeight + 20
-                    visible: line.status !== "waitToOrder"
-                    color: line.status === "success" ? Theme.linePlaced
-                         : line.status === "fail" ? Theme.lineRefused : "transparent"
+                    visible: line.status !== OrderConfirmViewController.Waiting
+                    color: line.status === OrderConfirmViewController.Placed ? Theme.linePlaced
+                         : line.status === OrderConfirmViewController.Refused ? Theme.lineRefused : "transparent"
                     ColumnLayout {
                         id: statusColumn
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
@@ -171,24 +176,28 @@ ScreenView {
                 orientation: ListView.Horizontal
                 interactive: false
                 spacing: 10
-                // The buttons with their titles and colours, made here so that each
+                // The controller's buttons with their colours, made here so that each
                 // button draws only what it is given.
-                model: view.buttonIds.map(id => ({
-                    id: id,
-                    title: view.buttonTitles[id] || id,
-                    color: id === "confirm" ? "white" : id === "orderQuery" ? (view.controller.orderQueryStressed ? Theme.lineRefused : Theme.orderQuery) : Theme.primary
+                model: view.buttonList.map(button => ({
+                    action: button.action,
+                    name: view.buttonObjectName(button.action),
+                    title: button.title,
+                    color: button.action === OrderConfirmViewController.Confirm ? "white"
+                         : button.action === OrderConfirmViewController.OrderQuery
+                           ? (view.controller.orderQueryStressed ? Theme.lineRefused : Theme.orderQuery)
+                         : Theme.primary
                 }))
-                onRowTapped: (row) => view.controller.buttonAction(row)
+                onRowTapped: (row) => view.controller.buttonAction(view.buttonList[row].action)
                 delegate: Button {
                     id: rowButton
                     required property int index
                     required property var modelData
-                    objectName: modelData.id + "Button"
+                    objectName: modelData.name
                     width: (ListView.view.width - (ListView.view as ListView).spacing * (ListView.view.count - 1)) / Math.max(1, ListView.view.count)
                     height: 52
                     text: modelData.title
                     font.pixelSize: 17
-                    highlighted: modelData.id === "confirm"
+                    highlighted: modelData.action === OrderConfirmViewController.Confirm
                     // Nothing to press twice while the lines are on their way.
                     enabled: !ProgressHost.shown
                     Material.accent: Theme.accent
