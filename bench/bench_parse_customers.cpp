@@ -1,16 +1,16 @@
-// Customer-list reply (50,000 customers) to OrderCustomer records: the app's path (the
+// Customer-list reply (50,000 customers) to the customer table: the app's path (the
 // reply reader's checking pass, handing entries to the customer store's reading)
-// against simdjson on-demand filling the same records from the same bytes by the same
-// string-or-empty rule, without checking what it skips. Each phase runs
-// in its own child process, so its peak memory is its own; time is the best of
-// several runs. Prints the ratios; asserts nothing about time.
+// against simdjson on-demand filling the same compact layout (every text once, UTF-8,
+// laid end to end, with where each ends) from the same bytes by the same
+// string-or-empty rule, without checking what it skips. Peak memory: each side once in
+// a child process of its own. Time: the two run interleaved (A, B, A, B...), the
+// medians are compared. Prints the ratios; asserts nothing about time.
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QList>
 #include <QString>
 
 #include <simdjson.h>
@@ -19,12 +19,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DemoCustomers.h"
 #include "TestPlatform.h"
@@ -38,25 +41,29 @@ namespace keys = kova::model::keys;
 
 namespace {
 
-constexpr int timedRuns = 5;
+constexpr int timedRuns = 9;
+
+using Table = kova::context::CustomerTable;
 
 // --- the two parsers ---------------------------------------------------------
 
 // The app's path: the reply reader's one pass, handing each entry to the customer
-// store's reading, which makes the records.
-QList<OrderCustomer> parseOurs(const QByteArray &bytes)
+// store's reading, which fills the table.
+Table parseOurs(const QByteArray &bytes)
 {
-    auto customers = std::make_shared<QList<OrderCustomer>>();
+    auto customers = std::make_shared<Table>();
     const kova::gateway::ApiStatus status = kova::gateway::interpretReply(
         kova::test::ScriptedTransport::raw(bytes),
         kova::context::CustomerStruct::customerListReading(customers));
-    return status.isSuccess ? *customers : QList<OrderCustomer>();
+    return status.isSuccess ? *customers : Table();
 }
 
-struct FieldSlot
+// The same layout written by hand: texts end to end in one buffer, where each ends.
+struct PlainTable
 {
-    std::string_view key;
-    QString OrderCustomer::*field;
+    std::string texts;
+    std::vector<quint32> ends;
+    qsizetype size() const { return qsizetype(ends.size() / Table::memberCount); }
 };
 
 std::string_view view(QLatin1StringView key)
@@ -64,64 +71,49 @@ std::string_view view(QLatin1StringView key)
     return std::string_view(key.data(), size_t(key.size()));
 }
 
-const FieldSlot fieldSlots[] = {
-    {view(keys::custID), &OrderCustomer::custID},
-    {view(keys::kunnr), &OrderCustomer::kunnr},
-    {view(keys::name1), &OrderCustomer::name1},
-    {view(keys::name2), &OrderCustomer::name2},
-    {view(keys::city1), &OrderCustomer::city1},
-    {view(keys::stceg), &OrderCustomer::stceg},
-    {view(keys::street), &OrderCustomer::street},
-    {view(keys::telNumber), &OrderCustomer::telNumber},
-    {view(keys::telExtens), &OrderCustomer::telExtens},
-    {view(keys::faxNumber), &OrderCustomer::faxNumber},
-    {view(keys::faxExtens), &OrderCustomer::faxExtens},
-    {view(keys::loevm), &OrderCustomer::loevm},
-    {view(keys::lzone), &OrderCustomer::lzone},
-    {view(keys::bzirk), &OrderCustomer::bzirk},
-    {view(keys::bukrs), &OrderCustomer::bukrs},
-    {view(keys::vkorg), &OrderCustomer::vkorg},
-};
-
 // Same rule as OrderCustomer::fromJson: a string is taken, any other value
 // leaves the field empty. `bytes` carries simdjson's padding in its capacity.
-QList<OrderCustomer> parseWithSimdjson(const QByteArray &bytes)
+PlainTable parseWithSimdjson(const QByteArray &bytes)
 {
     namespace od = simdjson::ondemand;
-    QList<OrderCustomer> customers;
+    PlainTable table;
     od::parser parser;
     simdjson::padded_string_view input(bytes.constData(), size_t(bytes.size()),
                                        size_t(bytes.capacity()));
     od::document document;
     od::array list;
     if (parser.iterate(input).get(document) || document["custList"].get_array().get(list))
-        return customers;
-    customers.reserve(kova::bench::customerCount);
+        return table;
+    const auto members = OrderCustomer::members();
     for (auto element : list) {
-        OrderCustomer customer;
+        std::array<std::string_view, Table::memberCount> texts{};
         od::object object;
         if (!element.get_object().get(object)) {
             for (auto member : object) {
                 std::string_view key;
                 if (member.unescaped_key().get(key))
                     break;
-                for (const FieldSlot &slot : fieldSlots) {
-                    if (slot.key != key)
+                for (size_t slot = 0; slot < members.size(); ++slot) {
+                    if (view(members[slot].key) != key)
                         continue;
                     od::value value;
                     od::json_type type;
                     std::string_view text;
                     if (!member.value().get(value) && !value.type().get(type) &&
                         type == od::json_type::string && !value.get_string().get(text))
-                        customer.*slot.field =
-                            QString::fromUtf8(text.data(), qsizetype(text.size()));
+                        texts[slot] = text;
                     break;
                 }
             }
         }
-        customers.append(std::move(customer));
+        for (const std::string_view text : texts) {
+            table.texts.append(text);
+            table.ends.push_back(quint32(table.texts.size()));
+        }
     }
-    return customers;
+    table.texts.shrink_to_fit();
+    table.ends.shrink_to_fit();
+    return table;
 }
 
 // --- measuring -------------------------------------------------------------
@@ -149,19 +141,32 @@ bool resetPeak()
 
 struct PhaseResult
 {
-    double bestMs = 0;
     long peakExtraKb = -1;
     qsizetype records = 0;
     size_t checksum = 0;
 };
 
-size_t checksum(const QList<OrderCustomer> &customers)
+// Every text of every customer in order, with its length, so that texts moved from one
+// member to the next show.
+size_t checksum(const Table &customers)
 {
     size_t sum = 0;
-    for (const OrderCustomer &c : customers) {
-        sum = sum * 31 + qHashMulti(0, c.custID, c.kunnr, c.name1, c.name2, c.city1, c.stceg,
-                                    c.street, c.telNumber, c.telExtens, c.faxNumber, c.faxExtens,
-                                    c.loevm, c.lzone, c.bzirk, c.bukrs, c.vkorg);
+    for (qsizetype c = 0; c < customers.size(); ++c)
+        for (int m = 0; m < Table::memberCount; ++m) {
+            const std::string_view text = customers.text(c, m);
+            sum = sum * 31 + qHashMulti(0, text.size(), QByteArrayView(text.data(), text.size()));
+        }
+    return sum;
+}
+
+size_t checksum(const PlainTable &customers)
+{
+    size_t sum = 0;
+    size_t start = 0;
+    for (const quint32 end : customers.ends) {
+        const std::string_view text = std::string_view(customers.texts).substr(start, end - start);
+        sum = sum * 31 + qHashMulti(0, text.size(), QByteArrayView(text.data(), text.size()));
+        start = end;
     }
     return sum;
 }
@@ -171,24 +176,28 @@ template <typename Parse> PhaseResult runPhase(const QByteArray &bytes, Parse pa
     PhaseResult result;
     const bool peakKnown = resetPeak();
     const long before = statusKb("VmRSS");
-    {
-        QElapsedTimer timer;
-        timer.start();
-        const QList<OrderCustomer> customers = parse(bytes);
-        result.bestMs = double(timer.nsecsElapsed()) / 1e6;
-        // The records are still alive here: the peak covers parser and result.
-        if (peakKnown)
-            result.peakExtraKb = statusKb("VmHWM") - before;
-        result.records = customers.size();
-        result.checksum = checksum(customers);
-    }
-    for (int run = 1; run < timedRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const QList<OrderCustomer> customers = parse(bytes);
-        result.bestMs = std::min(result.bestMs, double(timer.nsecsElapsed()) / 1e6);
-    }
+    const auto customers = parse(bytes);
+    // The records are still alive here: the peak covers parser and result.
+    if (peakKnown)
+        result.peakExtraKb = statusKb("VmHWM") - before;
+    result.records = customers.size();
+    result.checksum = checksum(customers);
     return result;
+}
+
+template <typename Parse> double timed(const QByteArray &bytes, Parse parse)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto customers = parse(bytes);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    return customers.size() == kova::bench::customerCount ? ms : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Runs one phase in a child process and reads its result back through a pipe.
@@ -246,11 +255,21 @@ int main()
         return 1;
     }
 
-    std::printf("reply reader + customer reading (ours): best %.1f ms of %d, peak +%s\n", qt.bestMs,
-                timedRuns, qPrintable(memoryText(qt.peakExtraKb, replyKb)));
-    std::printf("simdjson on-demand (reference):          best %.1f ms of %d, peak +%s\n",
-                simd.bestMs, timedRuns, qPrintable(memoryText(simd.peakExtraKb, replyKb)));
-    std::printf("time ratio (ours / simdjson): %.2f\n", qt.bestMs / simd.bestMs);
+    // Interleaved: whatever else the machine does falls on both sides alike.
+    std::vector<double> oursMs, simdMs, ratios;
+    for (int run = 0; run < timedRuns; ++run) {
+        oursMs.push_back(timed(bytes, parseOurs));
+        simdMs.push_back(timed(bytes, parseWithSimdjson));
+        ratios.push_back(oursMs.back() / simdMs.back());
+    }
+    const double ratio = median(oursMs) / median(simdMs);
+    std::printf("reply reader + customer reading (ours): median %.1f ms of %d, peak +%s\n",
+                median(oursMs), timedRuns, qPrintable(memoryText(qt.peakExtraKb, replyKb)));
+    std::printf("simdjson on-demand (reference):          median %.1f ms of %d, peak +%s\n",
+                median(simdMs), timedRuns, qPrintable(memoryText(simd.peakExtraKb, replyKb)));
+    std::printf("time ratio (ours / simdjson): %.2f of medians, median of pairs %.2f "
+                "(goal <= 2: %s)\n",
+                ratio, median(ratios), ratio <= 2.0 ? "met" : "NOT met");
     if (qt.peakExtraKb > 0 && simd.peakExtraKb > 0)
         std::printf("peak memory ratio (ours / simdjson): %.2f\n",
                     double(qt.peakExtraKb) / double(simd.peakExtraKb));

@@ -1,37 +1,28 @@
 #include "CustomerIndex.h"
 
+#include <QByteArray>
+
+#include <cstring>
 #include <numeric>
+#include <string_view>
 
 namespace kova::context {
 
 namespace {
-// Ends a name and a number in the search text, so that no match runs from one into
-// the next. A text holding it is searched customer by customer instead.
-constexpr QChar separator(u'\uFFFF');
+
+// Where `needle` first occurs in `haystack` from `from` on, or npos.
+size_t find(std::string_view haystack, std::string_view needle, size_t from)
+{
+    if (from >= haystack.size())
+        return std::string_view::npos;
+    const void *hit =
+        memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
+    return hit ? size_t(static_cast<const char *>(hit) - haystack.data()) : std::string_view::npos;
+}
+
 } // namespace
 
-CustomerIndex::CustomerIndex(CustomerList customers) : m_customers(std::move(customers))
-{
-    qsizetype length = 0;
-    for (const model::OrderCustomer &c : std::as_const(m_customers))
-        length += c.name1.size() + c.kunnr.size() + 2;
-    m_text.reserve(length);
-    m_starts.reserve(m_customers.size() + 1);
-    for (const model::OrderCustomer &c : std::as_const(m_customers)) {
-        m_starts.append(m_text.size());
-        m_text.append(c.name1).append(separator).append(c.kunnr).append(separator);
-    }
-    m_starts.append(m_text.size());
-    m_unitCounts.assign(0x10000, 0);
-    for (const QChar unit : std::as_const(m_text))
-        ++m_unitCounts[unit.unicode()];
-}
-
-bool CustomerIndex::matchesOne(int customer, QStringView text) const
-{
-    const model::OrderCustomer &c = m_customers.at(customer);
-    return c.name1.contains(text, Qt::CaseSensitive) || c.kunnr.contains(text, Qt::CaseSensitive);
-}
+CustomerIndex::CustomerIndex(CustomerTable customers) : m_customers(std::move(customers)) {}
 
 QList<int> CustomerIndex::matching(QStringView text, const QList<int> *within) const
 {
@@ -43,47 +34,35 @@ QList<int> CustomerIndex::matching(QStringView text, const QList<int> *within) c
         std::iota(found.begin(), found.end(), 0);
         return found;
     }
+    // Stored text is valid UTF-8, so it holds no half of a surrogate pair: a query
+    // with one matches nothing (its UTF-8 form would stand for U+FFFD instead).
+    if (!text.isValidUtf16())
+        return found;
+    // UTF-8 keeps the order of code points and is self-synchronising: a substring of
+    // valid text in UTF-16 is one in UTF-8, and the other way round.
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view needle(utf8.constData(), size_t(utf8.size()));
+    const std::string_view all = m_customers.searchText();
     // A few candidates are quicker to look at one by one than the whole text.
-    if (text.contains(separator) || (within && within->size() * 8 < m_customers.size())) {
-        if (within) {
-            for (int customer : *within)
-                if (matchesOne(customer, text))
-                    found.append(customer);
-        } else {
-            for (int customer = 0; customer < m_customers.size(); ++customer)
-                if (matchesOne(customer, text))
-                    found.append(customer);
+    if (within && within->size() * 8 < m_customers.size()) {
+        for (int customer : *within) {
+            const size_t start = size_t(m_customers.searchStart(customer));
+            const size_t end = size_t(m_customers.searchStart(customer + 1));
+            if (find(all.substr(0, end), needle, start) != std::string_view::npos)
+                found.append(customer);
         }
         return found;
     }
-    // Look for the needle's rarest code unit with the fast single-character search,
-    // then compare the whole needle around it: a rare unit is found in few places, and
-    // a common one still costs less than a full substring search from every customer.
-    qsizetype anchor = 0;
-    for (qsizetype i = 1; i < text.size(); ++i)
-        if (m_unitCounts[text[i].unicode()] < m_unitCounts[text[anchor].unicode()])
-            anchor = i;
-    if (m_unitCounts[text[anchor].unicode()] == 0)
-        return found;
-    const QStringView all(m_text);
-    const QChar anchorUnit = text[anchor];
-    const qsizetype length = text.size();
-    qsizetype at = anchor;
     int customer = 0;
-    while ((at = all.indexOf(anchorUnit, at)) >= 0) {
-        const qsizetype start = at - anchor;
-        if (start + length > all.size())
-            break;
-        if (all.sliced(start, length) != text) {
-            ++at;
-            continue;
-        }
+    size_t at = 0;
+    while ((at = find(all, needle, at)) != std::string_view::npos) {
         // Hits come in order: the customer holding this one is at or after the last.
-        while (m_starts.at(customer + 1) <= start)
+        // The needle holds no separator, so a hit lies inside one name or number.
+        while (size_t(m_customers.searchStart(customer + 1)) <= at)
             ++customer;
         found.append(customer);
         // One hit is enough for a customer: go on with the next one.
-        at = m_starts.at(++customer) + anchor;
+        at = size_t(m_customers.searchStart(++customer));
     }
     return found;
 }

@@ -1,25 +1,20 @@
 #pragma once
 
-#include "model/OrderCustomer.h"
+#include "CustomerTable.h"
 
 #include <QList>
-#include <QString>
-
-#include <vector>
+#include <QStringView>
 
 namespace kova::context {
 
-// The loaded customer list together with the text the pick lists search in: every
-// customer's name and number laid end to end in one buffer, so that a search is one
-// pass over one string instead of two calls per customer.
+// The loaded customer list as the pick lists search it: by name or number, in the
+// table's own UTF-8 texts, so that a search is one pass over one buffer.
 class CustomerIndex
 {
 public:
-    using CustomerList = QList<model::OrderCustomer>;
+    explicit CustomerIndex(CustomerTable customers);
 
-    explicit CustomerIndex(CustomerList customers);
-
-    const CustomerList &customers() const { return m_customers; }
+    const CustomerTable &customers() const { return m_customers; }
     qsizetype size() const { return m_customers.size(); }
 
     // Positions of the customers whose name or number holds `text` (case-sensitive),
@@ -28,14 +23,7 @@ public:
     QList<int> matching(QStringView text, const QList<int> *within = nullptr) const;
 
 private:
-    bool matchesOne(int customer, QStringView text) const;
-
-    CustomerList m_customers;
-    QString m_text;
-    // Where each customer's part of m_text starts; one more entry for the end.
-    QList<qsizetype> m_starts;
-    // How often each UTF-16 code unit occurs in m_text.
-    std::vector<quint32> m_unitCounts;
+    CustomerTable m_customers;
 };
 
 } // namespace kova::context

@@ -59,7 +59,7 @@ bool CustomerRows::filter(const CustomerStruct &customers, SelectDataViewControl
     return true;
 }
 
-const model::OrderCustomer &CustomerRows::at(int row) const
+model::OrderCustomer CustomerRows::at(int row) const
 {
     return m_index->customers().at(m_rows.at(row));
 }
@@ -68,13 +68,18 @@ SelectDataViewDelegate::RowTitles CustomerRows::titles(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return {};
-    const model::OrderCustomer &c = at(row);
-    return {c.name1, m_numberCaption + c.kunnr};
+    const CustomerTable &customers = m_index->customers();
+    const int customer = m_rows.at(row);
+    const auto text = [&](int member) {
+        const std::string_view utf8 = customers.text(customer, member);
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    };
+    return {text(CustomerTable::nameMember), m_numberCaption + text(CustomerTable::numberMember)};
 }
 
-CustomerStruct::CustomerList CustomerRows::toList() const
+QList<model::OrderCustomer> CustomerRows::toList() const
 {
-    CustomerStruct::CustomerList list;
+    QList<model::OrderCustomer> list;
     list.reserve(m_rows.size());
     for (int row = 0; row < m_rows.size(); ++row)
         list.append(at(row));

@@ -36,10 +36,10 @@ public:
                 const QString &text);
 
     int size() const { return int(m_rows.size()); }
-    const model::OrderCustomer &at(int row) const;
+    model::OrderCustomer at(int row) const;
     // A customer as the pick lists show it: the name, then "客戶編號:" and the number.
     SelectDataViewDelegate::RowTitles titles(int row) const;
-    CustomerStruct::CustomerList toList() const;
+    QList<model::OrderCustomer> toList() const;
 
 private:
     std::shared_ptr<const CustomerIndex> m_index;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CustomerIndex.h"
+#include "CustomerTable.h"
 #include "gateway/ApiStatus.h"
 #include "model/OrderCustomer.h"
 
-#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -32,7 +32,7 @@ class CustomerStruct : public QObject
     Q_OBJECT
 
 public:
-    using CustomerList = QList<model::OrderCustomer>;
+    using CustomerList = CustomerTable;
     // The value is the list this load brought, absent when it brought none.
     using CustomerListCompletion = gateway::Done<std::optional<CustomerList>>;
 

@@ -239,6 +239,21 @@ simdjson::error_code walk(od::value value, QJsonValue *out, int depth = 0)
     return simdjson::INCORRECT_TYPE;
 }
 
+// A key without escapes is read where it stands, as text is below: unescaping copies
+// every key of a long list into the parser's own buffer, which then grows with the list.
+simdjson::error_code keyOf(od::field &field, std::string_view &key)
+{
+    const char *raw = field.key().raw();
+    const char *end = raw;
+    while (*end != '"' && *end != '\\')
+        ++end;
+    if (*end == '"') {
+        key = std::string_view(raw, size_t(end - raw));
+        return simdjson::SUCCESS;
+    }
+    return field.unescaped_key().get(key);
+}
+
 simdjson::error_code readEntry(od::value value, std::vector<ReplyField> &fields)
 {
     fields.clear();
@@ -257,7 +272,7 @@ simdjson::error_code readEntry(od::value value, std::vector<ReplyField> &fields)
         od::json_type innerType;
         if (auto error = std::move(member).get(field))
             return error;
-        if (auto error = field.unescaped_key().get(read.key))
+        if (auto error = keyOf(field, read.key))
             return error;
         if (startsWithByteOrderMark(read.key))
             return simdjson::TAPE_ERROR;

@@ -30,9 +30,9 @@ OrderCustomer OrderCustomer::fromJson(const QJsonValue &value)
     return c;
 }
 
-QString *OrderCustomer::field(std::string_view key)
+std::span<const OrderCustomer::Member, 16> OrderCustomer::members()
 {
-    static constexpr std::pair<QLatin1StringView, QString OrderCustomer::*> members[] = {
+    static constexpr Member all[] = {
         {keys::custID, &OrderCustomer::custID},       {keys::kunnr, &OrderCustomer::kunnr},
         {keys::name1, &OrderCustomer::name1},         {keys::name2, &OrderCustomer::name2},
         {keys::city1, &OrderCustomer::city1},         {keys::stceg, &OrderCustomer::stceg},
@@ -42,10 +42,22 @@ QString *OrderCustomer::field(std::string_view key)
         {keys::lzone, &OrderCustomer::lzone},         {keys::bzirk, &OrderCustomer::bzirk},
         {keys::bukrs, &OrderCustomer::bukrs},         {keys::vkorg, &OrderCustomer::vkorg},
     };
-    for (const auto &[name, member] : members)
-        if (std::string_view(name.data(), size_t(name.size())) == key)
-            return &(this->*member);
-    return nullptr;
+    return std::span<const Member, 16>(all);
+}
+
+int OrderCustomer::memberIndex(std::string_view key)
+{
+    const auto all = members();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (std::string_view(all[i].key.data(), size_t(all[i].key.size())) == key)
+            return int(i);
+    return -1;
+}
+
+QString *OrderCustomer::field(std::string_view key)
+{
+    const int member = memberIndex(key);
+    return member < 0 ? nullptr : &(this->*members()[size_t(member)].text);
 }
 
 } // namespace kova::model

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <span>
 #include <string_view>
 
 namespace kova::model {
@@ -35,6 +36,16 @@ struct OrderCustomer
     // The member named `key`, if any: what fromJson reads for that key. Absent text
     // (a value that is not a string) empties it, as fromJson does.
     QString *field(std::string_view key);
+
+    // Every text member with the key it is read from, in the order declared above.
+    struct Member
+    {
+        QLatin1StringView key;
+        QString OrderCustomer::*text;
+    };
+    static std::span<const Member, 16> members();
+    // Where the member read for `key` stands in members(), or -1.
+    static int memberIndex(std::string_view key);
 
     friend bool operator==(const OrderCustomer &, const OrderCustomer &) = default;
 };

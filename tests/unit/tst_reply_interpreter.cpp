@@ -237,10 +237,10 @@ struct BothWays
             for (const QJsonValue &entry : tree.object().value("custList").toArray())
                 fromTree.append(OrderCustomer::fromJson(entry));
         // The customer store's own reading, as the app reads the list.
-        auto read = std::make_shared<QList<OrderCustomer>>();
+        auto read = std::make_shared<kova::context::CustomerTable>();
         const ReplyListReading reading = kova::context::CustomerStruct::customerListReading(read);
         pass = interpretReply(ScriptedTransport::raw(body), reading);
-        fromPass = *read;
+        fromPass = QList<OrderCustomer>(read->begin(), read->end());
     }
 };
 } // namespace
