@@ -54,13 +54,19 @@ int main(int argc, char **argv)
     test::OrderFlow flow;
     const QByteArray reply = bench::customerListReply();
     const double replyKb = double(reply.size()) / 1024.0;
-    // The transport hands out its own copy of the body, as the network does.
+    // The transport hands out its own copy of the body, as the network does: one
+    // allocation of the announced length with the app transport's 64 bytes of room
+    // after it (KOVA_BENCH_NO_SLACK=1: exactly the body, as a reply of unknown length).
+    const bool slack = !qEnvironmentVariableIsSet("KOVA_BENCH_NO_SLACK");
     flow.app.transport.autoReply =
-        [&reply](
+        [&reply, slack](
             const test::ScriptedTransport::Sent &sent) -> std::optional<platform::HttpExchange> {
         if (sent.apiName() != QLatin1String("clientList"))
             return std::nullopt;
-        return test::ScriptedTransport::raw(QByteArray(reply.constData(), reply.size()));
+        QByteArray body;
+        body.reserve(reply.size() + (slack ? 64 : 0));
+        body.append(reply);
+        return test::ScriptedTransport::raw(std::move(body));
     };
     test::drainEvents();
     // Start from a heap that holds nothing freed: making the reply left plenty.

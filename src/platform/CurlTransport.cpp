@@ -54,6 +54,9 @@ struct Transfer
     char error[CURL_ERROR_SIZE] = {};
 };
 
+// Bytes kept free after a reply of known length (the JSON reader's padding is 64).
+constexpr qsizetype replySlack = 64;
+
 size_t collect(char *data, size_t size, size_t count, void *userp)
 {
     auto *t = static_cast<Transfer *>(userp);
@@ -61,6 +64,15 @@ size_t collect(char *data, size_t size, size_t count, void *userp)
     if (t->reply.size() + qint64(n) > t->limit) {
         t->overLimit = true;
         return 0; // ends the transfer
+    }
+    if (t->reply.isEmpty()) {
+        // A reply of known length is kept in one allocation with room after its end:
+        // the JSON reader reads a few bytes past the data and can then read the body
+        // where it stands instead of copying a reply of many megabytes first.
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0 && length <= t->limit)
+            t->reply.reserve(qsizetype(length) + replySlack);
     }
     t->reply.append(data, qsizetype(n));
     return n;

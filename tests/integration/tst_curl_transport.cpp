@@ -342,6 +342,11 @@ void TestCurlTransport::answers()
     QCOMPARE(ex->httpStatus, status);
     QCOMPARE(ex->body, body);
     QCOMPARE(ex->contentType, QByteArray("application/json"));
+    // A reply of announced length comes with room after it, so the JSON reader reads a
+    // large one where it stands instead of copying it first.
+    if (!chunked && !body.isEmpty())
+        QVERIFY2(ex->body.capacity() - ex->body.size() >= 64,
+                 qPrintable(QString::number(ex->body.capacity() - ex->body.size())));
 }
 
 void TestCurlTransport::requestOnTheWire_data()
