@@ -72,6 +72,9 @@ ScreenView {
             text: qsTr("登入")
             font.pixelSize: 17
             highlighted: true
+            // Flat on the dark screen: its shadow hardly shows there, and drawing it is a
+            // layer and a shader effect the first frame would wait for.
+            Material.elevation: 0
             Material.accent: Theme.accent
             Material.foreground: "white"
             KeyNavigation.tab: userName
