@@ -17,6 +17,7 @@ class ProgressHost : public QObject, public platform::Progress
     QML_SINGLETON
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(bool backAllowed READ backAllowed NOTIFY backAllowedChanged)
 
 public:
     // The host of the running app (see AppEngine).
@@ -24,21 +25,27 @@ public:
     // Not default-constructible on purpose: QML would make its own instead of
     // asking create() for the app's.
     explicit ProgressHost(QObject *parent) : QObject(parent) {}
-    void show(const QString &message) override
+    void show(const QString &message, Back back) override
     {
         if (m_message != message) {
             m_message = message;
             emit messageChanged();
+        }
+        if (m_backAllowed != (back == Back::Allowed)) {
+            m_backAllowed = back == Back::Allowed;
+            emit backAllowedChanged();
         }
         set(true);
     }
     void dismiss() override { set(false); }
     bool isShown() const override { return m_shown; }
     QString message() const { return m_message; }
+    bool backAllowed() const { return m_backAllowed; }
 
 signals:
     void shownChanged();
     void messageChanged();
+    void backAllowedChanged();
 
 private:
     void set(bool shown)
@@ -50,6 +57,7 @@ private:
     }
     bool m_shown = false;
     QString m_message;
+    bool m_backAllowed = false;
 };
 
 } // namespace kova::app

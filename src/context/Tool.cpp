@@ -7,11 +7,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStringDecoder>
 
 Q_LOGGING_CATEGORY(lcTool, "kova.tool")
 
 namespace kova::context {
+
+using GatewayExchange = gateway::GatewayClient::Exchange;
 
 QString referenceListName(ReferenceListKind kind)
 {
@@ -93,27 +96,16 @@ std::optional<QString> decodeReplyText(const QByteArray &body, const QByteArray 
     return text;
 }
 
-std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, Fetch fetch)
+namespace {
+
+// The reply text when the list can be used: decoded, and its "returnCode" the string "00".
+std::optional<QString> usableText(const QString &name, const GatewayExchange &exchange)
 {
-    QJsonObject params{{QStringLiteral("userID"), m_userInfo.userIdOrEmpty()}};
-    const QString vkorg = m_userInfo.vkorg.value_or(QString());
-    if (kind == ReferenceListKind::Tvstz)
-        params.insert(QStringLiteral("vkorg"), vkorg);
-    else if (kind == ReferenceListKind::NoticeGroup)
-        params.insert(QStringLiteral("ngrName"), vkorg);
-
-    const QString name = referenceListName(kind);
-    if (fetch == Fetch::Send) {
-        m_client.call(name, params, nullptr, {});
+    if (!exchange || exchange->transportError || exchange->body.isEmpty())
         return std::nullopt;
-    }
-
-    const platform::HttpExchange exchange = m_client.callAndWait(name, params);
-    if (exchange.transportError || exchange.body.isEmpty())
-        return std::nullopt;
-    const std::optional<QString> text = decodeReplyText(exchange.body, exchange.contentType);
+    const std::optional<QString> text = decodeReplyText(exchange->body, exchange->contentType);
     if (!text || text->isEmpty()) {
-        qCDebug(lcTool) << name << "reply could not be read as" << exchange.contentType;
+        qCDebug(lcTool) << name << "reply could not be read as" << exchange->contentType;
         return std::nullopt;
     }
     const std::optional<QJsonValue> json = gateway::parseJson(text->toUtf8());
@@ -127,66 +119,169 @@ std::optional<QString> Tool::fetchReferenceList(ReferenceListKind kind, Fetch fe
 }
 
 template <typename Record>
-std::optional<QList<Record>>
-Tool::load(ReferenceListKind kind, std::optional<QList<Record>> &memory, Fetch fetch, Cache cache)
+void keepList(std::optional<QList<Record>> &memory, ReferenceListKind kind, const QString &text)
 {
-    if (cache == Cache::Drop)
-        memory.reset();
-    if (memory)
-        return memory;
-    const std::optional<QString> text = fetchReferenceList(kind, fetch);
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    const std::optional<QJsonValue> json = gateway::parseJson(text->toUtf8());
+    const std::optional<QJsonValue> json = gateway::parseJson(text.toUtf8());
     if (!json)
-        return std::nullopt;
+        return;
     const QJsonArray entries = json->toObject().value(replyKey(kind)).toArray();
     QList<Record> list;
     list.reserve(entries.size());
     for (const QJsonValue &entry : entries)
         list.append(Record::fromJson(entry));
-    memory = list;
-    return list;
+    memory = std::move(list);
 }
 
-std::optional<QList<model::Inco1>> Tool::loadInco1List(Fetch fetch, Cache cache)
+} // namespace
+
+void Tool::fetchReferenceList(ReferenceListKind kind, const QObject *receiver, TextDone done)
 {
-    return load(ReferenceListKind::Inco1, m_inco1List, fetch, cache);
+    QJsonObject params{{QStringLiteral("userID"), m_userInfo.userIdOrEmpty()}};
+    const QString vkorg = m_userInfo.vkorg.value_or(QString());
+    if (kind == ReferenceListKind::Tvstz)
+        params.insert(QStringLiteral("vkorg"), vkorg);
+    else if (kind == ReferenceListKind::NoticeGroup)
+        params.insert(QStringLiteral("ngrName"), vkorg);
+
+    const QString name = referenceListName(kind);
+    if (!done) {
+        m_client.call(name, params, nullptr, {});
+        return;
+    }
+    m_client.call(name, params, receiver,
+                  [name, done = std::move(done)](const gateway::Reply<GatewayExchange> &reply) {
+                      done(usableText(name, reply.value));
+                  });
 }
 
-std::optional<QList<model::Transport>> Tool::loadTransportList(Fetch fetch, Cache cache)
+bool Tool::hasList(ReferenceListKind kind) const
 {
-    return load(ReferenceListKind::Transport, m_transportList, fetch, cache);
+    switch (kind) {
+    case ReferenceListKind::Inco1:
+        return m_inco1List.has_value();
+    case ReferenceListKind::Transport:
+        return m_transportList.has_value();
+    case ReferenceListKind::OrderType:
+        return m_orderTypeList.has_value();
+    case ReferenceListKind::Tvstz:
+        return m_tvstzList.has_value();
+    case ReferenceListKind::NoticeGroup:
+        return m_noticeGroupList.has_value();
+    case ReferenceListKind::Inco2:
+        break;
+    }
+    return false;
 }
 
-std::optional<QList<model::OrderType>> Tool::loadOrderTypeList(Fetch fetch, Cache cache)
+void Tool::keep(ReferenceListKind kind, const QString &text)
 {
-    return load(ReferenceListKind::OrderType, m_orderTypeList, fetch, cache);
+    switch (kind) {
+    case ReferenceListKind::Inco1:
+        return keepList(m_inco1List, kind, text);
+    case ReferenceListKind::Transport:
+        return keepList(m_transportList, kind, text);
+    case ReferenceListKind::OrderType:
+        return keepList(m_orderTypeList, kind, text);
+    case ReferenceListKind::Tvstz:
+        return keepList(m_tvstzList, kind, text);
+    case ReferenceListKind::NoticeGroup:
+        return keepList(m_noticeGroupList, kind, text);
+    case ReferenceListKind::Inco2:
+        break;
+    }
 }
 
-std::optional<QList<model::Tvstz>> Tool::loadTvstzList(Fetch fetch, Cache cache)
+void Tool::forget(ReferenceListKind kind)
 {
-    return load(ReferenceListKind::Tvstz, m_tvstzList, fetch, cache);
+    switch (kind) {
+    case ReferenceListKind::Inco1:
+        m_inco1List.reset();
+        break;
+    case ReferenceListKind::Transport:
+        m_transportList.reset();
+        break;
+    case ReferenceListKind::OrderType:
+        m_orderTypeList.reset();
+        break;
+    case ReferenceListKind::Tvstz:
+        m_tvstzList.reset();
+        break;
+    case ReferenceListKind::NoticeGroup:
+        m_noticeGroupList.reset();
+        break;
+    case ReferenceListKind::Inco2:
+        break;
+    }
+    // A reply still to come answers a request made for the last user: it is not kept.
+    // Whoever waits for it is served by the next fetch instead.
+    Fetching &f = fetching(kind);
+    ++f.generation;
+    f.underWay = false;
 }
 
-std::optional<QList<model::NoticeGroup>> Tool::loadNoticeGroupList(Fetch fetch, Cache cache)
+void Tool::finish(ReferenceListKind kind)
 {
-    return load(ReferenceListKind::NoticeGroup, m_noticeGroupList, fetch, cache);
+    // Taken out first: a waiter may ask for the list again.
+    const QList<Done> waiters = std::exchange(fetching(kind).waiters, {});
+    for (const Done &waiter : waiters)
+        waiter();
+}
+
+bool Tool::isFetching(ReferenceListKind kind) const
+{
+    return m_fetching[size_t(kind)].underWay;
+}
+
+void Tool::loadList(ReferenceListKind kind, Cache cache, const QObject *receiver, Done done)
+{
+    if (kind == ReferenceListKind::Inco2)
+        return;
+    if (cache == Cache::Drop)
+        forget(kind);
+    if (hasList(kind)) {
+        if (done)
+            done();
+        return;
+    }
+    Fetching &f = fetching(kind);
+    if (done) {
+        QPointer<const QObject> guard(receiver);
+        const bool hasReceiver = receiver != nullptr;
+        f.waiters.append([guard, hasReceiver, done = std::move(done)] {
+            if (!hasReceiver || guard)
+                done();
+        });
+    }
+    if (f.underWay)
+        return;
+    f.underWay = true;
+    const quint64 generation = f.generation;
+    fetchReferenceList(kind, this, [this, kind, generation](const std::optional<QString> &text) {
+        Fetching &f = fetching(kind);
+        if (f.generation != generation)
+            return;
+        f.underWay = false;
+        if (text)
+            keep(kind, *text);
+        finish(kind);
+    });
 }
 
 void Tool::warmUpReferenceLists()
 {
     // The group belongs to the sales organisation; without one there is nothing to ask
     // for, but the last user's group must not be kept either.
-    if (m_userInfo.vkorg)
-        loadNoticeGroupList(Fetch::Send, Cache::Drop);
-    else
-        m_noticeGroupList.reset();
-    loadInco1List(Fetch::Send, Cache::Drop);
-    fetchReferenceList(ReferenceListKind::Inco2, Fetch::Send);
-    loadTransportList(Fetch::Send, Cache::Drop);
-    loadOrderTypeList(Fetch::Send, Cache::Drop);
-    loadTvstzList(Fetch::Send, Cache::Drop);
+    if (m_userInfo.vkorg) {
+        loadList(ReferenceListKind::NoticeGroup, Cache::Drop, nullptr, {});
+    } else {
+        forget(ReferenceListKind::NoticeGroup);
+        finish(ReferenceListKind::NoticeGroup);
+    }
+    loadList(ReferenceListKind::Inco1, Cache::Drop, nullptr, {});
+    fetchReferenceList(ReferenceListKind::Inco2, nullptr, {});
+    loadList(ReferenceListKind::Transport, Cache::Drop, nullptr, {});
+    loadList(ReferenceListKind::OrderType, Cache::Drop, nullptr, {});
+    loadList(ReferenceListKind::Tvstz, Cache::Drop, nullptr, {});
 }
 
 } // namespace kova::context

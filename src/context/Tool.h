@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <optional>
 
 namespace kova::gateway {
@@ -28,8 +30,6 @@ enum class ReferenceListKind { Inco1, Inco2, Transport, OrderType, Tvstz, Notice
 
 QString referenceListName(ReferenceListKind kind);
 
-// A list that must be fetched first: the caller waits for it, or only sends the request.
-enum class Fetch { Wait, Send };
 // A list held in memory: used, or dropped so that it is fetched anew.
 enum class Cache { Keep, Drop };
 
@@ -40,38 +40,63 @@ std::optional<QString> decodeReplyText(const QByteArray &body, const QByteArray 
 
 // Reference lists (delivery methods, transport modes, order types, shipping points,
 // notice-group members): fetched on first use after a login, held in memory until
-// the next login. Main thread only.
+// the next login. Nothing here waits for the network. Main thread only.
 class Tool : public QObject
 {
     Q_OBJECT
 
 public:
+    using TextDone = std::function<void(const std::optional<QString> &)>;
+    using Done = std::function<void()>;
+
     Tool(gateway::GatewayClient &client, store::UserInfo &userInfo, QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo)
     {
     }
 
-    // Asks the gateway for one list. With Fetch::Send the request goes out and nothing is
-    // returned. With Fetch::Wait the caller blocks until the reply is in or the transport
-    // gives up; the reply text comes back only when its "returnCode" is the string "00".
-    std::optional<QString> fetchReferenceList(ReferenceListKind kind, Fetch fetch);
+    // Asks the gateway for one list. `done` gets the reply text when its "returnCode" is
+    // the string "00", nothing otherwise; it never runs once `receiver` is gone. Without
+    // `done` the request only goes out.
+    void fetchReferenceList(ReferenceListKind kind, const QObject *receiver, TextDone done);
 
-    // The in-memory list, fetched first when there is none. Cache::Drop forgets the list
-    // first; with Fetch::Send a request is only sent and nothing is returned.
-    std::optional<QList<model::Inco1>> loadInco1List(Fetch fetch, Cache cache);
-    std::optional<QList<model::Transport>> loadTransportList(Fetch fetch, Cache cache);
-    std::optional<QList<model::OrderType>> loadOrderTypeList(Fetch fetch, Cache cache);
-    std::optional<QList<model::Tvstz>> loadTvstzList(Fetch fetch, Cache cache);
-    std::optional<QList<model::NoticeGroup>> loadNoticeGroupList(Fetch fetch, Cache cache);
+    // Makes sure the list of `kind` (not Inco2, which is never kept) is in memory, fetching
+    // it when there is none; Cache::Drop forgets it first. `done` runs at once when the
+    // list is in memory, else when the fetch ends, whether it brought the list or not (a
+    // failed fetch leaves the list absent, and the next call asks again); never once
+    // `receiver` is gone. A fetch of the list already under way is shared, not repeated.
+    void loadList(ReferenceListKind kind, Cache cache, const QObject *receiver, Done done);
+    // Whether the list of `kind` is being fetched.
+    bool isFetching(ReferenceListKind kind) const;
 
-    // After a login: forget every list and request each one again without waiting, so the
-    // first screen that needs a list fetches the new user's.
+    // The lists in memory; absent until a fetch brought them.
+    const std::optional<QList<model::Inco1>> &inco1List() const { return m_inco1List; }
+    const std::optional<QList<model::Transport>> &transportList() const { return m_transportList; }
+    const std::optional<QList<model::OrderType>> &orderTypeList() const { return m_orderTypeList; }
+    const std::optional<QList<model::Tvstz>> &tvstzList() const { return m_tvstzList; }
+    const std::optional<QList<model::NoticeGroup>> &noticeGroupList() const
+    {
+        return m_noticeGroupList;
+    }
+
+    // After a login: forget every list and request each one again; the replies are kept,
+    // so the first screen that needs a list usually finds the new user's in memory.
     void warmUpReferenceLists();
 
 private:
-    template <typename Record>
-    std::optional<QList<Record>> load(ReferenceListKind kind, std::optional<QList<Record>> &memory,
-                                      Fetch fetch, Cache cache);
+    // A list's fetch under way, and who waits for it. A fetch whose generation is no
+    // longer the list's (a later login forgot the list) keeps nothing it brings.
+    struct Fetching
+    {
+        quint64 generation = 0;
+        bool underWay = false;
+        QList<Done> waiters;
+    };
+
+    Fetching &fetching(ReferenceListKind kind) { return m_fetching[size_t(kind)]; }
+    bool hasList(ReferenceListKind kind) const;
+    void forget(ReferenceListKind kind);
+    void keep(ReferenceListKind kind, const QString &text);
+    void finish(ReferenceListKind kind);
 
     gateway::GatewayClient &m_client;
     store::UserInfo &m_userInfo;
@@ -80,6 +105,7 @@ private:
     std::optional<QList<model::OrderType>> m_orderTypeList;
     std::optional<QList<model::Tvstz>> m_tvstzList;
     std::optional<QList<model::NoticeGroup>> m_noticeGroupList;
+    std::array<Fetching, 6> m_fetching;
 };
 
 } // namespace kova::context

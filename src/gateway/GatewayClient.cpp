@@ -129,8 +129,7 @@ void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject
 }
 
 void GatewayClient::callWithEnvelope(const QString &apiName, QByteArray envelope,
-                                     const QObject *receiver, Completion done,
-                                     CallOptions options)
+                                     const QObject *receiver, Completion done, CallOptions options)
 {
     if (lcGateway().isDebugEnabled())
         qCDebug(lcGateway).noquote()
@@ -205,14 +204,6 @@ void GatewayClient::postJson(const QUrl &url, const QJsonObject &body, const QOb
             if (done)
                 done(ex);
         });
-}
-
-platform::HttpExchange GatewayClient::callAndWait(const QString &apiName,
-                                                  const std::optional<QJsonObject> &params)
-{
-    log(QStringLiteral("request (waiting)"), apiName, params);
-    return m_transport.postAndWait(
-        gatewayRequest(envelope(apiName, params, false), CallOptions::Kind::Query));
 }
 
 } // namespace kova::gateway

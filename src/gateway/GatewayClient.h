@@ -82,9 +82,6 @@ public:
     // Posts a JSON object to any URL and hands back the raw exchange.
     void postJson(const QUrl &url, const QJsonObject &body, const QObject *receiver,
                   ExchangeCompletion done);
-    // Blocks the caller until the gateway answers or the transport gives up.
-    platform::HttpExchange callAndWait(const QString &apiName,
-                                       const std::optional<QJsonObject> &params);
 
     // Every call made as an order submission passes it.
     SubmissionGuard &submissionGuard() { return m_submissionGuard; }

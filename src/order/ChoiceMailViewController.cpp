@@ -19,16 +19,20 @@ bool isRequired(const model::NoticeGroup &member)
 ChoiceMailViewController::ChoiceMailViewController(context::AppContext &context,
                                                    const model::SentMailOrderConfirm &entry,
                                                    Done done, QObject *parent)
-    : ViewController(parent), m_context(context), m_entry(entry), m_done(std::move(done))
+    : ViewController(parent), m_context(context), m_lists(*this, context), m_entry(entry),
+      m_done(std::move(done))
 {
 }
 
 void ChoiceMailViewController::loaded()
 {
     setTitle(localized("選擇人員"));
-    m_mailArray = m_context.tool()
-                      .loadNoticeGroupList(context::Fetch::Wait, context::Cache::Keep)
-                      .value_or(QList<model::NoticeGroup>());
+    m_lists.after({context::ReferenceListKind::NoticeGroup}, [this] { showMembers(); });
+}
+
+void ChoiceMailViewController::showMembers()
+{
+    m_mailArray = m_context.tool().noticeGroupList().value_or(QList<model::NoticeGroup>());
     for (const model::NoticeGroup &m : std::as_const(m_mailArray))
         if (isRequired(m))
             m_rowsMembers.append(m);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditSentMailViewController.h"
+#include "ListWait.h"
 #include "model/NoticeGroup.h"
 #include "model/SentMailOrderConfirm.h"
 #include "platform/RowsModel.h"
@@ -45,9 +46,11 @@ private:
     void addRedioMail(const model::NoticeGroup &member);
     void addMail(const model::NoticeGroup &member);
     bool isSelected(const model::NoticeGroup &member) const;
+    void showMembers();
     void reloadRows();
 
     context::AppContext &m_context;
+    ListWait m_lists;
     model::SentMailOrderConfirm m_entry;
     Done m_done;
     QList<model::NoticeGroup> m_mailArray;

@@ -19,7 +19,8 @@ namespace kova::order {
 ContractViewController::ContractViewController(context::AppContext &context,
                                                const model::OrderCustomer &customer,
                                                QObject *parent)
-    : ViewController(parent), m_context(context), m_busy(context.progress())
+    : ViewController(parent), m_context(context), m_lists(*this, context),
+      m_busy(context.progress())
 {
     connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
             &ContractViewController::cartButtonTextChanged);
@@ -111,6 +112,11 @@ void ContractViewController::loadContracts()
 
 void ContractViewController::rebuildRows()
 {
+    m_lists.after({context::ReferenceListKind::OrderType}, [this] { showRows(); });
+}
+
+void ContractViewController::showRows()
+{
     QStringList numbers;
     QSet<QString> seen;
     for (const model::Contract2 &c : std::as_const(m_contractsArray))
@@ -118,8 +124,7 @@ void ContractViewController::rebuildRows()
             seen.insert(c.vbeln);
             numbers << c.vbeln;
         }
-    const auto types =
-        m_context.tool().loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep);
+    const auto &types = m_context.tool().orderTypeList();
     if (!types)
         return; // the rows stay as they were
     QList<model::Contract2> rows;

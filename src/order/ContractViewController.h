@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListWait.h"
 #include "model/Contract2.h"
 #include "model/Order.h"
 #include "platform/ProgressHold.h"
@@ -74,10 +75,12 @@ private:
     void queryCredit();
     void loadContracts();
     void rebuildRows();
+    void showRows();
     void failAndLeave(const QString &title, const QString &message);
     void leave();
 
     context::AppContext &m_context;
+    ListWait m_lists;
     platform::ProgressHold m_busy;
     model::Order m_order;
     QList<model::Contract2> m_contractsArray;

@@ -21,7 +21,8 @@ QString money(float value)
 
 EditOrderViewController::EditOrderViewController(context::AppContext &context,
                                                  DisplayType displayType, QObject *parent)
-    : ViewController(parent), m_context(context), m_displayType(displayType)
+    : ViewController(parent), m_context(context), m_lists(*this, context),
+      m_displayType(displayType)
 {
 }
 
@@ -157,25 +158,27 @@ void EditOrderViewController::pickRecord(const QString &title,
 
 void EditOrderViewController::editTransName()
 {
-    pickRecord(
-        localized("選擇車船別"),
-        m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep),
-        m_order.transport.transName, [](const model::Transport &t) { return t.transName; },
-        [](model::Order &o, const model::Transport &t) { o.transport = t; });
+    m_lists.after({context::ReferenceListKind::Transport}, [this] {
+        pickRecord(
+            localized("選擇車船別"), m_context.tool().transportList(), m_order.transport.transName,
+            [](const model::Transport &t) { return t.transName; },
+            [](model::Order &o, const model::Transport &t) { o.transport = t; });
+    });
 }
 
 void EditOrderViewController::editBezei()
 {
-    pickRecord(
-        localized("選擇交貨方式"),
-        m_context.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep),
-        m_order.orderItem.inco1Bezei, [](const model::Inco1 &i) { return i.bezei; },
-        [](model::Order &o, const model::Inco1 &i) {
-            // The row, the cart cell and the SAP lines all show the method picked here.
-            o.orderItem.inco1Bezei = i.bezei;
-            o.orderItem.inco1 = i.inco1;
-            o.inco1 = i;
-        });
+    m_lists.after({context::ReferenceListKind::Inco1}, [this] {
+        pickRecord(
+            localized("選擇交貨方式"), m_context.tool().inco1List(), m_order.orderItem.inco1Bezei,
+            [](const model::Inco1 &i) { return i.bezei; },
+            [](model::Order &o, const model::Inco1 &i) {
+                // The row, the cart cell and the SAP lines all show the method picked here.
+                o.orderItem.inco1Bezei = i.bezei;
+                o.orderItem.inco1 = i.inco1;
+                o.inco1 = i;
+            });
+    });
 }
 
 void EditOrderViewController::editTextField(

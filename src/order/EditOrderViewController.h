@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditOrderDelegate.h"
+#include "ListWait.h"
 #include "model/Order.h"
 #include "model/OrderConfirm.h"
 #include "platform/RowsModel.h"
@@ -102,6 +103,7 @@ private:
     void leave(bool save);
 
     context::AppContext &m_context;
+    ListWait m_lists;
     DisplayType m_displayType;
     std::optional<model::OrderConfirm> m_orderConfirm;
     model::Order m_order;

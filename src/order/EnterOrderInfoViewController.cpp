@@ -32,7 +32,7 @@ int rowOf(const QStringList &rows, const QString &current)
 EnterOrderInfoViewController::EnterOrderInfoViewController(context::AppContext &context,
                                                            const model::Order &order,
                                                            QObject *parent)
-    : ViewController(parent), m_context(context), m_order(order),
+    : ViewController(parent), m_context(context), m_lists(*this, context), m_order(order),
       m_transportTitle(localized("請選擇")), m_remarkText(order.transportRemark),
       m_placeText(order.ysdd)
 {
@@ -111,8 +111,12 @@ bool EnterOrderInfoViewController::placeEdited(const QString &proposed)
 
 void EnterOrderInfoViewController::orderTypeAction()
 {
-    const auto list =
-        m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep);
+    m_lists.after({context::ReferenceListKind::Transport}, [this] { pickTransport(); });
+}
+
+void EnterOrderInfoViewController::pickTransport()
+{
+    const auto &list = m_context.tool().transportList();
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -137,7 +141,12 @@ void EnterOrderInfoViewController::info1Action()
 {
     qCDebug(lcOrderFlow) << "inco1Action";
     qCDebug(lcOrderFlow) << "get info1List";
-    const auto list = m_context.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep);
+    m_lists.after({context::ReferenceListKind::Inco1}, [this] { pickInco1(); });
+}
+
+void EnterOrderInfoViewController::pickInco1()
+{
+    const auto &list = m_context.tool().inco1List();
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -199,8 +208,15 @@ void EnterOrderInfoViewController::addToCartAction()
         m_context.alerts().inform(localized("下單數量超過上限"), QString());
         return;
     }
-    const auto transports =
-        m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep);
+    m_lists.after({context::ReferenceListKind::Transport},
+                  [this, quantity = *quantity] { addToCart(quantity); });
+}
+
+void EnterOrderInfoViewController::addToCart(float quantity)
+{
+    if (m_closing)
+        return;
+    const auto &transports = m_context.tool().transportList();
     if (!transports) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -208,7 +224,7 @@ void EnterOrderInfoViewController::addToCartAction()
     auto transport =
         std::find_if(transports->cbegin(), transports->cend(),
                      [this](const model::Transport &t) { return t.transName == m_transportTitle; });
-    const float added = *quantity * m_order.orderItem.price * float(m_copies);
+    const float added = quantity * m_order.orderItem.price * float(m_copies);
     if (transport == transports->cend() || !m_context.cart().canAddOrderValue(added)) {
         m_context.alerts().inform(localized("已超過信用額度，無法在下單"), QString());
         return;
@@ -218,7 +234,7 @@ void EnterOrderInfoViewController::addToCartAction()
     order.transport = *transport;
     order.transportRemark = m_remarkText;
     order.ysdd = m_placeText;
-    order.orderItem.orderNumber = *quantity;
+    order.orderItem.orderNumber = quantity;
     order.orderPage = m_copies;
     QList<model::Order> orders = m_context.cart().cartOrders();
     orders.append(order);

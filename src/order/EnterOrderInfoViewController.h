@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListWait.h"
 #include "model/Order.h"
 #include "platform/ViewController.h"
 
@@ -70,11 +71,15 @@ signals:
     void stateChanged();
 
 private:
+    void pickTransport();
+    void pickInco1();
+    void addToCart(float quantity);
     // Takes `proposed` into `text` when `accept` lets the edit through.
     bool takeEdit(QString &text, const QString &proposed,
                   bool (*accept)(const platform::TextEdit &));
 
     context::AppContext &m_context;
+    ListWait m_lists;
     model::Order m_order;
     QPointer<OrderCarViewController> m_orderCartVC;
     QString m_transportTitle;

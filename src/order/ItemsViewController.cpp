@@ -16,8 +16,8 @@ namespace kova::order {
 
 ItemsViewController::ItemsViewController(context::AppContext &context, const model::Order &order,
                                          OrderCarViewController *orderCart, QObject *parent)
-    : ViewController(parent), m_context(context), m_busy(context.progress()), m_order(order),
-      m_orderCart(orderCart)
+    : ViewController(parent), m_context(context), m_lists(*this, context),
+      m_busy(context.progress()), m_order(order), m_orderCart(orderCart)
 {
     connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
             &ItemsViewController::cartButtonTextChanged);
@@ -59,26 +59,30 @@ void ItemsViewController::loadItems()
                      {}});
                 return;
             }
-            const QList<model::Inco1> inco1s =
-                self->m_context.tool()
-                    .loadInco1List(context::Fetch::Wait, context::Cache::Keep)
-                    .value_or(QList<model::Inco1>());
-            QList<model::OrderItem> items;
-            for (model::OrderItem item : *reply.value) {
-                // Without a material there is nothing to order.
-                if (item.matnr.isEmpty())
-                    continue;
-                for (const model::Inco1 &i : inco1s)
-                    if (i.inco1 == item.inco1) {
-                        item.inco1Bezei = i.bezei;
-                        break;
-                    }
-                items.append(item);
-            }
-            self->m_itemsArray = items;
-            self->m_loaded = true;
-            self->showItems();
+            const QList<model::OrderItem> fetched = *reply.value;
+            self->m_lists.after({context::ReferenceListKind::Inco1},
+                                [screen = self.data(), fetched] { screen->takeItems(fetched); });
         });
+}
+
+void ItemsViewController::takeItems(const QList<model::OrderItem> &fetched)
+{
+    const QList<model::Inco1> inco1s = m_context.tool().inco1List().value_or(QList<model::Inco1>());
+    QList<model::OrderItem> items;
+    for (model::OrderItem item : fetched) {
+        // Without a material there is nothing to order.
+        if (item.matnr.isEmpty())
+            continue;
+        for (const model::Inco1 &i : inco1s)
+            if (i.inco1 == item.inco1) {
+                item.inco1Bezei = i.bezei;
+                break;
+            }
+        items.append(item);
+    }
+    m_itemsArray = items;
+    m_loaded = true;
+    showItems();
 }
 
 void ItemsViewController::showItems()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListWait.h"
 #include "model/Order.h"
 #include "model/OrderItem.h"
 #include "platform/ProgressHold.h"
@@ -57,9 +58,11 @@ signals:
 
 private:
     void loadItems();
+    void takeItems(const QList<model::OrderItem> &fetched);
     void showItems();
 
     context::AppContext &m_context;
+    ListWait m_lists;
     platform::ProgressHold m_busy;
     model::Order m_order;
     QPointer<OrderCarViewController> m_orderCart;

@@ -36,7 +36,8 @@ OrderConfirmViewController::LineStatus lineStatus(model::SapOrderStatus status)
 
 OrderConfirmViewController::OrderConfirmViewController(context::AppContext &context,
                                                        QObject *parent)
-    : ViewController(parent), m_context(context), m_busy(context.progress())
+    : ViewController(parent), m_context(context), m_lists(*this, context),
+      m_busy(context.progress())
 {
 }
 
@@ -128,11 +129,12 @@ void OrderConfirmViewController::handleReply(
         anySuccess = anySuccess || success;
         allSuccess = allSuccess && success;
     }
-    if (anySuccess) {
-        const auto members =
-            m_context.tool().loadNoticeGroupList(context::Fetch::Wait, context::Cache::Keep);
-        m_sendMailButtonViewShown = members && !members->isEmpty();
-    }
+    if (anySuccess)
+        m_lists.after({context::ReferenceListKind::NoticeGroup}, [this] {
+            const auto &members = m_context.tool().noticeGroupList();
+            m_sendMailButtonViewShown = members && !members->isEmpty();
+            emit stateChanged();
+        });
     if (allSuccess) {
         m_buttons = {Button::OrderQuery, Button::Close};
         m_orderQueryStressed = true;

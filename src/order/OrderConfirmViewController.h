@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListWait.h"
 #include "gateway/OrderApi.h"
 #include "model/OrderConfirm.h"
 #include "platform/ProgressHold.h"
@@ -113,6 +114,7 @@ private:
     void reloadLines();
 
     context::AppContext &m_context;
+    ListWait m_lists;
     platform::ProgressHold m_busy;
     QList<model::OrderConfirm> m_tableArray;
     SuccessClosure m_successClosure;

@@ -9,10 +9,8 @@
 #include "platform/Pickers.h"
 #include "platform/Progress.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace kova::order {
 
@@ -30,7 +28,7 @@ struct RefreshInput
     QList<model::Tvstz> tvstzs;
 };
 
-// Row values as the order says; runs off the main thread on copies only.
+// Row values as the order says.
 QHash<QString, QString> computeRowValues(const RefreshInput &in)
 {
     QHash<QString, QString> values;
@@ -64,6 +62,7 @@ QHash<QString, QString> computeRowValues(const RefreshInput &in)
 
 OrderPage1ViewController::OrderPage1ViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress()),
+      m_lists(*this, context),
       m_table(*this, context.pickers(), context.alerts(),
               [](const OrderTableStruct &row) { return row.action.has_value(); })
 {
@@ -109,9 +108,15 @@ void OrderPage1ViewController::buildRows()
          RowAction::inco1},
     });
 
+    m_lists.after({context::ReferenceListKind::OrderType}, [this] { applyOrderTypes(); });
+    if (m_lists.isWaiting())
+        reloadTable(); // the rows show while the order types come
+}
+
+void OrderPage1ViewController::applyOrderTypes()
+{
     m_orderTypeArray.clear();
-    if (const auto types =
-            m_context.tool().loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep))
+    if (const auto &types = m_context.tool().orderTypeList())
         for (const model::OrderType &t : *types)
             if (t.orderType == QLatin1String("1"))
                 m_orderTypeArray.append(t);
@@ -177,20 +182,24 @@ void OrderPage1ViewController::queryShippingPoint()
             m_order.orderItem.vstel = reply.value->vstel;
             m_order.orderItem.route = reply.value->route;
             reloadTable();
-            if (m_table.row(rowKey("tvstz")))
-                return; // already offered on an earlier visit
-            const auto points =
-                m_context.tool().loadTvstzList(context::Fetch::Wait, context::Cache::Keep);
-            if (!points)
-                return;
-            for (const model::Tvstz &p : *points)
-                if (p.tvstzId == m_order.orderItem.vstel) {
-                    m_table.append({rowKey("tvstz"), QStringLiteral("裝運點"), p.tvstzName,
-                                    EditType::choice, RowAction::tvstz});
-                    reloadTable();
-                    return;
-                }
+            m_lists.after({context::ReferenceListKind::Tvstz}, [this] { offerShippingPoint(); });
         });
+}
+
+void OrderPage1ViewController::offerShippingPoint()
+{
+    if (m_table.row(rowKey("tvstz")))
+        return; // already offered on an earlier visit
+    const auto &points = m_context.tool().tvstzList();
+    if (!points)
+        return;
+    for (const model::Tvstz &p : *points)
+        if (p.tvstzId == m_order.orderItem.vstel) {
+            m_table.append({rowKey("tvstz"), QStringLiteral("裝運點"), p.tvstzName,
+                            EditType::choice, RowAction::tvstz});
+            reloadTable();
+            return;
+        }
 }
 
 void OrderPage1ViewController::leave()
@@ -217,38 +226,19 @@ void OrderPage1ViewController::reloadTable()
 
 void OrderPage1ViewController::refresh()
 {
-    // The cached lists are read here, on the main thread; only copies travel.
-    RefreshInput input{m_order,
-                       m_context.tool()
-                           .loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep)
-                           .value_or(QList<model::OrderType>()),
-                       m_context.tool()
-                           .loadInco1List(context::Fetch::Wait, context::Cache::Keep)
-                           .value_or(QList<model::Inco1>()),
-                       m_context.tool()
-                           .loadTvstzList(context::Fetch::Wait, context::Cache::Keep)
-                           .value_or(QList<model::Tvstz>())};
-    const quint64 generation = ++m_refreshGeneration;
-    ++m_refreshing;
-    QPointer<OrderPage1ViewController> self(this);
-    QThreadPool::globalInstance()->start([input = std::move(input), generation, self] {
-        QHash<QString, QString> values = computeRowValues(input);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [values = std::move(values), generation, self] {
-                if (!self)
-                    return;
-                --self->m_refreshing;
-                // An older result must not overwrite a newer one.
-                if (generation != self->m_refreshGeneration)
-                    return;
-                for (auto it = values.cbegin(); it != values.cend(); ++it)
-                    if (OrderTableStruct *r = self->m_table.mutableRow(it.key()))
-                        r->subTitle = it.value();
-                self->reloadTable();
-            },
-            Qt::QueuedConnection);
-    });
+    m_lists.after({context::ReferenceListKind::OrderType, context::ReferenceListKind::Inco1,
+                   context::ReferenceListKind::Tvstz},
+                  [this] {
+                      const context::Tool &tool = m_context.tool();
+                      const QHash<QString, QString> values = computeRowValues(
+                          {m_order, tool.orderTypeList().value_or(QList<model::OrderType>()),
+                           tool.inco1List().value_or(QList<model::Inco1>()),
+                           tool.tvstzList().value_or(QList<model::Tvstz>())});
+                      for (auto it = values.cbegin(); it != values.cend(); ++it)
+                          if (OrderTableStruct *r = m_table.mutableRow(it.key()))
+                              r->subTitle = it.value();
+                      reloadTable();
+                  });
 }
 
 void OrderPage1ViewController::selectRow(int index)
@@ -308,45 +298,50 @@ void OrderPage1ViewController::orderTypeAction()
 
 void OrderPage1ViewController::transTypeAction()
 {
-    const auto list =
-        m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep);
-    if (m_table.informWhenEmpty(!list || list->isEmpty()))
-        return;
-    m_table.showRecordPicker<model::Transport>(
-        localized("選擇車船別"), *list, m_table.subTitleOf(rowKey("transType")),
-        [](const model::Transport &t) { return t.transName; },
-        [this](const model::Transport &t) {
-            m_order.transport = t;
-            orderChanged();
-        });
+    m_lists.after({context::ReferenceListKind::Transport}, [this] {
+        const auto &list = m_context.tool().transportList();
+        if (m_table.informWhenEmpty(!list || list->isEmpty()))
+            return;
+        m_table.showRecordPicker<model::Transport>(
+            localized("選擇車船別"), *list, m_table.subTitleOf(rowKey("transType")),
+            [](const model::Transport &t) { return t.transName; },
+            [this](const model::Transport &t) {
+                m_order.transport = t;
+                orderChanged();
+            });
+    });
 }
 
 void OrderPage1ViewController::inco1Action()
 {
-    const auto list = m_context.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep);
-    if (m_table.informWhenEmpty(!list || list->isEmpty()))
-        return;
-    m_table.showRecordPicker<model::Inco1>(
-        localized("選擇交貨方式"), *list, m_table.subTitleOf(rowKey("inco1")),
-        [](const model::Inco1 &i) { return i.bezei; },
-        [this](const model::Inco1 &i) {
-            m_order.inco1 = i;
-            orderChanged();
-        });
+    m_lists.after({context::ReferenceListKind::Inco1}, [this] {
+        const auto &list = m_context.tool().inco1List();
+        if (m_table.informWhenEmpty(!list || list->isEmpty()))
+            return;
+        m_table.showRecordPicker<model::Inco1>(
+            localized("選擇交貨方式"), *list, m_table.subTitleOf(rowKey("inco1")),
+            [](const model::Inco1 &i) { return i.bezei; },
+            [this](const model::Inco1 &i) {
+                m_order.inco1 = i;
+                orderChanged();
+            });
+    });
 }
 
 void OrderPage1ViewController::tvstzAction()
 {
-    const auto list = m_context.tool().loadTvstzList(context::Fetch::Wait, context::Cache::Keep);
-    if (m_table.informWhenEmpty(!list || list->isEmpty()))
-        return;
-    m_table.showRecordPicker<model::Tvstz>(
-        localized("選擇裝運點"), *list, m_table.subTitleOf(rowKey("tvstz")),
-        [](const model::Tvstz &t) { return t.tvstzName; },
-        [this](const model::Tvstz &t) {
-            m_order.orderItem.vstel = t.tvstzId;
-            orderChanged();
-        });
+    m_lists.after({context::ReferenceListKind::Tvstz}, [this] {
+        const auto &list = m_context.tool().tvstzList();
+        if (m_table.informWhenEmpty(!list || list->isEmpty()))
+            return;
+        m_table.showRecordPicker<model::Tvstz>(
+            localized("選擇裝運點"), *list, m_table.subTitleOf(rowKey("tvstz")),
+            [](const model::Tvstz &t) { return t.tvstzName; },
+            [this](const model::Tvstz &t) {
+                m_order.orderItem.vstel = t.tvstzId;
+                orderChanged();
+            });
+    });
 }
 
 void OrderPage1ViewController::transTypeRemarkAction()

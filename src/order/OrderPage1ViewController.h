@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListWait.h"
 #include "OrderFormTable.h"
 #include "model/Order.h"
 #include "model/OrderType.h"
@@ -48,10 +49,9 @@ public:
 
     // Shows the rows as they are now.
     void reloadTable();
-    // Recomputes the row values from the order off the main thread, then reloads.
+    // Recomputes the row values from the order (once the lists they name are in), then
+    // reloads.
     void refresh();
-    // A refresh is computing; tests wait for it.
-    bool isRefreshing() const { return m_refreshing > 0; }
 
     Q_INVOKABLE void selectRow(int index);
     Q_INVOKABLE void nextAction();
@@ -67,6 +67,8 @@ private:
     void leave();
     void prepareHeader();
     void buildRows();
+    void applyOrderTypes();
+    void offerShippingPoint();
     void queryCredit();
     void queryShippingPoint();
     // Shows the changed order and works out its row values again.
@@ -80,11 +82,10 @@ private:
 
     context::AppContext &m_context;
     platform::ProgressHold m_busy;
+    ListWait m_lists;
     OrderFormTable m_table;
     model::Order m_order;
     QList<model::OrderType> m_orderTypeArray;
-    quint64 m_refreshGeneration = 0;
-    int m_refreshing = 0;
 };
 
 } // namespace kova::order

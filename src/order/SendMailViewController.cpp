@@ -18,7 +18,8 @@ namespace kova::order {
 SendMailViewController::SendMailViewController(context::AppContext &context,
                                                const QList<model::OrderConfirm> &lines,
                                                QObject *parent)
-    : ViewController(parent), m_context(context), m_busy(context.progress())
+    : ViewController(parent), m_context(context), m_lists(*this, context),
+      m_busy(context.progress())
 {
     // Only placed lines are announced.
     for (const model::OrderConfirm &line : lines)
@@ -29,8 +30,12 @@ SendMailViewController::SendMailViewController(context::AppContext &context,
 void SendMailViewController::loaded()
 {
     setTitle(localized("發送通知"));
-    const auto group =
-        m_context.tool().loadNoticeGroupList(context::Fetch::Wait, context::Cache::Keep);
+    m_lists.after({context::ReferenceListKind::NoticeGroup}, [this] { applyNoticeGroup(); });
+}
+
+void SendMailViewController::applyNoticeGroup()
+{
+    const auto &group = m_context.tool().noticeGroupList();
     if (group) {
         m_mailArray = *group;
         QList<model::MailUser> defaults;

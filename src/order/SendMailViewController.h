@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListWait.h"
 #include "model/NoticeGroup.h"
 #include "model/SentMailOrderConfirm.h"
 #include "platform/ProgressHold.h"
@@ -47,9 +48,11 @@ public:
 
 private:
     void openEditor(int row, bool showSelectMailView);
+    void applyNoticeGroup();
     void reloadRows();
 
     context::AppContext &m_context;
+    ListWait m_lists;
     platform::ProgressHold m_busy;
     QList<model::SentMailOrderConfirm> m_tableArray;
     QList<model::NoticeGroup> m_mailArray;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -19,9 +20,8 @@ Q_LOGGING_CATEGORY(lcTransport, "kova.transport")
 
 namespace kova::platform {
 
-// What every handle of one transport is set up with, shared by its event-loop
-// transfers and its waiting fetches (which may run on another thread, hence the
-// locks of the share).
+// What every handle of one transport is set up with. Only the transport's thread uses
+// it, so the share needs no locks.
 struct CurlSetup
 {
     CurlTransport::Options options;
@@ -32,7 +32,6 @@ struct CurlSetup
     QByteArray caPath;
     // TLS sessions and resolved names, kept across connections.
     CURLSH *share = nullptr;
-    mutable std::mutex locks[CURL_LOCK_DATA_LAST];
 
     ~CurlSetup() { curl_share_cleanup(share); }
 };
@@ -223,16 +222,6 @@ HttpExchange refused(const QString &why)
     ex.transportError = true;
     ex.errorText = why;
     return ex;
-}
-
-void lockShare(CURL *, curl_lock_data data, curl_lock_access, void *setup)
-{
-    static_cast<const CurlSetup *>(setup)->locks[data].lock();
-}
-
-void unlockShare(CURL *, curl_lock_data data, void *setup)
-{
-    static_cast<const CurlSetup *>(setup)->locks[data].unlock();
 }
 
 // The CAs libcurl trusts by default, as PEM, to which the extra ones are added.
@@ -511,9 +500,6 @@ CurlTransport::CurlTransport(Options options, QObject *parent) : QObject(parent)
     }
     setup->options = std::move(options);
     setup->share = curl_share_init();
-    curl_share_setopt(setup->share, CURLSHOPT_LOCKFUNC, lockShare);
-    curl_share_setopt(setup->share, CURLSHOPT_UNLOCKFUNC, unlockShare);
-    curl_share_setopt(setup->share, CURLSHOPT_USERDATA, setup.get());
     curl_share_setopt(setup->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     curl_share_setopt(setup->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     m_setup = std::move(setup);
@@ -528,8 +514,6 @@ CurlTransport::~CurlTransport()
         m_multi->deleteLater();
     else
         delete m_multi;
-    const std::lock_guard lock(m_waitLock);
-    curl_easy_cleanup(static_cast<CURL *>(m_waitHandle));
 }
 
 void CurlTransport::post(const HttpRequest &request, Completion done)
@@ -543,34 +527,6 @@ void CurlTransport::post(const HttpRequest &request, Completion done)
         return;
     }
     m_multi->start(request, std::move(done));
-}
-
-HttpExchange CurlTransport::postAndWait(const HttpRequest &request)
-{
-    // The caller is blocked anyway: the exchange runs right here, on a handle of its
-    // own whose connection is kept for the next waiting fetch.
-    const std::lock_guard lock(m_waitLock);
-    if (!m_waitHandle)
-        m_waitHandle = curl_easy_init();
-    if (!m_waitHandle)
-        return refused(QStringLiteral("out of memory"));
-    Transfer t;
-    t.easy = static_cast<CURL *>(m_waitHandle);
-    t.request = request;
-    t.limit = m_setup->options.maxReplyBytes;
-    const QString why = configure(t, *m_setup);
-    HttpExchange ex;
-    if (why.isEmpty()) {
-        CURLcode result = curl_easy_perform(t.easy);
-        if (resendOnce(t, result))
-            result = curl_easy_perform(t.easy);
-        ex = exchangeOf(t, result);
-    } else {
-        ex = refused(why);
-    }
-    curl_easy_reset(t.easy); // it pointed at this call's buffers
-    curl_slist_free_all(t.headers);
-    return ex;
 }
 
 QList<QSslCertificate> CurlTransport::caFromEnvironment()

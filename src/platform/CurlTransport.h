@@ -7,7 +7,6 @@
 #include <QSslCertificate>
 
 #include <memory>
-#include <mutex>
 
 namespace kova::platform {
 
@@ -17,9 +16,8 @@ struct CurlSetup;
 // HttpTransport over libcurl. post() runs on libcurl's multi interface driven by the
 // event loop of the transport's thread (the main thread): one socket notifier per
 // socket and one single-shot timer, no thread of ours; completions run on that thread
-// once the transfer is done. postAndWait(), which blocks its caller anyway, runs its
-// exchange on the calling thread on a handle of its own. Certificate and host checks
-// stay on; extra trusted CAs (the development gateway's) are added to the system set.
+// once the transfer is done. Certificate and host checks stay on; extra trusted CAs
+// (the development gateway's) are added to the system set.
 class CurlTransport : public QObject, public HttpTransport
 {
     Q_OBJECT
@@ -37,7 +35,6 @@ public:
     ~CurlTransport() override;
 
     void post(const HttpRequest &request, Completion done) override;
-    HttpExchange postAndWait(const HttpRequest &request) override;
 
     // libcurl's global set-up (TLS library included). main() calls it first, before
     // any thread starts; a transport calls it too, and later calls do nothing.
@@ -49,8 +46,6 @@ public:
 private:
     std::shared_ptr<const CurlSetup> m_setup;
     CurlMulti *m_multi = nullptr; // this thread's transfers
-    std::mutex m_waitLock;        // one waiting fetch at a time on m_waitHandle
-    void *m_waitHandle = nullptr; // CURL *, kept so its connection is reused
 };
 
 } // namespace kova::platform

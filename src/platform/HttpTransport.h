@@ -32,15 +32,13 @@ struct HttpExchange
 };
 
 // One POST, completed exactly once. Completions of post() run on the thread that
-// called it (the main thread); postAndWait() blocks its caller while the exchange
-// runs elsewhere, so calling it from the main thread cannot dead-lock.
+// called it (the main thread); nothing here ever blocks that thread.
 class HttpTransport
 {
 public:
     using Completion = std::function<void(const HttpExchange &)>;
     virtual ~HttpTransport() = default;
     virtual void post(const HttpRequest &request, Completion done) = 0;
-    virtual HttpExchange postAndWait(const HttpRequest &request) = 0;
 };
 
 } // namespace kova::platform

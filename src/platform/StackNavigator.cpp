@@ -14,6 +14,7 @@ void StackNavigator::retire(std::unique_ptr<ViewController> vc)
 {
     if (!vc)
         return;
+    vc->setShown(false);
     if (m_viewsAttached && vc->hasView())
         m_graveyard.push_back(std::move(vc));
     else
@@ -66,6 +67,7 @@ void StackNavigator::appear(ViewController *vc)
     if (!vc)
         return;
     vc->markLoaded();
+    vc->setShown(true);
     vc->willAppear();
     vc->didAppear();
 }
@@ -80,6 +82,7 @@ void StackNavigator::disappear(ViewController *vc)
         if (m_panelState == PanelState::Closing)
             finishPanelTransition();
     }
+    vc->setShown(false);
     vc->willDisappear();
     vc->didDisappear();
 }

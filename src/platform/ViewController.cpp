@@ -18,4 +18,12 @@ void ViewController::markLoaded()
     loaded();
 }
 
+void ViewController::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+}
+
 } // namespace kova::platform

@@ -31,16 +31,23 @@ public:
     bool isLoaded() const { return m_loaded; }
     void markLoaded();
 
+    // Between appearing and disappearing: the screen on top of the stack a person sees.
+    // The navigator sets it; a screen that has left is never shown again.
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown);
+
     // Whether a view draws this controller now (the app's views say so).
     Q_INVOKABLE void setHasView(bool hasView) { m_hasView = hasView; }
     bool hasView() const { return m_hasView; }
 
 signals:
     void titleChanged();
+    void shownChanged();
 
 private:
     QString m_title;
     bool m_loaded = false;
+    bool m_shown = false;
     bool m_hasView = false;
 };
 

@@ -31,8 +31,7 @@ struct Answer
     bool stall = false;
 };
 
-// Plain HTTP/1.1 on 127.0.0.1, served from a thread of its own so that a waiting
-// fetch, which blocks the test's thread, is answered too. Every whole POST is kept
+// Plain HTTP/1.1 on 127.0.0.1, served from a thread of its own. Every whole POST is kept
 // and answered with the scripted status and body on a kept-alive connection (or not
 // answered at all when stalling).
 class HttpFixture
@@ -143,13 +142,9 @@ HttpRequest plainPost(const QUrl &url, QByteArray body = "{}",
     return request;
 }
 
-// One exchange through post() (completion awaited in the event loop) or through
-// postAndWait().
-std::optional<HttpExchange> exchange(CurlTransport &transport, const HttpRequest &request,
-                                     bool waiting)
+// One exchange through post(), its completion awaited in the event loop.
+std::optional<HttpExchange> exchange(CurlTransport &transport, const HttpRequest &request)
 {
-    if (waiting)
-        return transport.postAndWait(request);
     std::optional<HttpExchange> result;
     int completions = 0;
     transport.post(request, [&](const HttpExchange &ex) {
@@ -184,7 +179,6 @@ private slots:
     void headerBreakingItsLineIsRefused();
     void connectionsKeptAlive_data();
     void connectionsKeptAlive();
-    void idleServerTimesOut_data();
     void idleServerTimesOut();
 
 private:
@@ -297,27 +291,20 @@ void TestCurlTransport::answers_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("chunked");
     QTest::addColumn<qint64>("cap");
-    QTest::addColumn<bool>("waiting");
     QTest::addColumn<bool>("failure");
 
     const QByteArray json = R"({"returnCode":"00","returnMsg":"OK"})";
     const QByteArray big = QByteArray(R"({"pad":")") + QByteArray(5000, 'x') + "\"}";
     const qint64 cap = 64 * 1024 * 1024;
-    for (const bool waiting : {false, true}) {
-        const char *how = waiting ? ", waiting" : "";
-        QTest::addRow("200 with a body%s", how) << 200 << json << false << cap << waiting << false;
-        QTest::addRow("200 empty%s", how) << 200 << QByteArray() << false << cap << waiting << true;
-        QTest::addRow("204 empty%s", how)
-            << 204 << QByteArray() << false << cap << waiting << false;
-        QTest::addRow("500 with a body%s", how) << 500 << json << false << cap << waiting << false;
-        QTest::addRow("404 empty%s", how) << 404 << QByteArray() << false << cap << waiting << true;
-        QTest::addRow("over the cap, length declared%s", how)
-            << 200 << big << false << qint64(big.size() - 1) << waiting << true;
-        QTest::addRow("over the cap, chunked%s", how)
-            << 200 << big << true << qint64(big.size() - 1) << waiting << true;
-        QTest::addRow("at the cap, chunked%s", how)
-            << 200 << big << true << qint64(big.size()) << waiting << false;
-    }
+    QTest::newRow("200 with a body") << 200 << json << false << cap << false;
+    QTest::newRow("200 empty") << 200 << QByteArray() << false << cap << true;
+    QTest::newRow("204 empty") << 204 << QByteArray() << false << cap << false;
+    QTest::newRow("500 with a body") << 500 << json << false << cap << false;
+    QTest::newRow("404 empty") << 404 << QByteArray() << false << cap << true;
+    QTest::newRow("over the cap, length declared")
+        << 200 << big << false << qint64(big.size() - 1) << true;
+    QTest::newRow("over the cap, chunked") << 200 << big << true << qint64(big.size() - 1) << true;
+    QTest::newRow("at the cap, chunked") << 200 << big << true << qint64(big.size()) << false;
 }
 
 void TestCurlTransport::answers()
@@ -326,12 +313,11 @@ void TestCurlTransport::answers()
     QFETCH(QByteArray, body);
     QFETCH(bool, chunked);
     QFETCH(qint64, cap);
-    QFETCH(bool, waiting);
     QFETCH(bool, failure);
 
     HttpFixture server({.status = status, .body = body, .chunked = chunked});
     CurlTransport transport({.maxReplyBytes = cap});
-    const auto ex = exchange(transport, plainPost(server.url()), waiting);
+    const auto ex = exchange(transport, plainPost(server.url()));
     QVERIFY(ex);
     QCOMPARE(ex->transportError, failure);
     QCOMPARE(ex->errorText.isEmpty(), !failure);
@@ -354,24 +340,18 @@ void TestCurlTransport::requestOnTheWire_data()
     using Headers = QList<QPair<QByteArray, QByteArray>>;
     QTest::addColumn<Headers>("headers");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("waiting");
     QTest::addColumn<QByteArrayList>("expectedHeaderLines");
 
     const QByteArray form = "Content-Type: application/x-www-form-urlencoded; charset=utf-8";
     QTest::newRow("type and extra header given")
         << Headers{{"Content-Type", "application/json"}, {"X-Kova-Client", "order"}}
-        << QByteArray(R"({"ApiName":"login"})") << false
+        << QByteArray(R"({"ApiName":"login"})")
         << QByteArrayList{"Content-Type: application/json", "X-Kova-Client: order"};
     QTest::newRow("no type given")
-        << Headers{} << QByteArray("ApiName=login") << false << QByteArrayList{form};
-    QTest::newRow("no type given, waiting")
-        << Headers{} << QByteArray("ApiName=login") << true << QByteArrayList{form};
+        << Headers{} << QByteArray("ApiName=login") << QByteArrayList{form};
     // Large enough for a client to ask for "100 Continue" first and wait for it.
     QTest::newRow("two megabytes")
         << Headers{{"Content-Type", "application/json"}} << QByteArray(2 * 1024 * 1024, 'a')
-        << false << QByteArrayList{"Content-Type: application/json"};
-    QTest::newRow("two megabytes, waiting")
-        << Headers{{"Content-Type", "application/json"}} << QByteArray(2 * 1024 * 1024, 'a') << true
         << QByteArrayList{"Content-Type: application/json"};
 }
 
@@ -380,12 +360,11 @@ void TestCurlTransport::requestOnTheWire()
     using Headers = QList<QPair<QByteArray, QByteArray>>;
     QFETCH(Headers, headers);
     QFETCH(QByteArray, body);
-    QFETCH(bool, waiting);
     QFETCH(QByteArrayList, expectedHeaderLines);
 
     HttpFixture server;
     CurlTransport transport({});
-    const auto ex = exchange(transport, plainPost(server.url(), body, headers), waiting);
+    const auto ex = exchange(transport, plainPost(server.url(), body, headers));
     QVERIFY(ex);
     QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
     const QList<QByteArray> requests = server.requests();
@@ -412,25 +391,21 @@ void TestCurlTransport::headerBreakingItsLineIsRefused_data()
 {
     using Headers = QList<QPair<QByteArray, QByteArray>>;
     QTest::addColumn<Headers>("headers");
-    QTest::addColumn<bool>("waiting");
-    QTest::newRow("CR LF in a value")
-        << Headers{{"X-Kova-Client", "order\r\nX-Injected: 1"}} << false;
-    QTest::newRow("LF in a value, waiting") << Headers{{"X-Kova-Client", "order\nX: 1"}} << true;
-    QTest::newRow("line break in a name") << Headers{{"X-Kova\r\nX-Injected", "1"}} << false;
-    QTest::newRow("colon in a name") << Headers{{"X-Kova: 1", "2"}} << false;
-    QTest::newRow("NUL in a value")
-        << Headers{{"X-Kova-Client", QByteArray("or\0der", 6)}} << false;
+    QTest::newRow("CR LF in a value") << Headers{{"X-Kova-Client", "order\r\nX-Injected: 1"}};
+    QTest::newRow("LF in a value") << Headers{{"X-Kova-Client", "order\nX: 1"}};
+    QTest::newRow("line break in a name") << Headers{{"X-Kova\r\nX-Injected", "1"}};
+    QTest::newRow("colon in a name") << Headers{{"X-Kova: 1", "2"}};
+    QTest::newRow("NUL in a value") << Headers{{"X-Kova-Client", QByteArray("or\0der", 6)}};
 }
 
 void TestCurlTransport::headerBreakingItsLineIsRefused()
 {
     using Headers = QList<QPair<QByteArray, QByteArray>>;
     QFETCH(Headers, headers);
-    QFETCH(bool, waiting);
 
     HttpFixture server;
     CurlTransport transport({});
-    const auto ex = exchange(transport, plainPost(server.url(), "{}", headers), waiting);
+    const auto ex = exchange(transport, plainPost(server.url(), "{}", headers));
     QVERIFY(ex);
     QVERIFY(ex->transportError);
     QTest::qWait(100);
@@ -440,18 +415,14 @@ void TestCurlTransport::headerBreakingItsLineIsRefused()
 void TestCurlTransport::connectionsKeptAlive_data()
 {
     QTest::addColumn<bool>("atMostOnce");
-    QTest::addColumn<bool>("waiting");
     QTest::addColumn<int>("connections");
-    QTest::newRow("ordinary requests share one") << false << false << 1;
-    QTest::newRow("ordinary waiting fetches share one") << false << true << 1;
-    QTest::newRow("at most once: a new one each") << true << false << 3;
-    QTest::newRow("at most once, waiting: a new one each") << true << true << 3;
+    QTest::newRow("ordinary requests share one") << false << 1;
+    QTest::newRow("at most once: a new one each") << true << 3;
 }
 
 void TestCurlTransport::connectionsKeptAlive()
 {
     QFETCH(bool, atMostOnce);
-    QFETCH(bool, waiting);
     QFETCH(int, connections);
 
     HttpFixture server;
@@ -459,7 +430,7 @@ void TestCurlTransport::connectionsKeptAlive()
     HttpRequest request = plainPost(server.url());
     request.sendAtMostOnce = atMostOnce;
     for (int i = 0; i < 3; ++i) {
-        const auto ex = exchange(transport, request, waiting);
+        const auto ex = exchange(transport, request);
         QVERIFY(ex);
         QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
     }
@@ -469,19 +440,11 @@ void TestCurlTransport::connectionsKeptAlive()
         QCOMPARE(sent.contains("\r\nConnection: close\r\n"), atMostOnce);
 }
 
-void TestCurlTransport::idleServerTimesOut_data()
-{
-    QTest::addColumn<bool>("waiting");
-    QTest::newRow("event loop") << false;
-    QTest::newRow("waiting") << true;
-}
-
 void TestCurlTransport::idleServerTimesOut()
 {
-    QFETCH(bool, waiting);
     HttpFixture server({.stall = true});
     CurlTransport transport({.idleTimeoutMs = 1000, .totalTimeoutMs = 60'000});
-    const auto ex = exchange(transport, plainPost(server.url()), waiting);
+    const auto ex = exchange(transport, plainPost(server.url()));
     QVERIFY(ex);
     QVERIFY(ex->transportError);
     QCOMPARE(server.requests().size(), 1);

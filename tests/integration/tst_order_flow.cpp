@@ -60,8 +60,6 @@ struct LiveApp
             const int index = int(test.transport.sent.size()) - 1;
             platform::HttpRequest request = sent.request;
             request.url = gw.gatewayUrl().resolved(QUrl(request.url.path()));
-            if (sent.answered) // a reference list fetched while the caller waits
-                return live.postAndWait(request);
             live.post(request, [this, index](const platform::HttpExchange &ex) {
                 test.transport.reply(ex, index);
             });

@@ -43,6 +43,15 @@ struct LiveApp : LiveContext
         return gateway::AccountApi(context->gateway(), context->userInfo());
     }
     context::Tool &tool() { return context->tool(); }
+
+    // Asks the tool for a list and waits until it has answered; false when it never did.
+    bool load(ReferenceListKind kind)
+    {
+        QObject waiter; // a late answer finds it gone
+        bool done = false;
+        tool().loadList(kind, context::Cache::Keep, &waiter, [&done] { done = true; });
+        return QTest::qWaitFor([&done] { return done; }, 20'000);
+    }
 };
 
 QStringList names(const std::optional<QList<model::Transport>> &list)
@@ -63,11 +72,11 @@ class TestReferenceData : public QObject
 private slots:
     void initTestCase();
     void init();
-    void loginWarmsUpThenScreensFetchWaiting();
-    void waitingFetchOfEveryList();
+    void loginWarmsUpListsForTheScreens();
+    void fetchOfEveryList();
     void refusedOrBrokenFetchLeavesNothing_data();
     void refusedOrBrokenFetchLeavesNothing();
-    void stalledWaitingFetchGivesUp();
+    void stalledFetchGivesUp();
     void customerListAndShippingPoint();
     void passwordChange();
 
@@ -87,7 +96,7 @@ void TestReferenceData::init()
     QVERIFY(m_gateway->resetStats());
 }
 
-void TestReferenceData::loginWarmsUpThenScreensFetchWaiting()
+void TestReferenceData::loginWarmsUpListsForTheScreens()
 {
     LiveApp app(*m_gateway);
     app.context->startUp();
@@ -100,17 +109,16 @@ void TestReferenceData::loginWarmsUpThenScreensFetchWaiting()
     QTRY_COMPARE_WITH_TIMEOUT(app.navigator.layerCount(), 2, 20'000);
     QCOMPARE(app.context->userInfo().vkorg, std::optional<QString>("1100"));
 
-    // One request per list went out; their replies are not kept.
+    // One request per list went out; their replies are kept.
     for (const char *api : {"getNoticeGroupUserList", "inco1List", "inco2List", "transportList",
                             "orderTypeList", "getTvstzList"})
         QTRY_COMPARE_WITH_TIMEOUT(m_gateway->requestCount(api), 1, 20'000);
 
-    // The first screen blocks the main thread for the list; the transport's own thread
-    // carries the exchange, so this returns.
-    const auto transports =
-        app.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep);
+    // The first screen finds the list the warm-up brought, without asking again.
+    QVERIFY(app.load(ReferenceListKind::Transport));
+    const auto transports = app.tool().transportList();
     QVERIFY(transports && !transports->isEmpty());
-    QCOMPARE(m_gateway->requestCount("transportList"), 2);
+    QCOMPARE(m_gateway->requestCount("transportList"), 1);
     // Chinese names arrive intact.
     QStringList expected;
     for (const QJsonValue &t :
@@ -119,32 +127,40 @@ void TestReferenceData::loginWarmsUpThenScreensFetchWaiting()
     QCOMPARE(names(transports), expected);
 
     // The next screen takes it from memory.
-    QCOMPARE(names(app.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep)),
-             expected);
-    QCOMPARE(m_gateway->requestCount("transportList"), 3); // our own comparison call only
+    QVERIFY(app.load(ReferenceListKind::Transport));
+    QCOMPARE(names(app.tool().transportList()), expected);
+    QCOMPARE(m_gateway->requestCount("transportList"), 2); // our own comparison call only
 }
 
-void TestReferenceData::waitingFetchOfEveryList()
+void TestReferenceData::fetchOfEveryList()
 {
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
     context::Tool &tool = app.tool();
 
-    const auto inco1 = tool.loadInco1List(context::Fetch::Wait, context::Cache::Keep);
+    QVERIFY(app.load(ReferenceListKind::Inco1));
+    const auto inco1 = tool.inco1List();
     QVERIFY(inco1 && !inco1->isEmpty());
     QVERIFY(!inco1->first().inco1.isEmpty());
-    const auto orderTypes = tool.loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep);
+    QVERIFY(app.load(ReferenceListKind::OrderType));
+    const auto orderTypes = tool.orderTypeList();
     QVERIFY(orderTypes && !orderTypes->isEmpty());
     QVERIFY(std::any_of(orderTypes->begin(), orderTypes->end(),
                         [](const auto &t) { return t.orderType == "1"; }));
-    const auto points = tool.loadTvstzList(context::Fetch::Wait, context::Cache::Keep);
+    QVERIFY(app.load(ReferenceListKind::Tvstz));
+    const auto points = tool.tvstzList();
     QVERIFY(points && !points->isEmpty());
     for (const auto &p : *points)
         QCOMPARE(p.vkorg, QString("1100"));
-    const auto group = tool.loadNoticeGroupList(context::Fetch::Wait, context::Cache::Keep);
+    QVERIFY(app.load(ReferenceListKind::NoticeGroup));
+    const auto group = tool.noticeGroupList();
     QVERIFY(group && !group->isEmpty());
     QVERIFY(!group->first().userName.isEmpty());
-    QVERIFY(tool.fetchReferenceList(context::ReferenceListKind::Inco2, context::Fetch::Wait));
+    std::optional<std::optional<QString>> inco2;
+    tool.fetchReferenceList(ReferenceListKind::Inco2, nullptr,
+                            [&inco2](const std::optional<QString> &text) { inco2 = text; });
+    QTRY_VERIFY_WITH_TIMEOUT(inco2.has_value(), 20'000);
+    QVERIFY(*inco2);
     QCOMPARE(m_gateway->totalRequests(), 5);
 }
 
@@ -162,20 +178,23 @@ void TestReferenceData::refusedOrBrokenFetchLeavesNothing()
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
     QVERIFY(m_gateway->setFault(fault, 0, "inco1List"));
-    QCOMPARE(app.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep), std::nullopt);
+    QVERIFY(app.load(ReferenceListKind::Inco1));
+    QCOMPARE(app.tool().inco1List(), std::nullopt);
     QVERIFY(m_gateway->clearFault());
-    const auto list = app.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep);
+    QVERIFY(app.load(ReferenceListKind::Inco1));
+    const auto list = app.tool().inco1List();
     QVERIFY(list && !list->isEmpty());
 }
 
-void TestReferenceData::stalledWaitingFetchGivesUp()
+void TestReferenceData::stalledFetchGivesUp()
 {
     LiveApp app(*m_gateway, 1'500);
     app.logInAs("E10001", "1100");
     QVERIFY(m_gateway->setFault("stall", 0, "orderTypeList", 1));
-    QCOMPARE(app.tool().loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep),
-             std::nullopt);
-    const auto list = app.tool().loadOrderTypeList(context::Fetch::Wait, context::Cache::Keep);
+    QVERIFY(app.load(ReferenceListKind::OrderType));
+    QCOMPARE(app.tool().orderTypeList(), std::nullopt);
+    QVERIFY(app.load(ReferenceListKind::OrderType));
+    const auto list = app.tool().orderTypeList();
     QVERIFY(list && !list->isEmpty());
 }
 

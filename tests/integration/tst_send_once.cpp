@@ -138,9 +138,8 @@ HttpRequest envelopePost(const QUrl &url, const QByteArray &body, bool atMostOnc
     return request;
 }
 
-std::optional<HttpExchange> postAndWaitOnMainThread(CurlTransport &transport,
-                                                    const HttpRequest &request,
-                                                    int timeoutMs = 20'000)
+std::optional<HttpExchange> postAndAwait(CurlTransport &transport, const HttpRequest &request,
+                                         int timeoutMs = 20'000)
 {
     std::optional<HttpExchange> result;
     transport.post(request, [&](const HttpExchange &ex) { result = ex; });
@@ -204,7 +203,7 @@ void TestSendOnce::closedBeforeAnswer()
     QVERIFY(server.isListening());
     CurlTransport transport({.extraCaCertificates = server.certificates()});
     const auto ex =
-        postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), atMostOnce));
+        postAndAwait(transport, envelopePost(server.url(), bigSubmission(), atMostOnce));
     QVERIFY(ex);
     QVERIFY(ex->transportError);
     QVERIFY(ex->body.isEmpty());
@@ -222,8 +221,7 @@ void TestSendOnce::stalledServerTimesOutWithoutResend()
     CurlTransport transport({.idleTimeoutMs = 60'000,
                              .totalTimeoutMs = 800,
                              .extraCaCertificates = server.certificates()});
-    const auto ex =
-        postAndWaitOnMainThread(transport, envelopePost(server.url(), bigSubmission(), true));
+    const auto ex = postAndAwait(transport, envelopePost(server.url(), bigSubmission(), true));
     QVERIFY(ex);
     QVERIFY(ex->transportError);
     QTest::qWait(300);
@@ -237,7 +235,7 @@ void TestSendOnce::answeredSubmissionArrivesWhole()
     CurlTransport transport({.extraCaCertificates = server.certificates()});
     const QByteArray body = bigSubmission();
     for (int round = 1; round <= 2; ++round) {
-        const auto ex = postAndWaitOnMainThread(transport, envelopePost(server.url(), body, true));
+        const auto ex = postAndAwait(transport, envelopePost(server.url(), body, true));
         QVERIFY(ex);
         QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
         QCOMPARE(ex->httpStatus, 200);

@@ -63,7 +63,6 @@ private slots:
     void untrustedCertificate();
     void badInputGetsClearReply_data();
     void badInputGetsClearReply();
-    void waitingFetchFromMainThread();
     void loginScreenAgainstGateway();
     void forcedUpdateAnnounced();
 
@@ -194,14 +193,6 @@ void TestTransportFaults::badInputGetsClearReply()
     // The gateway is still there.
     LiveApp app(*m_gw, m_gw->caCertificates());
     QVERIFY(app.call("login", demoLogin).isSuccess);
-}
-
-void TestTransportFaults::waitingFetchFromMainThread()
-{
-    LiveApp app(*m_gw, m_gw->caCertificates());
-    const platform::HttpExchange ex = app.context->gateway().callAndWait("login", demoLogin);
-    QVERIFY(!ex.transportError);
-    QVERIFY(gateway::interpretReply(ex).isSuccess);
 }
 
 void TestTransportFaults::loginScreenAgainstGateway()

@@ -119,15 +119,6 @@ void ScriptedTransport::post(const platform::HttpRequest &request, Completion do
             reply(*answer, int(sent.size()) - 1);
 }
 
-platform::HttpExchange ScriptedTransport::postAndWait(const platform::HttpRequest &request)
-{
-    sent.push_back({request, {}, true});
-    if (autoReply)
-        if (auto answer = autoReply(sent.back()))
-            return *answer;
-    return failure(QStringLiteral("no scripted answer"));
-}
-
 void ScriptedTransport::reply(const platform::HttpExchange &exchange, int index)
 {
     if (index < 0)

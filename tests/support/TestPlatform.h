@@ -92,16 +92,18 @@ public:
 class FakeProgress final : public platform::Progress
 {
 public:
-    void show(const QString &message) override
+    void show(const QString &message, Back back) override
     {
         ++shows, m_shown = true;
         lastMessage = message;
+        lastBack = back;
     }
     void dismiss() override { ++dismissals, m_shown = false; }
     bool isShown() const override { return m_shown; }
     int shows = 0;
     int dismissals = 0;
     QString lastMessage;
+    Back lastBack = Back::Blocked;
 
 private:
     bool m_shown = false;
@@ -180,7 +182,6 @@ public:
     };
 
     void post(const platform::HttpRequest &request, Completion done) override;
-    platform::HttpExchange postAndWait(const platform::HttpRequest &request) override;
 
     // Answers request `index` (default: the oldest unanswered) on the next turn of
     // the event loop, as the real transport does.

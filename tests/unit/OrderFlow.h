@@ -8,8 +8,6 @@
 #include "order/OrderPage1ViewController.h"
 #include "order/OrderPage2ViewController.h"
 
-#include <QThreadPool>
-
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,7 +26,7 @@ struct OrderFlow
     int requests(const QString &apiName) const;
     const ScriptedTransport::Sent *lastRequest(const QString &apiName) const;
 
-    // Lets replies and background row refreshes finish.
+    // Lets replies, and the steps waiting for them, finish.
     void settle();
 
     order::ChooseOrderTypeViewController *openOrderTypes();
@@ -160,10 +158,8 @@ inline const ScriptedTransport::Sent *OrderFlow::lastRequest(const QString &apiN
 
 inline void OrderFlow::settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QThreadPool::globalInstance()->waitForDone();
+    for (int i = 0; i < 3; ++i)
         drainEvents();
-    }
 }
 
 inline order::ChooseOrderTypeViewController *OrderFlow::openOrderTypes()
@@ -193,11 +189,13 @@ inline order::OrderPage2ViewController *OrderFlow::openItems()
     order::OrderPage1ViewController *header = openHeader();
     if (!header)
         return nullptr;
-    header->selectRow(2); // 車船別
+    header->selectRow(2); // 車船別, once its list is in
+    settle();
     app.pickers.pick(0);
     header->selectRow(4); // 预送地点
     app.alerts.tap("確定", "台北市信義路");
     header->selectRow(5); // 交貨方式
+    settle();
     app.pickers.pick(0);
     settle();
     header->nextAction();

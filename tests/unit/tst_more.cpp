@@ -461,7 +461,7 @@ void TestMore::logoutEndsSession()
     ctx.cart().setNowOrderValue(1200);
     ctx.cart().setCreditValue(500000);
     ctx.userInfo().orderHistoryArray = QJsonArray{QJsonObject{{"vbeln", "0010000001"}}};
-    ctx.tool().loadOrderTypeList(context::Fetch::Send, context::Cache::Keep);
+    ctx.tool().loadList(context::ReferenceListKind::OrderType, context::Cache::Keep, nullptr, {});
     const auto entries = s.app.secureStore.entries;
 
     s.more->selectRow(4);

@@ -397,9 +397,11 @@ void TestOrderEntry::orderTypePickerPreselectsCurrent()
 
     // Transport mode and delivery method: picked values show after the refresh.
     header->selectRow(2);
+    flow.settle(); // the list comes
     QCOMPARE(flow.app.pickers.wheels.last().title, QString("選擇車船別"));
     flow.app.pickers.pick(1);
     header->selectRow(5);
+    flow.settle();
     QCOMPARE(flow.app.pickers.wheels.last().title, QString("選擇交貨方式"));
     flow.app.pickers.pick(1);
     header->selectRow(6);
@@ -452,6 +454,7 @@ void TestOrderEntry::pickerWithoutCachedListAlerts()
     flow.refuse("transportList");
     auto *header = flow.openHeader();
     header->selectRow(2);
+    flow.settle();
     QVERIFY(flow.app.pickers.wheels.isEmpty());
     QCOMPARE(flow.app.alerts.shown.last().title, QString("資料錯誤請稍候再試"));
     header->selectRow(2); // the list is asked for again, not remembered as missing
@@ -481,6 +484,7 @@ void TestOrderEntry::nextValidation()
     auto *header = flow.openHeader();
     if (transport) {
         header->selectRow(2);
+        flow.settle();
         flow.app.pickers.pick(0);
     }
     if (place) {
@@ -489,6 +493,7 @@ void TestOrderEntry::nextValidation()
     }
     if (delivery) {
         header->selectRow(5);
+        flow.settle();
         flow.app.pickers.pick(0);
     }
     flow.settle();
@@ -908,6 +913,8 @@ void TestOrderEntry::confirmationClosuresNavigate()
             QVERIFY(qobject_cast<order::ChooseOrderTypeViewController *>(flow.app.navigator.top()));
             QCOMPARE(flow.app.navigator.visibleStack().size(), 2);
         } else {
+            // The history's own query holds the indicator until it is answered.
+            flow.answer("ZSD_QUERY_ORDER", OrderFlow::ok({{"orderList", QJsonArray()}}));
             confirm->orderQueryAction();
             flow.settle();
             // The order screens go; the history opens on the home tab's root.

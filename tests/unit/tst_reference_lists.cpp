@@ -25,32 +25,44 @@ Texts texts(const std::optional<QList<Record>> &list, Show show)
     return out;
 }
 
-Texts load(context::Tool &tool, context::ReferenceListKind kind, bool waiting, bool dropping)
+// The list of that kind the tool holds in memory.
+Texts inMemory(const context::Tool &tool, context::ReferenceListKind kind)
 {
-    const context::Fetch wait = waiting ? context::Fetch::Wait : context::Fetch::Send;
-    const context::Cache reset = dropping ? context::Cache::Drop : context::Cache::Keep;
     switch (kind) {
     case context::ReferenceListKind::Inco1:
-        return texts(tool.loadInco1List(wait, reset),
+        return texts(tool.inco1List(),
                      [](const model::Inco1 &r) { return r.inco1 + '|' + r.bezei; });
     case context::ReferenceListKind::Transport:
-        return texts(tool.loadTransportList(wait, reset),
+        return texts(tool.transportList(),
                      [](const model::Transport &r) { return r.transID + '|' + r.transName; });
     case context::ReferenceListKind::OrderType:
-        return texts(tool.loadOrderTypeList(wait, reset), [](const model::OrderType &r) {
+        return texts(tool.orderTypeList(), [](const model::OrderType &r) {
             return QStringList{r.otCode, r.otName, r.orderType, r.bukrs}.join('|');
         });
     case context::ReferenceListKind::Tvstz:
-        return texts(tool.loadTvstzList(wait, reset), [](const model::Tvstz &r) {
+        return texts(tool.tvstzList(), [](const model::Tvstz &r) {
             return QStringList{r.vkorg, r.tvstzId, r.tvstzName}.join('|');
         });
     case context::ReferenceListKind::NoticeGroup:
-        return texts(tool.loadNoticeGroupList(wait, reset),
+        return texts(tool.noticeGroupList(),
                      [](const model::NoticeGroup &r) { return r.userId + '|' + r.userName; });
     case context::ReferenceListKind::Inco2:
         break;
     }
     return std::nullopt;
+}
+
+// Loads a list as a screen does, lets the replies in, and gives what is in memory then.
+// Anything but exactly one completion shows as a list saying so.
+Texts load(context::Tool &tool, context::ReferenceListKind kind, bool dropping = false)
+{
+    int completions = 0;
+    tool.loadList(kind, dropping ? context::Cache::Drop : context::Cache::Keep, nullptr,
+                  [&completions] { ++completions; });
+    drainEvents();
+    if (completions != 1)
+        return QStringList{QStringLiteral("%1 completions").arg(completions)};
+    return inMemory(tool, kind);
 }
 
 const QList<context::ReferenceListKind> listsWithMemory = {
@@ -159,8 +171,11 @@ class TestReferenceLists : public QObject
 private slots:
     void firstCallFetchesThenMemoryServes_data();
     void firstCallFetchesThenMemoryServes();
-    void resetWithoutWaitSendsAndReturnsAbsent_data();
-    void resetWithoutWaitSendsAndReturnsAbsent();
+    void resetFetchesAnewAndKeepsTheReply_data();
+    void resetFetchesAnewAndKeepsTheReply();
+    void fetchUnderWayIsShared_data();
+    void fetchUnderWayIsShared();
+    void goneReceiverHearsNothing();
     void unusableReplyReturnsAbsentAndRetries_data();
     void unusableReplyReturnsAbsentAndRetries();
     void entriesMissingOrMistyped_data();
@@ -171,6 +186,8 @@ private slots:
     void warmUpSendsListsInOrder_data();
     void warmUpSendsListsInOrder();
     void warmUpForgetsEveryList();
+    void warmUpRepliesServeTheScreens();
+    void lateWarmUpOfAnEarlierLoginIsDropped();
     void loginRunsWarmUp();
 };
 
@@ -203,43 +220,91 @@ void TestReferenceLists::firstCallFetchesThenMemoryServes()
     QFETCH(QJsonObject, params);
 
     Lists l(loggedIn);
-    QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
+    QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
     QCOMPARE(l.requests(), 1);
     const auto &sent = l.app.transport.sent[0];
     QCOMPARE(sent.apiName(), context::referenceListName(kind));
     QCOMPARE(sent.body(), params);
-    QVERIFY2(!sent.done, "a waiting fetch goes through postAndWait");
 
     // The second screen gets the same list without asking again, even when the
     // gateway would now answer differently.
     l.answers.clear();
-    QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
-    QCOMPARE(load(l.tool, kind, false, false), Texts(goodEntries(kind)));
+    QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
+    QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
     QCOMPARE(l.requests(), 1);
 }
 
-void TestReferenceLists::resetWithoutWaitSendsAndReturnsAbsent_data()
+void TestReferenceLists::resetFetchesAnewAndKeepsTheReply_data()
 {
     QTest::addColumn<context::ReferenceListKind>("kind");
     for (context::ReferenceListKind kind : listsWithMemory)
         QTest::newRow(qPrintable(context::referenceListName(kind))) << kind;
 }
 
-void TestReferenceLists::resetWithoutWaitSendsAndReturnsAbsent()
+void TestReferenceLists::resetFetchesAnewAndKeepsTheReply()
 {
     QFETCH(context::ReferenceListKind, kind);
     Lists l;
-    QVERIFY(load(l.tool, kind, true, false));
+    QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
 
-    QCOMPARE(load(l.tool, kind, false, true), Texts());
+    // The gateway's list changed: a reset asks again and keeps what it brings.
+    l.answers.insert(context::referenceListName(kind),
+                     ScriptedTransport::raw(R"({"returnCode":"00"})"));
+    QCOMPARE(load(l.tool, kind, true), Texts(QStringList()));
     QCOMPARE(l.requests(), 2);
     QCOMPARE(l.app.transport.sent[1].apiName(), context::referenceListName(kind));
-    QVERIFY2(l.app.transport.sent[1].done, "a fetch without waiting does not block");
-    drainEvents(); // its reply arrives and is not used
+    QCOMPARE(load(l.tool, kind), Texts(QStringList()));
+    QCOMPARE(l.requests(), 2);
+}
 
-    // Nothing kept: the next waiting call asks again.
-    QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
-    QCOMPARE(l.requests(), 3);
+void TestReferenceLists::fetchUnderWayIsShared_data()
+{
+    QTest::addColumn<bool>("good");
+    QTest::newRow("good reply") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TestReferenceLists::fetchUnderWayIsShared()
+{
+    QFETCH(bool, good);
+    Lists l;
+    l.app.transport.autoReply = nullptr; // the reply comes when the test gives it
+    QList<int> heard;
+    for (int screen = 0; screen < 3; ++screen)
+        l.tool.loadList(ReferenceListKind::Inco1, context::Cache::Keep, nullptr,
+                        [&heard, screen] { heard << screen; });
+    QCOMPARE(l.apiNames(), QStringList{"inco1List"});
+    QVERIFY(l.tool.isFetching(ReferenceListKind::Inco1));
+    drainEvents();
+    QVERIFY(heard.isEmpty());
+
+    l.app.transport.replyJson(good ? goodReply(ReferenceListKind::Inco1)
+                                   : QJsonObject{{"returnCode", "99"}});
+    drainEvents();
+    QCOMPARE(heard, (QList<int>{0, 1, 2}));
+    QVERIFY(!l.tool.isFetching(ReferenceListKind::Inco1));
+    QCOMPARE(inMemory(l.tool, ReferenceListKind::Inco1),
+             good ? Texts(goodEntries(ReferenceListKind::Inco1)) : Texts());
+    // A failure is not remembered: the next screen asks again.
+    l.tool.loadList(ReferenceListKind::Inco1, context::Cache::Keep, nullptr, {});
+    QCOMPARE(l.requests(), good ? 1 : 2);
+}
+
+void TestReferenceLists::goneReceiverHearsNothing()
+{
+    Lists l;
+    l.app.transport.autoReply = nullptr;
+    bool heard = false;
+    auto screen = std::make_unique<QObject>();
+    l.tool.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, screen.get(),
+                    [&heard] { heard = true; });
+    screen.reset();
+    l.app.transport.replyJson(goodReply(ReferenceListKind::Tvstz));
+    drainEvents();
+    QVERIFY(!heard);
+    // The list is kept all the same: the next screen needs no request.
+    QCOMPARE(load(l.tool, ReferenceListKind::Tvstz), Texts(goodEntries(ReferenceListKind::Tvstz)));
+    QCOMPARE(l.requests(), 1);
 }
 
 void TestReferenceLists::unusableReplyReturnsAbsentAndRetries_data()
@@ -270,14 +335,18 @@ void TestReferenceLists::unusableReplyReturnsAbsentAndRetries()
     QFETCH(platform::HttpExchange, answer);
     Lists l;
     l.answers.insert("transportList", answer);
-    QCOMPARE(l.tool.fetchReferenceList(context::ReferenceListKind::Transport, context::Fetch::Wait),
-             std::nullopt);
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport, true, false), Texts());
+    std::optional<std::optional<QString>> text;
+    l.tool.fetchReferenceList(context::ReferenceListKind::Transport, nullptr,
+                              [&text](const std::optional<QString> &t) { text = t; });
+    drainEvents();
+    QVERIFY(text); // answered, with nothing to use
+    QCOMPARE(*text, std::optional<QString>());
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport), Texts());
     QCOMPARE(l.requests(), 2);
 
     l.answers.insert("transportList",
                      ScriptedTransport::json(goodReply(context::ReferenceListKind::Transport)));
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport, true, false),
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport),
              Texts(goodEntries(context::ReferenceListKind::Transport)));
     QCOMPARE(l.requests(), 3);
 }
@@ -303,8 +372,8 @@ void TestReferenceLists::entriesMissingOrMistyped()
     Lists l;
     l.answers.insert("inco1List", ScriptedTransport::raw(reply));
     // A good reply without entries is an empty list, kept like any other.
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Inco1, true, false), Texts(entries));
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Inco1, true, false), Texts(entries));
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Inco1), Texts(entries));
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Inco1), Texts(entries));
     QCOMPARE(l.requests(), 1);
 }
 
@@ -352,8 +421,7 @@ void TestReferenceLists::latin1ReplyWithoutCharset()
         R"("}]})");
     answer.contentType = "text/plain";
     l.answers.insert("transportList", answer);
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport, true, false),
-             Texts(QStringList{"T1|Café"}));
+    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport), Texts(QStringList{"T1|Café"}));
 }
 
 void TestReferenceLists::warmUpSendsListsInOrder_data()
@@ -393,15 +461,73 @@ void TestReferenceLists::warmUpForgetsEveryList()
 {
     Lists l;
     for (context::ReferenceListKind kind : listsWithMemory)
-        QVERIFY(load(l.tool, kind, true, false));
-    // The next user has no sales organisation: the last user's notice group must go too.
+        QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
+    // The next user's lists are empty, and they have no sales organisation: the last
+    // user's notice group must go too, though there is none to ask for.
+    for (context::ReferenceListKind kind : listsWithMemory)
+        l.answers.insert(context::referenceListName(kind),
+                         ScriptedTransport::raw(R"({"returnCode":"00"})"));
     l.app.context->userInfo().vkorg.reset();
     l.tool.warmUpReferenceLists();
     drainEvents();
-    const int before = l.requests();
     for (context::ReferenceListKind kind : listsWithMemory)
-        QCOMPARE(load(l.tool, kind, true, false), Texts(goodEntries(kind)));
-    QCOMPARE(l.requests(), before + int(listsWithMemory.size()));
+        QCOMPARE(inMemory(l.tool, kind),
+                 kind == ReferenceListKind::NoticeGroup ? Texts() : Texts(QStringList()));
+}
+
+void TestReferenceLists::warmUpRepliesServeTheScreens()
+{
+    Lists l;
+    l.tool.warmUpReferenceLists();
+    const int sent = l.requests();
+    QCOMPARE(sent, 6);
+    // A screen that comes before the replies shares the warm-up's request.
+    QCOMPARE(load(l.tool, ReferenceListKind::OrderType),
+             Texts(goodEntries(ReferenceListKind::OrderType)));
+    for (context::ReferenceListKind kind : listsWithMemory)
+        QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
+    QCOMPARE(l.requests(), sent);
+}
+
+void TestReferenceLists::lateWarmUpOfAnEarlierLoginIsDropped()
+{
+    Lists l;
+    l.app.transport.autoReply = nullptr;
+    l.tool.warmUpReferenceLists();
+    QCOMPARE(l.requests(), 6);
+    // Another user logs in before the first one's lists arrive; a screen already waits.
+    l.app.secureStore.entries.insert("userId", "E20002");
+    l.app.context->userInfo().vkorg = "1200";
+    l.tool.warmUpReferenceLists();
+    QCOMPARE(l.requests(), 12);
+    QCOMPARE(l.app.transport.sent[11].body(),
+             (QJsonObject{{"userID", "E20002"}, {"vkorg", "1200"}}));
+    int heard = 0;
+    l.tool.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, nullptr, [&heard] { ++heard; });
+    QCOMPARE(l.requests(), 12);
+
+    // The first user's replies come late: none is kept, no one hears of them.
+    for (int i = 0; i < 6; ++i) {
+        const QString name = l.app.transport.sent[size_t(i)].apiName();
+        for (context::ReferenceListKind kind : listsWithMemory)
+            if (context::referenceListName(kind) == name)
+                l.app.transport.replyJson(goodReply(kind), i);
+    }
+    drainEvents();
+    QCOMPARE(heard, 0);
+    for (context::ReferenceListKind kind : listsWithMemory)
+        QCOMPARE(inMemory(l.tool, kind), Texts());
+
+    // The second user's arrive and stay.
+    const QJsonObject second{
+        {"returnCode", "00"},
+        {"list",
+         QJsonArray{QJsonObject{{"vkorg", "1200"}, {"tvstzId", "1201"}, {"tvstzName", "高雄廠"}}}}};
+    l.app.transport.replyJson(second, 11);
+    drainEvents();
+    QCOMPARE(heard, 1);
+    QCOMPARE(inMemory(l.tool, ReferenceListKind::Tvstz), Texts(QStringList{"1200|1201|高雄廠"}));
+    QCOMPARE(l.requests(), 12);
 }
 
 void TestReferenceLists::loginRunsWarmUp()

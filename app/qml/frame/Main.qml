@@ -80,7 +80,8 @@ ApplicationWindow {
     }
 
     // Escape and Alt+Left answer what is in front: the alert, the picker, the side
-    // panel, then the screen's back. Nothing while a request runs.
+    // panel, then the screen's back. Nothing while a request runs, unless the wait
+    // allows Back (a screen waiting for a list it reads).
     function goBack() {
         if (AlertHost.visible)
             AlertHost.escape()
@@ -90,7 +91,7 @@ ApplicationWindow {
             PhotoPickerHost.cancel()
         else if (CameraHost.visible)
             CameraHost.cancel()
-        else if (ProgressHost.shown)
+        else if (ProgressHost.shown && !ProgressHost.backAllowed)
             return
         else if (sidePanel.visible)
             sidePanel.close()
@@ -215,10 +216,23 @@ ApplicationWindow {
     }
 
     Loader {
+        id: progressOverlay
         anchors.fill: parent
         z: 900
         active: ProgressHost.shown || status === Loader.Ready
         source: "ProgressOverlay.qml"
+    }
+    // A wait that allows Back leaves the navigation bar of the screen in front usable.
+    Binding {
+        when: progressOverlay.item !== null
+        target: progressOverlay.item
+        property: "topClearance"
+        value: {
+            if (!ProgressHost.shown || !ProgressHost.backAllowed)
+                return 0
+            const stack = window.visibleStack()
+            return stack ? stack.barBottom() : 0
+        }
     }
 
     Loader {

@@ -59,6 +59,10 @@ Item {
         else if (stack.depth > 1)
             Navigator.pop(true)
     }
+    // Where the bar ends, in window coordinates; 0 when it is hidden.
+    function barBottom(): real {
+        return bar.visible ? bar.mapToItem(null, 0, bar.height).y : 0
+    }
 
     ToolBar {
         id: bar
@@ -89,6 +93,8 @@ Item {
         ToolButton {
             objectName: "rightBarButton"
             visible: root.rightBarText.length > 0
+            // Over a wait that leaves the bar usable, only Back is.
+            enabled: !ProgressHost.shown
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             text: root.rightBarText
             font.pixelSize: 16

@@ -4,17 +4,21 @@ import QtQuick.Controls.Material
 import Kova
 
 // While a request runs: a dim that swallows every touch, and a card saying what the
-// app is waiting for, clear of the fields beneath.
+// app is waiting for, clear of the fields beneath. A wait that allows Back leaves the
+// navigation bar above `topClearance` uncovered.
 Item {
     id: root
     visible: ProgressHost.shown
+    property real topClearance: 0
 
     Rectangle {
         anchors.fill: parent
+        anchors.topMargin: root.topClearance
         color: "#59000000"
     }
     MouseArea {
         anchors.fill: parent
+        anchors.topMargin: root.topClearance
         hoverEnabled: true
         preventStealing: true
         acceptedButtons: Qt.AllButtons
@@ -25,7 +29,7 @@ Item {
         objectName: "progressCard"
         // High on the screen: forms sit in the middle and lower half.
         anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.max(16, parent.height * 0.08)
+        y: Math.max(root.topClearance + 16, parent.height * 0.08)
         width: Math.min(parent.width - 32, row.implicitWidth + 36)
         height: row.implicitHeight + 20
         radius: 14
