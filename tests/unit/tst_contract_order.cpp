@@ -105,6 +105,7 @@ struct ContractFlow : OrderFlow
     {
         if (transport) {
             entry->orderTypeAction();
+            settle(); // the list comes
             app.pickers.pick(1);
         }
         entry->quantityEdited(quantity);
@@ -456,10 +457,12 @@ void TestContractOrder::entryDialogFields()
     // The delivery method picked reaches the order.
     QCOMPARE(entry->inco1Title(), QString("送到工地"));
     entry->info1Action();
+    flow.settle();
     QCOMPARE(flow.app.pickers.wheels.last().initialRow, 1);
     QVERIFY(flow.app.pickers.pick(0));
     QCOMPARE(entry->inco1Title(), QString("工廠交貨"));
     entry->orderTypeAction();
+    flow.settle();
     QVERIFY(flow.app.pickers.pick(0));
     entry->placeEdited("工地");
     entry->addToCartAction();
@@ -611,6 +614,7 @@ void TestContractOrder::editRows()
         QCOMPARE(column(edit->rows(), "value").at(2), QString("水泥50kg"));
         edit->selectRow(row);
         if (row == 3 || row == 6) {
+            flow.settle(); // the list comes
             QVERIFY(flow.app.pickers.pick(input.toInt()));
         } else if (row == 8) {
             auto *price =

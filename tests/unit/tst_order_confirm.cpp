@@ -175,6 +175,8 @@ void TestOrderConfirm::submissionSendsEveryLineOnce()
     f.screen->orderAction();                          // no second submission from this screen
     QCOMPARE(f.app.transport.sent.size(), size_t(2)); // the notice-group lookup only
     QCOMPARE(f.app.transport.sent[1].apiName(), QString("getNoticeGroupUserList"));
+    f.app.transport.reply(ScriptedTransport::failure(), 1); // the lookup's card goes with it
+    drainEvents();
     QVERIFY(!f.app.progress.isShown());
 }
 
