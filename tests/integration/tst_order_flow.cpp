@@ -374,7 +374,9 @@ void TestOrderFlow::contractLinesThroughTheCart()
         if (!entry)
             return false;
         entry->orderTypeAction();
-        app.test.pickers.pick(0);
+        // The transport modes come from the gateway the first time.
+        if (!QTest::qWaitFor([&] { return app.test.pickers.pick(0); }, 10'000))
+            return false;
         entry->quantityEdited(quantity);
         entry->placeEdited(QStringLiteral("台北工地"));
         entry->addToCartAction();
