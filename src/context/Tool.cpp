@@ -234,8 +234,11 @@ bool Tool::isFetching(ReferenceListKind kind) const
 
 void Tool::loadList(ReferenceListKind kind, Cache cache, const QObject *receiver, Done done)
 {
-    if (kind == ReferenceListKind::Inco2)
+    if (kind == ReferenceListKind::Inco2) {
+        if (done)
+            done(); // never kept: there is nothing to wait for
         return;
+    }
     if (cache == Cache::Drop)
         forget(kind);
     if (hasList(kind)) {

@@ -59,11 +59,11 @@ public:
     // `done` the request only goes out.
     void fetchReferenceList(ReferenceListKind kind, const QObject *receiver, TextDone done);
 
-    // Makes sure the list of `kind` (not Inco2, which is never kept) is in memory, fetching
-    // it when there is none; Cache::Drop forgets it first. `done` runs at once when the
-    // list is in memory, else when the fetch ends, whether it brought the list or not (a
-    // failed fetch leaves the list absent, and the next call asks again); never once
-    // `receiver` is gone. A fetch of the list already under way is shared, not repeated.
+    // Makes sure the list of `kind` is in memory, fetching it when there is none;
+    // Cache::Drop forgets it first (Inco2 is never kept: nothing is fetched for it). `done` runs at
+    // once when the list is in memory, else when the fetch ends, whether it brought the list or not
+    // (a failed fetch leaves the list absent, and the next call asks again); never once `receiver`
+    // is gone. A fetch of the list already under way is shared, not repeated.
     void loadList(ReferenceListKind kind, Cache cache, const QObject *receiver, Done done);
     // Whether the list of `kind` is being fetched.
     bool isFetching(ReferenceListKind kind) const;
