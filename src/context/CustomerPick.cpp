@@ -1,6 +1,7 @@
 #include "CustomerPick.h"
 
 #include "context/AppContext.h"
+#include "model/JsonRead.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
@@ -71,8 +72,7 @@ SelectDataViewDelegate::RowTitles CustomerRows::titles(int row) const
     const CustomerTable &customers = m_index->customers();
     const int customer = m_rows.at(row);
     const auto text = [&](int member) {
-        const std::string_view utf8 = customers.text(customer, member);
-        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        return model::textFromUtf8(customers.text(customer, member));
     };
     return {text(CustomerTable::nameMember), m_numberCaption + text(CustomerTable::numberMember)};
 }

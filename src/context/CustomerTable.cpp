@@ -1,5 +1,7 @@
 #include "CustomerTable.h"
 
+#include "model/JsonRead.h"
+
 #include <QtGlobal>
 
 namespace kova::context {
@@ -29,7 +31,7 @@ int previousInBuffer(int member)
 
 QString decoded(std::string_view utf8)
 {
-    return utf8.empty() ? QString() : QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return utf8.empty() ? QString() : model::textFromUtf8(utf8);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "ReplyInterpreter.h"
 
+#include "model/JsonRead.h"
 #include "platform/Localized.h"
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <simdjson.h>
@@ -55,41 +55,64 @@ bool hasByteOrderMarkKey(simdjson::dom::element element)
     return false;
 }
 
+QString qtString(std::string_view text)
+{
+    return model::textFromUtf8(text);
+}
+
+// Qt's own reader drops a U+FEFF that starts a string, so the values are built from
+// the checked document instead. Numbers come out as Qt's reader makes them: a
+// 64-bit integer stays exact, anything else is a double.
+QJsonValue toQt(simdjson::dom::element element)
+{
+    switch (element.type()) {
+    case simdjson::dom::element_type::OBJECT: {
+        QJsonObject built;
+        for (const auto field : simdjson::dom::object(element))
+            built.insert(qtString(field.key), toQt(field.value));
+        return built;
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        QJsonArray built;
+        for (const auto item : simdjson::dom::array(element))
+            built.append(toQt(item));
+        return built;
+    }
+    case simdjson::dom::element_type::STRING:
+        return qtString(std::string_view(element));
+    case simdjson::dom::element_type::INT64:
+        return QJsonValue(qint64(int64_t(element)));
+    case simdjson::dom::element_type::UINT64:
+        return QJsonValue(double(uint64_t(element)));
+    case simdjson::dom::element_type::DOUBLE:
+        return QJsonValue(double(element));
+    case simdjson::dom::element_type::BOOL:
+        return QJsonValue(bool(element));
+    case simdjson::dom::element_type::NULL_VALUE:
+        break;
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
 } // namespace
 
 std::optional<QJsonValue> parseJson(const QByteArray &body)
 {
     if (body.isEmpty())
         return std::nullopt;
-    // Qt's reader is lenient in places (it takes "2." and raw control characters)
-    // and refuses top-level scalars; a strict validator decides, Qt builds the value.
-    {
-        // A parser keeps the room its largest document needed: the one kept for the
-        // thread serves everyday replies, a large reply gets one that goes with it.
-        constexpr qsizetype kept = 256 * 1024;
-        thread_local simdjson::dom::parser everyday;
-        std::optional<simdjson::dom::parser> large;
-        simdjson::dom::parser &validator = body.size() <= kept ? everyday : large.emplace();
-        const simdjson::padded_string padded(body.constData(), size_t(body.size()));
-        const auto document = validator.parse(padded);
-        if (document.error() != simdjson::SUCCESS || hasByteOrderMarkKey(document.value_unsafe()))
-            return std::nullopt;
-    }
-    QJsonParseError error{};
-    QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error == QJsonParseError::NoError) {
-        if (doc.isObject())
-            return QJsonValue(doc.object());
-        return QJsonValue(doc.array());
-    }
-    // A lone scalar is valid JSON; read it as the only element of an array.
-    QByteArray wrapped;
-    wrapped.reserve(body.size() + 2);
-    wrapped.append('[').append(body).append(']');
-    doc = QJsonDocument::fromJson(wrapped, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+    // Qt's reader is lenient in places (it takes "2." and raw control characters) and
+    // refuses top-level scalars: a strict reader checks the text and Qt gets its values.
+    // A parser keeps the room its largest document needed: the one kept for the thread
+    // serves everyday replies, a large reply gets one that goes with it.
+    constexpr qsizetype kept = 256 * 1024;
+    thread_local simdjson::dom::parser everyday;
+    std::optional<simdjson::dom::parser> large;
+    simdjson::dom::parser &reader = body.size() <= kept ? everyday : large.emplace();
+    const simdjson::padded_string padded(body.constData(), size_t(body.size()));
+    const auto document = reader.parse(padded);
+    if (document.error() != simdjson::SUCCESS || hasByteOrderMarkKey(document.value_unsafe()))
         return std::nullopt;
-    return doc.array().at(0);
+    return toQt(document.value_unsafe());
 }
 
 namespace {
@@ -128,11 +151,6 @@ namespace od = simdjson::ondemand;
 bool startsWithByteOrderMark(std::string_view key)
 {
     return key.substr(0, 3) == "\xEF\xBB\xBF";
-}
-
-QString qtString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // Walks a value to its end, checking everything on the way; with `out`, also builds
@@ -286,6 +304,12 @@ simdjson::error_code readEntry(od::value value, std::vector<ReplyField> &fields)
             while (!raw.empty() && raw.back() != '"')
                 raw.remove_suffix(1);
             if (raw.size() >= 2 && raw.find('\\') == std::string_view::npos) {
+                // Taken as read: a value left unread is skipped by counting brackets,
+                // which lets junk after it through ("a":"x":[[]]) where the full
+                // reader refuses.
+                od::raw_json_string taken;
+                if (auto error = inner.get_raw_json_string().get(taken))
+                    return error;
                 read.text = raw.substr(1, raw.size() - 2);
             } else {
                 std::string_view text;

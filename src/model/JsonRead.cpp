@@ -25,4 +25,17 @@ double numberValue(const QJsonValue &value)
     return numberOrZero(value);
 }
 
+QString textFromUtf8(std::string_view utf8)
+{
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    QString text;
+    while (utf8.starts_with(byteOrderMark)) {
+        text.append(QChar(0xFEFF));
+        utf8.remove_prefix(byteOrderMark.size());
+    }
+    if (text.isEmpty())
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return text.append(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
 } // namespace kova::model

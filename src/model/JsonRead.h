@@ -7,7 +7,13 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <string_view>
+
 namespace kova::model {
+
+// UTF-8 text of a reply as it was sent. QString::fromUtf8 drops a U+FEFF that starts
+// the text; here it stays, as it does in the middle.
+QString textFromUtf8(std::string_view utf8);
 
 // A JSON string as it is; anything else (number included) is the empty text.
 QString stringOrEmpty(const QJsonValue &value);

@@ -1,6 +1,8 @@
 // kova-gateway's SAP-like order handling over HTTPS: per-line results, credit,
 // contracts, idempotent orderSeq, query, modify/close rules, deliveries, mails.
+#include "ChildProcess.h"
 #include "GatewayProcess.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -722,7 +724,8 @@ void TestGatewayOrders::deliveries()
     }
     auto deliver = [&](const QStringList &args) {
         QProcess process;
-        process.start(KOVA_GATEWAY_BINARY,
+        kova::test::endWithTest(process);
+        process.start(kova::test::gatewayBinary(),
                       QStringList{"--data", dir.path(), "--db", db, "--deliver"} + args);
         return process.waitForFinished(30000) && process.exitCode() == 0;
     };

@@ -3,6 +3,7 @@
 // when the server closes before answering; these tests run the real transport against
 // loopback servers that do exactly that, and count what arrives.
 
+#include "ChildProcess.h"
 #include "GatewayProcess.h"
 #include "TestPlatform.h"
 #include "gateway/GatewayClient.h"
@@ -40,6 +41,7 @@ public:
         if (!m_dir.isValid())
             return;
         QProcess openssl;
+        kova::test::endWithTest(openssl);
         openssl.setWorkingDirectory(m_dir.path());
         openssl.start("openssl",
                       {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",

@@ -1,5 +1,7 @@
 #include "BrokerProcess.h"
 
+#include "ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +29,7 @@ bool BrokerProcess::start()
     m_error.clear();
     m_process.setStandardErrorFile(QFileInfo(m_config).dir().filePath(QStringLiteral("broker.log")),
                                    QIODevice::Append);
+    endWithTest(m_process);
     m_process.start(QStringLiteral("mosquitto"), {QStringLiteral("-c"), m_config});
     if (!m_process.waitForStarted(10000)) {
         m_error = QStringLiteral("cannot start mosquitto: %1").arg(m_process.errorString());

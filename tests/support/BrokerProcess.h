@@ -24,6 +24,7 @@ public:
     void stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     QString errorString() const { return m_error; }
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QString m_config;

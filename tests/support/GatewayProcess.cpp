@@ -1,5 +1,8 @@
 #include "GatewayProcess.h"
 
+#include "ChildProcess.h"
+#include "TestPaths.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -34,10 +37,11 @@ GatewayProcess::GatewayProcess(const QStringList &extraArguments)
     m_process.setStandardErrorFile(log);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setReadChannel(QProcess::StandardOutput);
-    m_process.start(QStringLiteral(KOVA_GATEWAY_BINARY), args);
+    endWithTest(m_process);
+    m_process.start(gatewayBinary(), args);
     if (!m_process.waitForStarted(startTimeoutMs)) {
-        m_error = QStringLiteral("cannot start %1: %2")
-                      .arg(QStringLiteral(KOVA_GATEWAY_BINARY), m_process.errorString());
+        m_error =
+            QStringLiteral("cannot start %1: %2").arg(gatewayBinary(), m_process.errorString());
         return;
     }
     QDeadlineTimer deadline(startTimeoutMs);

@@ -37,6 +37,7 @@ public:
 
     bool isRunning() const;
     QString errorString() const { return m_error; }
+    qint64 processId() const { return m_process.processId(); }
 
     QUrl gatewayUrl() const { return m_gatewayUrl; }               // https://127.0.0.1:PORT
     QUrl versionServiceUrl() const { return m_versionServiceUrl; } // https://127.0.0.1:PORT

@@ -163,12 +163,17 @@ bool UiHarness::tap(QQuickItem *item)
 {
     if (!item)
         return false;
+    // Every wait runs events, and any of them may delete the item (a screen closing).
+    const QPointer<QQuickItem> guard(item);
     // A person taps what has stopped moving: a stack still sliding takes no taps, and a
     // control that has just appeared sits where it is drawn only once it is polished.
     (void)QTest::qWaitFor([this] { return !anyStackBusy(window()->contentItem()); }, 3000);
+    if (!guard)
+        return false;
     (void)QQuickTest::qWaitForPolish(window());
+    if (!guard)
+        return false;
     // A sheet sliding in carries its controls with it: wait until the item stays put.
-    const QPointer<QQuickItem> guard(item);
     QPointF last(-1e9, -1e9);
     (void)QTest::qWaitFor(
         [&] {
@@ -218,7 +223,10 @@ bool UiHarness::scroll(QQuickItem *item, int delta)
 {
     if (!item)
         return false;
+    const QPointer<QQuickItem> guard(item);
     (void)QQuickTest::qWaitForPolish(window());
+    if (!guard)
+        return false;
     const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     // The pointer comes to the item first, as a hand on a mouse brings it there.
     QTest::mouseMove(window(), at.toPoint());
@@ -232,7 +240,10 @@ bool UiHarness::drag(QQuickItem *item, int dy, const std::function<void()> &whil
 {
     if (!item)
         return false;
+    const QPointer<QQuickItem> guard(item);
     (void)QQuickTest::qWaitForPolish(window());
+    if (!guard)
+        return false;
     // From near the edge the finger moves away from, so a long pull stays in the item.
     const qreal startY = dy > 0 ? 20 : item->height() - 20;
     const QPoint from = item->mapToScene(QPointF(item->width() / 2, startY)).toPoint();

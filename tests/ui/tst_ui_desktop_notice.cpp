@@ -2,6 +2,7 @@
 // desktop's notification service: a private D-Bus session with a stand-in service
 // that records what it is asked to show.
 #include "BrokerProcess.h"
+#include "ChildProcess.h"
 #include "RawPublisher.h"
 #include "TestPlatform.h"
 #include "platform/DesktopPushService.h"
@@ -43,6 +44,7 @@ private slots:
 void TestUiDesktopNotice::inactiveWindowGetsDesktopNotification()
 {
     QProcess bus;
+    kova::test::endWithTest(bus);
     bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
     QVERIFY2(bus.waitForStarted(), "dbus-daemon (Debian package dbus) is missing");
     QTRY_VERIFY(bus.canReadLine());

@@ -161,6 +161,8 @@ void TestJsonWriter::strings_data()
     QTest::newRow("CJK") << QStringLiteral("台北建材行 散裝車 早上送達");
     QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c");
     QTest::newRow("BOM and noncharacters") << QStringLiteral("\ufeffx\ufffe\uffff");
+    QTest::newRow("BOM alone") << QStringLiteral("\ufeff");
+    QTest::newRow("BOM twice, then text") << QStringLiteral("\ufeff\ufeff台北");
     QTest::newRow("non-BMP emoji") << QStringLiteral("水泥 😀 🏗️ 👷🏽‍♀️");
     QTest::newRow("highest code point") << units({0xdbff, 0xdfff});
     QTest::newRow("escape next to UTF-8") << QStringLiteral("\"水\"\n😀\\");
@@ -172,6 +174,17 @@ void TestJsonWriter::strings()
     const QJsonArray doc{text};
     QCOMPARE(written(doc), compact(doc));
     QCOMPARE(writtenEmbedded(doc), compactEmbedded(doc));
+
+    // What is written reads back as the same text, the embedded document too.
+    const auto back = kova::gateway::parseJson(written(doc));
+    QVERIFY(back);
+    QCOMPARE(back->toArray().at(0).toString(), text);
+    const auto outer = kova::gateway::parseJson(writtenEmbedded(doc));
+    QVERIFY(outer);
+    const auto inner =
+        kova::gateway::parseJson(outer->toObject().value("Body").toString().toUtf8());
+    QVERIFY(inner);
+    QCOMPARE(inner->toArray().at(0).toString(), text);
 
     // Keys take the same escaping.
     const QByteArray latin1 = text.toLatin1();

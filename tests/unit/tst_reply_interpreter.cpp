@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestPlatform.h"
 #include "context/CustomerStruct.h"
 #include "gateway/ReplyInterpreter.h"
@@ -30,6 +31,7 @@ private slots:
     void listReadingAgrees();
     void jsonSuiteInList_data() { jsonSuite_data(); }
     void jsonSuiteInList();
+    void textsKeepByteOrderMark();
 };
 
 namespace {
@@ -127,7 +129,7 @@ void TestReplyInterpreter::interprets_data()
         << unparseable << false;
     QTest::newRow("U+FEFF inside a key or value is kept")
         << raw("{\"returnCode\":\"00\",\"returnMsg\":\"\xEF\xBB\xBFOK\",\"a\xEF\xBB\xBF\":1}")
-        << true << "00" << QString::fromUtf8("\xEF\xBB\xBFOK") << true;
+        << true << "00" << QStringLiteral("\uFEFFOK") << true;
     QTest::newRow("empty body") << raw("") << false << failure << noConnection << false;
     QTest::newRow("empty body on 500") << raw("", 500) << false << failure << noConnection << false;
     QTest::newRow("empty body on 204") << raw("", 204) << false << failure << unparseable << false;
@@ -159,7 +161,7 @@ void TestReplyInterpreter::jsonSuite_data()
     // The suite lives beside the repository (../shared/testdata); KOVA_JSON_SUITE may point
     // elsewhere.
     const QByteArray override = qgetenv("KOVA_JSON_SUITE");
-    const QDir dir(override.isEmpty() ? QStringLiteral(KOVA_JSON_SUITE)
+    const QDir dir(override.isEmpty() ? kova::test::jsonSuitePath()
                                       : QString::fromLocal8Bit(override));
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
@@ -256,6 +258,10 @@ void TestReplyInterpreter::listReadingAgrees_data()
     QTest::newRow("escapes")
         << "{" + ok + R"(,"custList":[{"name1":"\u53f0\u5317 \"A\"\n","kunnr":"\ud83d\ude00"}]})"
         << 1;
+    QTest::newRow("texts starting with U+FEFF") << "{" + ok +
+                                                       ",\"custList\":[{\"kunnr\":\"\xEF\xBB\xBF"
+                                                       "C1\",\"name1\":\"\\ufeff\\ufeff台北\"}]}"
+                                                << 1;
     QTest::newRow("space around texts")
         << "{" + ok + ",\"custList\":[ { \"kunnr\" : \"C1\" ,\n\t\"name1\":\"台北\"\r\n} ]}" << 1;
     QTest::newRow("shared codes, same bytes as other texts")
@@ -302,6 +308,21 @@ void TestReplyInterpreter::listReadingAgrees_data()
         << "{" + ok + R"(,"custList":[{"kunnr":"C1","n":123456789012345678901234567890}]})" << 0;
     QTest::newRow("byte order mark key in an entry")
         << "{" + ok + ",\"custList\":[{\"\xEF\xBB\xBFkunnr\":\"C1\"}]}" << 0;
+    // A text left unread in an entry must not let what follows it through.
+    QTest::newRow("junk after a text, brackets unbalanced")
+        << QByteArray(R"({"returnCode":"00","returnMsg":"ok","custList":[{"kunnr":"0000100001",)"
+                      R"("name1":"x":[[[[[[[[[[[]]]]]]]]]]]]}]})")
+        << 0;
+    QTest::newRow("junk after a text, brackets balanced")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1","name1":"x":[[]]}]})" << 0;
+    QTest::newRow("colon and number after a text")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1","name1":"x":1}]})" << 0;
+    QTest::newRow("two texts in a row") << "{" + ok + R"(,"custList":[{"kunnr":"C1" "x"}]})" << 0;
+    QTest::newRow("text closed by a bracket") << "{" + ok + R"(,"custList":[{"kunnr":"C1"]]})" << 0;
+    QTest::newRow("extra closing after a text")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1"}}]})" << 0;
+    QTest::newRow("junk after the last text of the last entry")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1"},{"kunnr":"C2":{}}]})" << 0;
     QTest::newRow("trailing garbage") << "{" + ok + R"(,"custList":[]} x)" << 0;
     QTest::newRow("truncated in the list")
         << "{" + ok + R"(,"custList":[{"kunnr":"C1"},{"kun)" << 0;
@@ -346,4 +367,18 @@ void TestReplyInterpreter::jsonSuiteInList()
     QCOMPARE(read.pass.message, read.tree.message);
     QCOMPARE(read.pass.isSuccess, read.tree.isSuccess);
     QCOMPARE(read.fromPass, read.fromTree);
+}
+
+// A U+FEFF that starts a text is part of it, read either way.
+void TestReplyInterpreter::textsKeepByteOrderMark()
+{
+    const BothWays read("{\"returnCode\":\"00\",\"returnMsg\":\"\xEF\xBB\xBFOK\",\"custList\":[{"
+                        "\"kunnr\":\"\xEF\xBB\xBF\xEF\xBB\xBF"
+                        "C1\",\"name1\":\"\\ufeff台北\"}]}");
+    QCOMPARE(read.tree.message, QStringLiteral("\uFEFFOK"));
+    QCOMPARE(read.pass.message, QStringLiteral("\uFEFFOK"));
+    QCOMPARE(read.fromPass.size(), 1);
+    QCOMPARE(read.fromPass.first().kunnr, QStringLiteral("\uFEFF\uFEFFC1"));
+    QCOMPARE(read.fromPass.first().name1, QStringLiteral("\uFEFF台北"));
+    QCOMPARE(read.fromTree, read.fromPass);
 }
