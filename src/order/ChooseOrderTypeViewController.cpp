@@ -1,6 +1,7 @@
 #include "ChooseOrderTypeViewController.h"
 
 #include "OrderPage1ViewController.h"
+#include "OrderPage2ViewController.h"
 #include "OrderScreens.h"
 #include "context/AppContext.h"
 #include "context/CustomerPick.h"
@@ -33,7 +34,54 @@ void ChooseOrderTypeViewController::willAppear()
         loadCustomers();
     }
     // Coming back here discards whatever was being ordered.
-    m_context.cart().setCartOrders({});
+    if (!m_resuming) {
+        m_context.cart().setCartOrders({});
+        m_context.cart().setDraft(std::nullopt);
+    }
+}
+
+void ChooseOrderTypeViewController::didAppear()
+{
+    if (m_resuming && m_context.customers().customerList())
+        continueResume();
+}
+
+void ChooseOrderTypeViewController::continueResume()
+{
+    m_resuming = false;
+    context::OrderCartStore &cart = m_context.cart();
+    const QList<model::Order> orders = cart.cartOrders();
+    const std::optional<model::Order> draft = cart.draft();
+    if ((orders.isEmpty() && !draft) || m_context.navigator().top() != this)
+        return;
+    // A normal order's cart is the one order of its items screen: it goes back there.
+    const bool normal = draft && (orders.isEmpty() || orders.first().contract2.vbeln.isEmpty());
+    const model::OrderCustomer &kept = normal ? draft->orderCustomer : orders.first().orderCustomer;
+    std::optional<model::OrderCustomer> customer;
+    for (const model::OrderCustomer &c : *m_context.customers().customerList())
+        if (c.kunnr == kept.kunnr) {
+            customer = c;
+            break;
+        }
+    if (!customer) {
+        // Nobody may order for a customer taken off the user's list.
+        m_context.alerts().inform(localized("無法繼續未送出的訂單"),
+                                  localized("客戶 %1 已不在您的客戶清單中，購物車已清空。")
+                                      .arg(kept.name1.isEmpty() ? kept.kunnr : kept.name1));
+        cart.setCartOrders({});
+        cart.setDraft(std::nullopt);
+        return;
+    }
+    if (!normal) {
+        customerPicked(Kind::Contract, *customer);
+        return;
+    }
+    customerPicked(Kind::Normal, *customer);
+    auto *header = qobject_cast<OrderPage1ViewController *>(m_context.navigator().top());
+    if (!header)
+        return;
+    header->restoreOrder(*draft);
+    m_context.navigator().push(std::make_unique<OrderPage2ViewController>(m_context, header));
 }
 
 void ChooseOrderTypeViewController::loadCustomers()
@@ -43,6 +91,8 @@ void ChooseOrderTypeViewController::loadCustomers()
             m_filterCustomerListArray.showAll(m_context.customers().customerIndex());
         m_pick.reset();
         m_busy.dismiss();
+        if (m_resuming && list)
+            continueResume();
     });
 }
 

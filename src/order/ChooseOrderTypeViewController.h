@@ -17,7 +17,7 @@ class AppContext;
 namespace kova::order {
 
 // Entry of order taking: normal or contract order, then the customer pick. Every
-// time it shows, the cart is emptied.
+// time it shows, the cart is emptied, except on the way back to a kept cart.
 class ChooseOrderTypeViewController : public kova::platform::ViewController,
                                       public context::SelectDataViewDelegate
 {
@@ -29,6 +29,11 @@ public:
     QString viewName() const override { return QStringLiteral("ChooseOrderTypeView"); }
     void loaded() override;
     void willAppear() override;
+    void didAppear() override;
+
+    // Shown to go on with the kept cart instead of a new order: its customer is looked
+    // up in the customer list and the cart opens beside that customer's contracts.
+    void resumeCart() { m_resuming = true; }
 
     Q_INVOKABLE void normalOrderAction();
     Q_INVOKABLE void contractOrderAction();
@@ -50,11 +55,13 @@ private:
     void loadCustomers();
     void presentCustomerPick(Kind kind);
     void customerPicked(Kind kind, const model::OrderCustomer &customer);
+    void continueResume();
 
     context::AppContext &m_context;
     platform::ProgressHold m_busy;
     context::CustomerRows m_filterCustomerListArray;
     ListPick<model::OrderCustomer> m_pick;
+    bool m_resuming = false;
 };
 
 } // namespace kova::order

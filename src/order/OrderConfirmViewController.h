@@ -49,8 +49,9 @@ public:
         MessageText
     };
     Q_ENUM(LineRole)
-    // A line's `status`: not answered yet, placed in SAP, refused by it.
-    enum class LineStatus { Waiting, Placed, Refused };
+    // A line's `status`: not answered yet, placed in SAP, refused by it, or sent by
+    // an earlier run whose answer was never read and now being asked about again.
+    enum class LineStatus { Waiting, Placed, Refused, Checking };
     Q_ENUM(LineStatus)
 
     // How the confirmation was left.
@@ -68,7 +69,12 @@ public:
     enum class Button { Confirm, OrderQuery, Close, EditOrder, Cancel };
     Q_ENUM(Button)
 
-    explicit OrderConfirmViewController(context::AppContext &context, QObject *parent = nullptr);
+    // What the screen is for: the cart's lines before they are sent, or the lines of
+    // a submission the last run sent without reading its answer.
+    enum class Mode { Submit, Settle };
+
+    explicit OrderConfirmViewController(context::AppContext &context, Mode mode = Mode::Submit,
+                                        QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderConfirmView"); }
     void loaded() override;
@@ -107,12 +113,14 @@ signals:
     void stateChanged();
 
 private:
+    void send(const QList<model::OrderConfirm> &lines);
     void handleReply(const gateway::Reply<std::optional<QList<gateway::LineAnswer>>> &reply);
     void applyAnswers(const QList<gateway::LineAnswer> &answers);
     void rebuildCart();
     void reloadLines();
 
     context::AppContext &m_context;
+    Mode m_mode;
     platform::ProgressHold m_busy;
     QList<model::OrderConfirm> m_tableArray;
     SuccessClosure m_successClosure;

@@ -176,6 +176,8 @@ void OrderPage1ViewController::queryShippingPoint()
             }
             m_order.orderItem.vstel = reply.value->vstel;
             m_order.orderItem.route = reply.value->route;
+            if (!m_keptVstel.isEmpty())
+                m_order.orderItem.vstel = std::exchange(m_keptVstel, QString());
             reloadTable();
             if (m_table.row(rowKey("tvstz")))
                 return; // already offered on an earlier visit
@@ -287,8 +289,20 @@ void OrderPage1ViewController::runAction(RowAction action)
 
 void OrderPage1ViewController::orderChanged()
 {
+    m_context.cart().setDraft(m_order);
     reloadTable();
     refresh();
+}
+
+void OrderPage1ViewController::restoreOrder(const model::Order &order)
+{
+    const model::OrderCustomer customer = m_order.orderCustomer;
+    m_order = order;
+    m_order.orderCustomer = customer;
+    // The shipping-point query answers with the customer's default; the one the user
+    // chose stays.
+    m_keptVstel = order.orderItem.vstel;
+    orderChanged();
 }
 
 void OrderPage1ViewController::orderTypeAction()
