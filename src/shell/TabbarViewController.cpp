@@ -46,13 +46,9 @@ void TabbarViewController::loaded()
     m_context.navigator().setTabs(this, std::move(roots), items);
     // Notices: permission, registration, and the token to the gateway once it comes.
     m_context.pushReceiver().start();
-}
-
-void TabbarViewController::didAppear()
-{
     if (!m_context.takeResumePending())
         return;
-    // Once the tabs stand: the kept order opens over the home tab.
+    // Once the tabs stand: what the last run left opens over the home tab.
     QPointer<TabbarViewController> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)

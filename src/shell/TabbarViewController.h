@@ -18,7 +18,6 @@ public:
 
     QString viewName() const override { return QStringLiteral("TabbarView"); }
     void loaded() override;
-    void didAppear() override;
 
 private:
     context::AppContext &m_context;

@@ -40,6 +40,8 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning)
             kill();
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "the client said:\n" << m_lines.join(u'\n');
     }
 
     // Reads lines until one starts with `prefix`; false when the run ends or 60 s pass.

@@ -27,6 +27,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QSslCertificate>
 #include <QThread>
 
@@ -111,18 +112,23 @@ int report(Client &client, order::OrderConfirmViewController *confirm)
 {
     using Button = order::OrderConfirmViewController::Button;
     QPointer<order::OrderConfirmViewController> screen(confirm);
-    if (!waitFor([&] {
-            return !screen || !screen->buttonRow().contains(Button::Confirm) ||
-                   !client.alerts.shown.isEmpty();
-        }))
+    const auto refusal = [&client]() -> const platform::Alert * {
+        for (const platform::Alert &alert : std::as_const(client.alerts.shown))
+            if (alert.title == QStringLiteral("請稍後再試") ||
+                alert.title == QStringLiteral("下單失敗"))
+                return &alert;
+        return nullptr;
+    };
+    if (!waitFor(
+            [&] { return !screen || !screen->buttonRow().contains(Button::Confirm) || refusal(); }))
         return fail(QStringLiteral("no answer"));
     if (!screen)
         return fail(QStringLiteral("the confirmation went away"));
     if (screen->buttonRow().contains(Button::Confirm)) {
-        const platform::Alert &alert = client.alerts.shown.last();
-        say((alert.title == QStringLiteral("請稍後再試") ? QStringLiteral("held ")
-                                                         : QStringLiteral("failed ")) +
-            alert.message);
+        const platform::Alert *alert = refusal();
+        say((alert->title == QStringLiteral("請稍後再試") ? QStringLiteral("held ")
+                                                          : QStringLiteral("failed ")) +
+            alert->message);
         return 0;
     }
     const auto rows = static_cast<platform::RowsModel *>(screen->lines())->rows();
@@ -173,6 +179,8 @@ std::optional<model::Order> pricedOrder(Client &client, const model::OrderCustom
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The test reads this run's stdout; its own diagnostics would only bury a failure.
+    QLoggingCategory::setFilterRules(QStringLiteral("kova.*.debug=false"));
     QCommandLineParser parser;
     parser.addOptions({{"gateway", "gateway URL", "url"},
                        {"version", "version service URL", "url"},
@@ -216,7 +224,6 @@ int main(int argc, char **argv)
         3'000);
     for (const platform::Alert &alert : std::as_const(client.alerts.shown))
         say(QStringLiteral("alert ") + alert.title);
-    client.alerts.shown.clear();
 
     if (mode.first() == QLatin1String("settle")) {
         auto *confirm = qobject_cast<order::OrderConfirmViewController *>(client.navigator.top());
