@@ -230,9 +230,15 @@ UserDataStore::Contents UserDataStore::open(const QString &userKey)
     Contents fresh;
     if (path.isEmpty())
         return fresh; // memory cannot be damaged; a failure here is a missing driver
-    qCWarning(lcUserData).noquote() << "unreadable user data, set aside:" << path;
     close();
-    setAside(path);
+    if (!setAside(path)) {
+        // Never deleted: what cannot be moved aside stays for a person to look at, and
+        // this session keeps its cart in memory only.
+        qCWarning(lcUserData).noquote() << "unreadable user data left in place:" << path;
+        openFile(QString());
+        return fresh;
+    }
+    qCWarning(lcUserData).noquote() << "unreadable user data, set aside:" << path;
     fresh.setAside = true;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0)
@@ -309,16 +315,17 @@ std::optional<UserDataStore::Contents> UserDataStore::read()
     return contents;
 }
 
-void UserDataStore::setAside(const QString &path)
+bool UserDataStore::setAside(const QString &path)
 {
     const QString suffix = QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(
                                                              QStringLiteral("yyyyMMddHHmmsszzz"));
-    for (const QString &part : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (!QFile::exists(path + part))
-            continue;
-        if (!QFile::rename(path + part, path + suffix + part))
-            QFile::remove(path + part);
-    }
+    if (!QFile::rename(path, path + suffix))
+        return false;
+    // Its journal goes with it: replayed into a new file it would bring the damage back.
+    for (const QString &part : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFile::exists(path + part))
+            QFile::rename(path + part, path + suffix + part);
+    return true;
 }
 
 void UserDataStore::close()

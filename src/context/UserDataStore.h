@@ -43,7 +43,8 @@ public:
 
     // Opens the file of the user identified by `userKey` (closing any other first).
     // Never fails: a file that cannot be read is renamed with a ".damaged-…" suffix
-    // and replaced by an empty one; if even that fails, the session is kept in memory.
+    // and replaced by an empty one; if even that fails, the session is kept in memory
+    // and the file left as it is.
     Contents open(const QString &userKey);
     void close();
     bool isOpen() const { return !m_connection.isEmpty(); }
@@ -65,7 +66,7 @@ public:
 private:
     bool openFile(const QString &path);
     std::optional<Contents> read();
-    void setAside(const QString &path);
+    bool setAside(const QString &path);
     bool writeValue(const QString &key, const QByteArray &value);
     bool transaction(const std::function<bool()> &work);
 
