@@ -48,6 +48,7 @@ void AppContext::beginSession()
                                                 m_userInfo.userAccount().value_or(QString());
     const UserDataStore::Contents kept = m_userData.open(key);
     m_cart.restore(kept.cartOrders, kept.placedSeqs, kept.sendingLines, kept.sentAt, kept.draft);
+    m_recentCustomers = kept.recentCustomers.mid(0, recentCustomerCount);
     if (!kept.sendingLines.isEmpty())
         m_gateway.submissionGuard().holdSince(kept.sentAt);
     m_resumePending =
@@ -56,8 +57,26 @@ void AppContext::beginSession()
         m_platform.alerts.inform(localized("無法讀取暫存的購物車，已另存備份"), QString());
 }
 
+void AppContext::noteCustomersOrdered(const QStringList &kunnrs)
+{
+    QStringList recent = m_recentCustomers;
+    // The last line's customer is the most recent.
+    for (const QString &kunnr : kunnrs) {
+        if (kunnr.isEmpty())
+            continue;
+        recent.removeAll(kunnr);
+        recent.prepend(kunnr);
+    }
+    recent = recent.mid(0, recentCustomerCount);
+    if (recent == m_recentCustomers)
+        return;
+    m_recentCustomers = recent;
+    m_userData.saveRecentCustomers(recent);
+}
+
 void AppContext::endSession()
 {
+    m_recentCustomers.clear();
     // Closed first: emptying the cart below is for this process, not for the device.
     m_userData.close();
     m_resumePending = false;

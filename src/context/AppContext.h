@@ -60,6 +60,13 @@ public:
     // to come back to. Taken once, by the first screen after the login.
     bool takeResumePending() { return std::exchange(m_resumePending, false); }
 
+    // Customers the user last ordered for (kunnr), most recent first, at most
+    // recentCustomerCount; kept on the device with the user's cart.
+    static constexpr int recentCustomerCount = 5;
+    const QStringList &recentCustomers() const { return m_recentCustomers; }
+    // Lines were placed for these customers (in line order).
+    void noteCustomersOrdered(const QStringList &kunnrs);
+
     // Logout: forgets what belongs to the user's work in this process (the history
     // array, the shared customer list, the cart and its credit values), so that the
     // next user who logs in on this running app starts clean. The credential entries
@@ -77,6 +84,7 @@ private:
     UserDataStore m_userData;
     OrderCartStore m_cart;
     bool m_resumePending = false;
+    QStringList m_recentCustomers;
     PushReceiver m_pushReceiver{*this};
     std::unique_ptr<Routes> m_routes;
 };

@@ -28,6 +28,7 @@ namespace {
 const QString cartKey = QStringLiteral("cart");
 const QString draftKey = QStringLiteral("draft");
 const QString sendingKey = QStringLiteral("sending");
+const QString recentKey = QStringLiteral("recentCustomers");
 
 // Text members of a record with the keys they are kept under.
 template <typename Record> struct TextField
@@ -302,6 +303,10 @@ std::optional<UserDataStore::Contents> UserDataStore::read()
                 if (!contents.draft)
                     return std::nullopt;
             }
+        } else if (key == recentKey) {
+            for (const QJsonValue &kunnr : doc->array())
+                if (!kunnr.toString().isEmpty())
+                    contents.recentCustomers.append(kunnr.toString());
         } else if (key == sendingKey) {
             contents.sentAt = doc->object().value(QStringLiteral("sentAt")).toDouble();
             for (const QJsonValue &value : doc->object().value(QStringLiteral("lines")).toArray()) {
@@ -378,6 +383,13 @@ bool UserDataStore::writeValue(const QString &key, const QByteArray &value)
 bool UserDataStore::saveCart(const QList<model::Order> &orders, const QSet<QString> &placedSeqs)
 {
     return transaction([&] { return writeValue(cartKey, cartValue(orders, placedSeqs)); });
+}
+
+bool UserDataStore::saveRecentCustomers(const QStringList &kunnrs)
+{
+    const QByteArray value =
+        QJsonDocument(QJsonArray::fromStringList(kunnrs)).toJson(QJsonDocument::Compact);
+    return transaction([&] { return writeValue(recentKey, value); });
 }
 
 bool UserDataStore::saveDraft(const std::optional<model::Order> &draft)

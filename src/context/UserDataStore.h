@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,8 @@ public:
         QList<model::OrderConfirm> sendingLines;
         // When they were sent, in seconds since 1970 (the submission guard's clock).
         double sentAt = 0;
+        // Customers the user last ordered for (kunnr), most recent first.
+        QStringList recentCustomers;
         // The file could not be read: it was renamed aside and an empty one started.
         bool setAside = false;
     };
@@ -57,6 +60,7 @@ public:
     // (logged).
     bool saveCart(const QList<model::Order> &orders, const QSet<QString> &placedSeqs);
     bool saveDraft(const std::optional<model::Order> &draft);
+    bool saveRecentCustomers(const QStringList &kunnrs);
     // The lines about to be submitted, sent at `sentAt`; kept until replaced.
     bool markSending(const QList<model::OrderConfirm> &lines, double sentAt);
     // The cart together with the lines still in doubt (none once an answer was read).

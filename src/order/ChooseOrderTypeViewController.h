@@ -46,6 +46,8 @@ public:
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;
+    // The user's recent customers stand first, under their heading.
+    QString sectionTitle(int row) const override;
     void filterRows(context::SelectDataViewController &searchField, const QString &text) override;
     void resetRows() override;
     void reloadRows() override;
@@ -56,12 +58,18 @@ private:
     void presentCustomerPick(Kind kind);
     void customerPicked(Kind kind, const model::OrderCustomer &customer);
     void continueResume();
+    void updateRecentRows();
+    int recentRowsShown() const;
+    // The customer of a row of the pick: the recent ones, then the (searched) list.
+    std::optional<model::OrderCustomer> customerAt(int row) const;
 
     context::AppContext &m_context;
     platform::ProgressHold m_busy;
     context::CustomerRows m_filterCustomerListArray;
     ListPick<model::OrderCustomer> m_pick;
     bool m_resuming = false;
+    QList<model::OrderCustomer> m_recentRows;
+    bool m_searching = false;
 };
 
 } // namespace kova::order

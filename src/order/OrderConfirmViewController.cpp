@@ -177,19 +177,23 @@ void OrderConfirmViewController::handleReply(
 
 void OrderConfirmViewController::applyAnswers(const QList<gateway::LineAnswer> &answers)
 {
+    QStringList orderedFor;
     for (const gateway::LineAnswer &answer : answers) {
         for (model::OrderConfirm &line : m_tableArray) {
             if (line.orderSeq != answer.orderSeq)
                 continue;
             line.orderStatus =
                 answer.placed ? model::SapOrderStatus::success : model::SapOrderStatus::fail;
-            if (line.orderStatus == model::SapOrderStatus::success)
+            if (line.orderStatus == model::SapOrderStatus::success) {
                 m_context.cart().markPlaced(line.orderSeq);
+                orderedFor.append(line.kunag);
+            }
             line.sapOrderNo = answer.sapOrderNo;
             line.sapOrderError = answer.sapOrderError;
             break;
         }
     }
+    m_context.noteCustomersOrdered(orderedFor);
 }
 
 void OrderConfirmViewController::rebuildCart()

@@ -1,6 +1,7 @@
 // A cart filled by taps survives a restart of the app: after the login the user is
 // told how many orders wait, lands beside them with the cart's count in the bar, and
-// submits them by taps. Screens are saved under screenshots/kept-cart-*.png.
+// submits them by taps; the customer then stands first in the next customer pick.
+// Screens are saved under screenshots/kept-cart-*.png.
 #include "UiHarness.h"
 #include "order/ChooseOrderTypeViewController.h"
 #include "order/ContractViewController.h"
@@ -112,6 +113,19 @@ void TestUiKeptCart::cartComesBackAfterRestart()
     QVERIFY(ui.login());
     ui.settle();
     QVERIFY(!ui.find(QStringLiteral("alertBox"), 500));
+
+    // The customer just ordered for stands first in the next pick, under its heading.
+    QVERIFY(ui.tapText(QStringLiteral("訂單創建")));
+    QVERIFY(ui.topScreen<order::ChooseOrderTypeViewController>());
+    ui.waitIdle();
+    QVERIFY(ui.tap(QStringLiteral("contractView")));
+    QVERIFY(ui.findText(QStringLiteral("最近的客戶")));
+    QCOMPARE(ui.textOf(QStringLiteral("selectRow_0")), QStringLiteral("宏達營造股份有限公司"));
+    ui.screenshot(QStringLiteral("kept-cart-05-recent-customer"));
+    QVERIFY(ui.tap(QStringLiteral("selectRow_0")));
+    QVERIFY(ui.topScreen<order::ContractViewController>());
+    QTRY_COMPARE(ui.textOf(QStringLiteral("customNameLabel")),
+                 QStringLiteral("客戶:宏達營造股份有限公司"));
 }
 
 int main(int argc, char *argv[])
