@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "context/OrderCartStore.h"
+#include "context/UserDataStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/OrderApi.h"
 #include "gateway/SubmissionWriter.h"
@@ -269,7 +270,8 @@ int main()
     QLoggingCategory::setFilterRules(QStringLiteral("kova.*.debug=false"));
     FixedStore secure;
     store::UserInfo userInfo(secure);
-    context::OrderCartStore cart(userInfo);
+    context::UserDataStore kept{QString()}; // never opened: the bench measures the request
+    context::OrderCartStore cart(userInfo, kept);
     const QList<model::Order> orders = makeOrders();
     cart.setCartOrders(orders);
     const QList<model::OrderConfirm> lines = cart.cartConfirmLines();

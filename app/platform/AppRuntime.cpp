@@ -35,7 +35,7 @@ AppRuntime::AppRuntime(Options options)
     m_context = std::make_unique<context::AppContext>(
         context::Platform{m_navigator, m_alerts, m_progress, m_clock, *m_transport, m_urls,
                           *m_secureStore, *m_settings, m_build, m_pickers, m_resources,
-                          &m_photoPicker, &m_photoEncoder, m_push.get()},
+                          &m_photoPicker, &m_photoEncoder, m_push.get(), options.dataFolder},
         options.config, root::makeRoutes);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/StackNavigator.h"
 
 #include <QQmlError>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -46,6 +47,9 @@ public:
         std::function<void(const QQmlError &)> qmlFault;
         // Where remote pictures are kept between runs.
         QString imageCacheDir = ImageCache::defaultDirectory();
+        // Where each user's cart is kept between runs (folder 0700).
+        QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                             QStringLiteral("/userdata");
     };
 
     explicit AppRuntime(Options options);

@@ -1,5 +1,7 @@
 #include "AppContext.h"
 
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
 #include "platform/PushService.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
@@ -15,7 +17,7 @@ AppContext::AppContext(Platform platform, gateway::GatewayConfig config,
       m_userInfo(platform.secureStore),
       m_versionCheck(m_gateway, platform.clock, platform.alerts, platform.urls, platform.build),
       m_tool(m_gateway, m_userInfo), m_customers(m_gateway, m_userInfo, platform.clock),
-      m_cart(m_userInfo), m_routes(makeRoutes(*this))
+      m_userData(platform.dataFolder), m_cart(m_userInfo, m_userData), m_routes(makeRoutes(*this))
 {
     Q_ASSERT(m_routes);
 }
@@ -37,8 +39,47 @@ void AppContext::startUp()
     m_userInfo.orderHistoryArray = QJsonArray();
 }
 
+void AppContext::beginSession()
+{
+    // Keyed by the user's id; a login reply without one falls back to the name typed.
+    const QString userId = m_userInfo.userIdOrEmpty();
+    const QString key = !userId.isEmpty() ? QStringLiteral("id:") + userId
+                                          : QStringLiteral("account:") +
+                                                m_userInfo.userAccount().value_or(QString());
+    const UserDataStore::Contents kept = m_userData.open(key);
+    m_cart.restore(kept.cartOrders, kept.placedSeqs, kept.sendingLines, kept.sentAt, kept.draft);
+    m_recentCustomers = kept.recentCustomers.mid(0, recentCustomerCount);
+    if (!kept.sendingLines.isEmpty())
+        m_gateway.submissionGuard().holdSince(kept.sentAt);
+    m_resumePending =
+        !kept.cartOrders.isEmpty() || !kept.sendingLines.isEmpty() || kept.draft.has_value();
+    if (kept.setAside)
+        m_platform.alerts.inform(localized("無法讀取暫存的購物車，已另存備份"), QString());
+}
+
+void AppContext::noteCustomersOrdered(const QStringList &kunnrs)
+{
+    QStringList recent = m_recentCustomers;
+    // The last line's customer is the most recent.
+    for (const QString &kunnr : kunnrs) {
+        if (kunnr.isEmpty())
+            continue;
+        recent.removeAll(kunnr);
+        recent.prepend(kunnr);
+    }
+    recent = recent.mid(0, recentCustomerCount);
+    if (recent == m_recentCustomers)
+        return;
+    m_recentCustomers = recent;
+    m_userData.saveRecentCustomers(recent);
+}
+
 void AppContext::endSession()
 {
+    m_recentCustomers.clear();
+    // Closed first: emptying the cart below is for this process, not for the device.
+    m_userData.close();
+    m_resumePending = false;
     m_userInfo.orderHistoryArray = QJsonArray();
     m_customers.clear();
     m_cart.clear();

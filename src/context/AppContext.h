@@ -6,6 +6,7 @@
 #include "context/PushReceiver.h"
 #include "context/Routes.h"
 #include "context/Tool.h"
+#include "context/UserDataStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/VersionCheck.h"
 #include "store/UserInfo.h"
@@ -45,16 +46,32 @@ public:
     Tool &tool() { return m_tool; }
     CustomerStruct &customers() { return m_customers; }
     OrderCartStore &cart() { return m_cart; }
+    UserDataStore &userData() { return m_userData; }
     PushReceiver &pushReceiver() { return m_pushReceiver; }
     // The ways into another feature's screens.
     Routes &routes() { return *m_routes; }
 
     // The start-up steps that come before the login screen shows.
     void startUp();
+    // A login succeeded: opens what is kept on the device for that user and puts the
+    // cart back as it was left. An unreadable file is set aside, and the user told.
+    void beginSession();
+    // Set by beginSession(): the order road has a kept cart or a submission to settle
+    // to come back to. Taken once, by the first screen after the login.
+    bool takeResumePending() { return std::exchange(m_resumePending, false); }
+
+    // Customers the user last ordered for (kunnr), most recent first, at most
+    // recentCustomerCount; kept on the device with the user's cart.
+    static constexpr int recentCustomerCount = 5;
+    const QStringList &recentCustomers() const { return m_recentCustomers; }
+    // Lines were placed for these customers (in line order).
+    void noteCustomersOrdered(const QStringList &kunnrs);
+
     // Logout: forgets what belongs to the user's work in this process (the history
     // array, the shared customer list, the cart and its credit values), so that the
     // next user who logs in on this running app starts clean. The credential entries
-    // and the reference lists stay; the next login replaces them.
+    // and the reference lists stay; the next login replaces them. What is kept on the
+    // device stays with its user, for that user's next login.
     void endSession();
 
 private:
@@ -64,7 +81,10 @@ private:
     gateway::VersionCheck m_versionCheck;
     Tool m_tool;
     CustomerStruct m_customers;
+    UserDataStore m_userData;
     OrderCartStore m_cart;
+    bool m_resumePending = false;
+    QStringList m_recentCustomers;
     PushReceiver m_pushReceiver{*this};
     std::unique_ptr<Routes> m_routes;
 };

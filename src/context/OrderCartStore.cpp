@@ -1,5 +1,6 @@
 #include "OrderCartStore.h"
 
+#include "UserDataStore.h"
 #include "model/Numbers.h"
 #include "model/Uuid.h"
 #include "platform/Logging.h"
@@ -9,13 +10,64 @@
 
 namespace kova::context {
 
-OrderCartStore::OrderCartStore(const store::UserInfo &userInfo, QObject *parent)
-    : QObject(parent), m_userInfo(userInfo)
+OrderCartStore::OrderCartStore(const store::UserInfo &userInfo, UserDataStore &userData,
+                               QObject *parent)
+    : QObject(parent), m_userInfo(userInfo), m_userData(userData)
 {
 }
 
 void OrderCartStore::setCartOrders(const QList<model::Order> &orders)
 {
+    m_cartOrders = orders;
+    QList<model::OrderConfirm> sending;
+    for (const model::OrderConfirm &line : std::as_const(m_sendingLines))
+        if (std::any_of(orders.cbegin(), orders.cend(),
+                        [&](const model::Order &o) { return o.orderSeq == line.rootSeq; }))
+            sending.append(line);
+    m_sendingLines = sending;
+    save();
+    rebuildCartConfirmLines();
+}
+
+void OrderCartStore::save()
+{
+    m_userData.saveCart(m_cartOrders, m_placedSeqs, m_sendingLines, m_sentAt);
+}
+
+void OrderCartStore::beginSubmission(const QList<model::OrderConfirm> &lines, double sentAt)
+{
+    m_sendingLines = lines;
+    m_sentAt = sentAt;
+    m_userData.markSending(lines, sentAt);
+}
+
+void OrderCartStore::finishSubmission(const QList<model::Order> &remaining)
+{
+    m_sendingLines.clear();
+    m_cartOrders = remaining;
+    save();
+    // A placed order reopened on its items screen would be placed again with new ids.
+    if (remaining.isEmpty())
+        setDraft(std::nullopt);
+    rebuildCartConfirmLines();
+}
+
+void OrderCartStore::setDraft(const std::optional<model::Order> &order)
+{
+    if (m_draft == order)
+        return;
+    m_draft = order;
+    m_userData.saveDraft(order);
+}
+
+void OrderCartStore::restore(const QList<model::Order> &orders, const QSet<QString> &placedSeqs,
+                             const QList<model::OrderConfirm> &sendingLines, double sentAt,
+                             const std::optional<model::Order> &draft)
+{
+    m_draft = draft;
+    m_placedSeqs = placedSeqs;
+    m_sendingLines = sendingLines;
+    m_sentAt = sentAt;
     m_cartOrders = orders;
     rebuildCartConfirmLines();
 }
@@ -28,6 +80,13 @@ void OrderCartStore::rebuildCartConfirmLines()
         QList<model::OrderConfirm> orderLines = order.createOrderConfirmArray(userName);
         if (!orderLines.isEmpty() && m_placedSeqs.contains(orderLines.first().orderSeq))
             orderLines.first().orderSeq = model::newUuidText();
+        qsizetype copy = 0;
+        for (const model::OrderConfirm &sent : std::as_const(m_sendingLines)) {
+            if (sent.rootSeq != order.orderSeq || m_placedSeqs.contains(sent.orderSeq))
+                continue;
+            if (copy < orderLines.size())
+                orderLines[copy++].orderSeq = sent.orderSeq;
+        }
         lines.append(orderLines);
     }
     m_cartConfirmLines = lines;
@@ -75,6 +134,9 @@ void OrderCartStore::clear()
 {
     setNowOrderValue(0);
     setCreditValue(0);
+    m_placedSeqs.clear();
+    m_sendingLines.clear();
+    m_draft.reset();
     setCartOrders({});
 }
 

@@ -7,11 +7,15 @@
 #include <QObject>
 #include <QSet>
 
+#include <optional>
+
 namespace kova::store {
 class UserInfo;
 }
 
 namespace kova::context {
+
+class UserDataStore;
 
 // The order cart: the orders being entered, the confirmation lines derived from
 // them, and the credit values the credit check works with. Main thread only.
@@ -20,7 +24,9 @@ class OrderCartStore : public QObject
     Q_OBJECT
 
 public:
-    explicit OrderCartStore(const store::UserInfo &userInfo, QObject *parent = nullptr);
+    // Every change of the orders is written to `userData` before anyone is told of it.
+    OrderCartStore(const store::UserInfo &userInfo, UserDataStore &userData,
+                   QObject *parent = nullptr);
 
     // The orders in the order they were added.
     const QList<model::Order> &cartOrders() const { return m_cartOrders; }
@@ -40,6 +46,30 @@ public:
     // reported placed without being placed. Such an order's first line gets a new id;
     // an id whose outcome is unknown (lost reply) stays, so resending it is harmless.
     void markPlaced(const QString &orderSeq);
+    // A submission of `lines` is about to leave: they are kept as sending until
+    // finishSubmission(), so a submission cut short is settled with the same ids.
+    void beginSubmission(const QList<model::OrderConfirm> &lines, double sentAt);
+    // Its answer was read: the cart is what was not placed, nothing is in doubt; when
+    // everything was placed, no normal order is left open either.
+    void finishSubmission(const QList<model::Order> &remaining);
+    // Lines sent whose answer was never read. Until they are settled, the lines made
+    // from their orders keep their ids: SAP answers a known id with what it did, a new
+    // id for a copy already placed would place it again.
+    // An order taken out of the cart takes its lines with it: the user chose not to
+    // place it.
+    const QList<model::OrderConfirm> &sendingLines() const { return m_sendingLines; }
+    double sentAt() const { return m_sentAt; }
+
+    // The normal order being entered on its header and items screens, kept as each
+    // field changes; none when no such order is open.
+    const std::optional<model::Order> &draft() const { return m_draft; }
+    void setDraft(const std::optional<model::Order> &order);
+
+    // The cart, placed ids, sending lines and normal order kept for the user who logs in.
+    void restore(const QList<model::Order> &orders, const QSet<QString> &placedSeqs,
+                 const QList<model::OrderConfirm> &sendingLines, double sentAt,
+                 const std::optional<model::Order> &draft);
+
     // cartConfirmAmount as "zh_Hans_CN" money, "0.0" when it cannot be formatted.
     QString formattedCartConfirmAmount() const;
 
@@ -56,8 +86,9 @@ public:
     // revision belongs to an earlier customer pick and must not overwrite it.
     quint64 creditRevision() const { return m_creditRevision; }
 
-    // Logout: no orders, lines or credit values stay for the next user. A credit reply
-    // still on its way is dropped (the credit revision moves on).
+    // Logout: no orders, lines or credit values stay in memory for the next user (what
+    // is kept on the device stays with its user). A credit reply still on its way is
+    // dropped (the credit revision moves on).
     void clear();
 
     // The credit check: nowOrderValue + added ≤ creditValue (equality passes).
@@ -68,8 +99,14 @@ signals:
     void creditValueChanged();
 
 private:
+    void save();
+
     const store::UserInfo &m_userInfo;
+    UserDataStore &m_userData;
     QList<model::Order> m_cartOrders;
+    QList<model::OrderConfirm> m_sendingLines;
+    double m_sentAt = 0;
+    std::optional<model::Order> m_draft;
     QList<model::OrderConfirm> m_cartConfirmLines;
     QSet<QString> m_placedSeqs;
     float m_cartConfirmAmount = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace kova::platform {
 class Alerts;
 class BuildInfo;
@@ -39,6 +41,9 @@ struct Platform
     platform::PhotoEncoder *photoEncoder = nullptr;
     // The device's push service; none where the device has none (notices are off).
     platform::PushService *push = nullptr;
+    // Where the user's cart is kept between runs; empty: in memory only (tests that
+    // keep nothing).
+    QString dataFolder = {};
 };
 
 } // namespace kova::context

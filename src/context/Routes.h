@@ -24,6 +24,9 @@ public:
     // The visible stack back to its root without animation, then the order history over
     // it: where a submission's order query leads.
     virtual void openOrderHistory() = 0;
+    // Back into the order road where the last run left it: an unanswered submission
+    // is settled, a kept cart shown. Nothing when nothing was left.
+    virtual void resumeOrder() = 0;
 };
 
 // Makes the routes over a context; the composition root hands its own to the context.

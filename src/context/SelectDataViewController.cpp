@@ -78,6 +78,8 @@ QVariant SelectDataRows::data(const QModelIndex &index, int role) const
         return d->rowTitles(index.row()).first.value_or(QString());
     case Detail:
         return d->rowTitles(index.row()).second.value_or(QString());
+    case Section:
+        return d->sectionTitle(index.row());
     default:
         return {};
     }
@@ -85,7 +87,7 @@ QVariant SelectDataRows::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SelectDataRows::roleNames() const
 {
-    return {{Title, "title"}, {Detail, "detail"}};
+    return {{Title, "title"}, {Detail, "detail"}, {Section, "section"}};
 }
 
 void SelectDataViewController::reloadData()

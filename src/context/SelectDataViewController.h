@@ -27,6 +27,12 @@ public:
     virtual int numberOfRows() const = 0;
     // Title and detail line of a row; absent shows as empty.
     virtual RowTitles rowTitles(int row) const = 0;
+    // The small heading the row stands under; rows under none give the empty text.
+    virtual QString sectionTitle(int row) const
+    {
+        Q_UNUSED(row);
+        return {};
+    }
     virtual void filterRows(SelectDataViewController &searchField, const QString &text) = 0;
     virtual void resetRows() = 0;
     virtual void reloadRows() = 0;
@@ -37,7 +43,7 @@ public:
 class SelectDataRows final : public QAbstractListModel
 {
 public:
-    enum Role { Title = Qt::UserRole, Detail };
+    enum Role { Title = Qt::UserRole, Detail, Section };
 
     explicit SelectDataRows(const SelectDataViewController &owner) : m_owner(owner) {}
     // The owner's rows changed.

@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Localized.h"
 
+#include <algorithm>
+
 namespace kova::gateway {
 
 bool SubmissionGuard::admit()
@@ -24,6 +26,12 @@ void SubmissionGuard::markFinished(bool success)
 {
     m_armed = !success;
     m_time = m_clock.secondsSinceEpoch();
+}
+
+void SubmissionGuard::holdSince(double sentAt)
+{
+    m_armed = true;
+    m_time = std::max(m_time, sentAt);
 }
 
 ApiStatus SubmissionGuard::refusal()

@@ -27,6 +27,10 @@ public:
     // The reply has been interpreted.
     void markFinished(bool success);
 
+    // A submission sent at `sentAt` (by an earlier run) never had its answer read: it
+    // may still be running in SAP, so it holds like a failed one.
+    void holdSince(double sentAt);
+
     // The last finished exchange was not a success.
     bool orderGuardArmed() const { return m_armed; }
     // Seconds since 1970 of the last send, overwritten by the moment its reply was read.

@@ -17,7 +17,7 @@ class AppContext;
 namespace kova::order {
 
 // Entry of order taking: normal or contract order, then the customer pick. Every
-// time it shows, the cart is emptied.
+// time it shows, the cart is emptied, except on the way back to a kept cart.
 class ChooseOrderTypeViewController : public kova::platform::ViewController,
                                       public context::SelectDataViewDelegate
 {
@@ -29,6 +29,11 @@ public:
     QString viewName() const override { return QStringLiteral("ChooseOrderTypeView"); }
     void loaded() override;
     void willAppear() override;
+    void didAppear() override;
+
+    // Shown to go on with the kept cart instead of a new order: its customer is looked
+    // up in the customer list and the cart opens beside that customer's contracts.
+    void resumeCart() { m_resuming = true; }
 
     Q_INVOKABLE void normalOrderAction();
     Q_INVOKABLE void contractOrderAction();
@@ -41,6 +46,8 @@ public:
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;
+    // The user's recent customers stand first, under their heading.
+    QString sectionTitle(int row) const override;
     void filterRows(context::SelectDataViewController &searchField, const QString &text) override;
     void resetRows() override;
     void reloadRows() override;
@@ -50,11 +57,19 @@ private:
     void loadCustomers();
     void presentCustomerPick(Kind kind);
     void customerPicked(Kind kind, const model::OrderCustomer &customer);
+    void continueResume();
+    void updateRecentRows();
+    int recentRowsShown() const;
+    // The customer of a row of the pick: the recent ones, then the (searched) list.
+    std::optional<model::OrderCustomer> customerAt(int row) const;
 
     context::AppContext &m_context;
     platform::ProgressHold m_busy;
     context::CustomerRows m_filterCustomerListArray;
     ListPick<model::OrderCustomer> m_pick;
+    bool m_resuming = false;
+    QList<model::OrderCustomer> m_recentRows;
+    bool m_searching = false;
 };
 
 } // namespace kova::order

@@ -79,6 +79,11 @@ void ContractViewController::queryCredit()
                 self->failAndLeave(localized("無法取得信用額度"), status.message);
                 return;
             }
+            // A cart kept from an earlier run meets today's credit: told as any change
+            // that no longer fits.
+            context::OrderCartStore &cart = self->m_context.cart();
+            if (!cart.cartOrders().isEmpty() && !cart.canAddOrderValue(0))
+                self->m_context.alerts().inform(localized("已超過信用額度，無法在下單"), QString());
             self->loadContracts();
         });
 }

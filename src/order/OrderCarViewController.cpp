@@ -72,16 +72,19 @@ void OrderCarViewController::deleteOrder(int section)
     if (section < 0 || section >= m_tableArray.size())
         return;
     const QString seq = m_tableArray.at(section).orderSeq;
-    m_tableArray.removeAt(section);
-    recomputeTotal();
     QList<model::Order> orders = m_context.cart().cartOrders();
     // The list mirrors the store; the order is found by its identity all the same.
     const auto it = std::find_if(orders.begin(), orders.end(),
                                  [&seq](const model::Order &o) { return o.orderSeq == seq; });
     if (it != orders.end()) {
         orders.erase(it);
+        // Kept on the device before the list shows it gone: the store's change
+        // notice redraws the list.
         m_context.cart().setCartOrders(orders);
+        return;
     }
+    m_tableArray.removeAt(section);
+    recomputeTotal();
 }
 
 void OrderCarViewController::selectOrder(int section)

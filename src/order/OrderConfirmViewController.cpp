@@ -5,6 +5,7 @@
 #include "gateway/ApiStatus.h"
 #include "gateway/OrderApi.h"
 #include "platform/Alerts.h"
+#include "platform/Clock.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
 #include "platform/Progress.h"
@@ -34,16 +35,17 @@ OrderConfirmViewController::LineStatus lineStatus(model::SapOrderStatus status)
 }
 } // namespace
 
-OrderConfirmViewController::OrderConfirmViewController(context::AppContext &context,
+OrderConfirmViewController::OrderConfirmViewController(context::AppContext &context, Mode mode,
                                                        QObject *parent)
-    : ViewController(parent), m_context(context), m_lists(*this, context),
+    : ViewController(parent), m_context(context), m_lists(*this, context), m_mode(mode),
       m_busy(context.progress())
 {
 }
 
 void OrderConfirmViewController::loaded()
 {
-    m_tableArray = m_context.cart().cartConfirmLines();
+    const bool settling = m_mode == Mode::Settle;
+    m_tableArray = settling ? m_context.cart().sendingLines() : m_context.cart().cartConfirmLines();
     m_amountText = m_context.cart().formattedCartConfirmAmount();
     setTitle(localized("確認下單"));
     m_sendMailButtonViewShown = false;
@@ -52,6 +54,10 @@ void OrderConfirmViewController::loaded()
     m_orderQueryStressed = false;
     reloadLines();
     emit stateChanged();
+    // The lines were sent with these ids before; asking again places only those SAP
+    // never saw and answers the others with what it did.
+    if (settling)
+        send(m_tableArray);
 }
 
 bool OrderConfirmViewController::sendMailShown() const
@@ -65,6 +71,9 @@ void OrderConfirmViewController::reloadLines()
     for (const model::OrderConfirm &line : std::as_const(m_tableArray)) {
         const bool success = line.orderStatus == model::SapOrderStatus::success;
         const bool fail = line.orderStatus == model::SapOrderStatus::fail;
+        const bool checking = m_mode == Mode::Settle &&
+                              line.orderStatus == model::SapOrderStatus::waitToOrder &&
+                              m_buttons.contains(Button::Confirm);
         const QString statusText = model::sapOrderStatusText(line.orderStatus);
         rows.append({
             {LineRole::Name, line.matnrName},
@@ -72,9 +81,12 @@ void OrderConfirmViewController::reloadLines()
             {LineRole::PriceText, localized("單價:") + line.kbetr},
             {LineRole::Inco1Text, line.inco1bezei},
             {LineRole::AmountText, line.lineValueText()},
-            {LineRole::Status, int(lineStatus(line.orderStatus))},
+            {LineRole::Status,
+             checking ? int(LineStatus::Checking) : int(lineStatus(line.orderStatus))},
             {LineRole::StatusText,
-             QCoreApplication::translate("SapOrderStatus", statusText.toUtf8().constData())},
+             checking
+                 ? localized("確認中…")
+                 : QCoreApplication::translate("SapOrderStatus", statusText.toUtf8().constData())},
             {LineRole::MessageText, success ? localized("訂單編號：") + line.sapOrderNo
                                     : fail  ? line.sapOrderError
                                             : QString()},
@@ -89,26 +101,46 @@ void OrderConfirmViewController::orderAction()
     // tap that slips in while the request runs goes nowhere.
     if (m_submitting || !m_buttons.contains(Button::Confirm))
         return;
+    send(m_mode == Mode::Settle ? m_tableArray : m_context.cart().cartConfirmLines());
+}
+
+void OrderConfirmViewController::send(const QList<model::OrderConfirm> &lines)
+{
     m_submitting = true;
-    m_busy.show(localized("下單中…"));
+    m_busy.show(localized(m_mode == Mode::Settle ? "確認中…" : "下單中…"));
     m_amountShown = false;
     emit stateChanged();
-    gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
-        .createOrder(m_context.cart().cartConfirmLines(), this,
-                     [this](const auto &reply) { handleReply(reply); });
+    gateway::GatewayClient &client = m_context.gateway();
+    // Kept as sending before the request can leave, so a run that ends before the
+    // answer is read knows what to ask about. A refusal by the guard sends nothing.
+    if (client.submissionGuard().admit())
+        m_context.cart().beginSubmission(lines, m_context.clock().secondsSinceEpoch());
+    gateway::OrderApi(client, m_context.userInfo(), m_context.clock())
+        .createOrder(lines, this, [this](const auto &reply) { handleReply(reply); });
 }
 
 void OrderConfirmViewController::handleReply(
     const gateway::Reply<std::optional<QList<gateway::LineAnswer>>> &reply)
 {
     const gateway::ApiStatus &status = reply.status;
+    m_submitting = false;
+    const bool held = status.returnCode == QStringView(gateway::codes::orderTimeLimit);
     if (reply.value) {
         applyAnswers(*reply.value);
         rebuildCart();
+    } else if (m_mode == Mode::Settle) {
+        // Still in doubt: the lines stay kept as sending and the user asks again.
+        m_busy.dismiss();
+        m_context.alerts().inform(held ? localized("請稍後再試") : localized("下單失敗"),
+                                  status.message);
+        m_buttons = {Button::Confirm, Button::Close};
+        reloadLines();
+        emit stateChanged();
+        return;
     } else {
         QList<platform::AlertButton> buttons{
             {localized("確定"), platform::AlertButton::Style::Cancel, {}}};
-        if (status.returnCode == QStringView(gateway::codes::orderTimeLimit)) {
+        if (held) {
             QPointer<OrderConfirmViewController> self(this);
             buttons.append({localized("訂單查詢"), platform::AlertButton::Style::Default,
                             [self](const QString &) {
@@ -147,26 +179,35 @@ void OrderConfirmViewController::handleReply(
 
 void OrderConfirmViewController::applyAnswers(const QList<gateway::LineAnswer> &answers)
 {
+    QStringList orderedFor;
     for (const gateway::LineAnswer &answer : answers) {
         for (model::OrderConfirm &line : m_tableArray) {
             if (line.orderSeq != answer.orderSeq)
                 continue;
             line.orderStatus =
                 answer.placed ? model::SapOrderStatus::success : model::SapOrderStatus::fail;
-            if (line.orderStatus == model::SapOrderStatus::success)
+            if (line.orderStatus == model::SapOrderStatus::success) {
                 m_context.cart().markPlaced(line.orderSeq);
+                orderedFor.append(line.kunag);
+            }
             line.sapOrderNo = answer.sapOrderNo;
             line.sapOrderError = answer.sapOrderError;
             break;
         }
     }
+    m_context.noteCustomersOrdered(orderedFor);
 }
 
 void OrderConfirmViewController::rebuildCart()
 {
-    // Orders go back into the cart once per copy that was not placed.
+    // Orders go back into the cart once per copy that was not placed; an order none of
+    // the lines came from (changed after an earlier submission lost its answer) stays.
     const QList<model::Order> &before = m_context.cart().cartOrders();
     QList<model::Order> remaining;
+    for (const model::Order &order : before)
+        if (std::none_of(m_tableArray.cbegin(), m_tableArray.cend(),
+                         [&](const model::OrderConfirm &l) { return l.rootSeq == order.orderSeq; }))
+            remaining.append(order);
     for (const model::OrderConfirm &line : std::as_const(m_tableArray)) {
         if (line.orderStatus == model::SapOrderStatus::success)
             continue;
@@ -185,7 +226,7 @@ void OrderConfirmViewController::rebuildCart()
         copy.orderPage = 1;
         remaining.append(copy);
     }
-    m_context.cart().setCartOrders(remaining);
+    m_context.cart().finishSubmission(remaining);
 }
 
 QString OrderConfirmViewController::buttonTitle(Button button)

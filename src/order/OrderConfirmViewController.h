@@ -50,8 +50,9 @@ public:
         MessageText
     };
     Q_ENUM(LineRole)
-    // A line's `status`: not answered yet, placed in SAP, refused by it.
-    enum class LineStatus { Waiting, Placed, Refused };
+    // A line's `status`: not answered yet, placed in SAP, refused by it, or sent by
+    // an earlier run whose answer was never read and now being asked about again.
+    enum class LineStatus { Waiting, Placed, Refused, Checking };
     Q_ENUM(LineStatus)
 
     // How the confirmation was left.
@@ -69,7 +70,12 @@ public:
     enum class Button { Confirm, OrderQuery, Close, EditOrder, Cancel };
     Q_ENUM(Button)
 
-    explicit OrderConfirmViewController(context::AppContext &context, QObject *parent = nullptr);
+    // What the screen is for: the cart's lines before they are sent, or the lines of
+    // a submission the last run sent without reading its answer.
+    enum class Mode { Submit, Settle };
+
+    explicit OrderConfirmViewController(context::AppContext &context, Mode mode = Mode::Submit,
+                                        QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderConfirmView"); }
     void loaded() override;
@@ -108,6 +114,7 @@ signals:
     void stateChanged();
 
 private:
+    void send(const QList<model::OrderConfirm> &lines);
     void handleReply(const gateway::Reply<std::optional<QList<gateway::LineAnswer>>> &reply);
     void applyAnswers(const QList<gateway::LineAnswer> &answers);
     void rebuildCart();
@@ -115,6 +122,7 @@ private:
 
     context::AppContext &m_context;
     ListWait m_lists;
+    Mode m_mode;
     platform::ProgressHold m_busy;
     QList<model::OrderConfirm> m_tableArray;
     SuccessClosure m_successClosure;

@@ -181,6 +181,8 @@ void OrderPage1ViewController::queryShippingPoint()
             }
             m_order.orderItem.vstel = reply.value->vstel;
             m_order.orderItem.route = reply.value->route;
+            if (!m_keptVstel.isEmpty())
+                m_order.orderItem.vstel = std::exchange(m_keptVstel, QString());
             reloadTable();
             m_lists.after({context::ReferenceListKind::Tvstz}, [this] { offerShippingPoint(); });
         });
@@ -277,8 +279,20 @@ void OrderPage1ViewController::runAction(RowAction action)
 
 void OrderPage1ViewController::orderChanged()
 {
+    m_context.cart().setDraft(m_order);
     reloadTable();
     refresh();
+}
+
+void OrderPage1ViewController::restoreOrder(const model::Order &order)
+{
+    const model::OrderCustomer customer = m_order.orderCustomer;
+    m_order = order;
+    m_order.orderCustomer = customer;
+    // The shipping-point query answers with the customer's default; the one the user
+    // chose stays.
+    m_keptVstel = order.orderItem.vstel;
+    orderChanged();
 }
 
 void OrderPage1ViewController::orderTypeAction()

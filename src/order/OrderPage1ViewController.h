@@ -35,6 +35,9 @@ public:
 
     // The customer picked on the order-type screen.
     void setCustomer(const model::OrderCustomer &customer);
+    // The order as a run before this one left it (its customer stays the one set):
+    // every row shows it again, the shipping point chosen included.
+    void restoreOrder(const model::Order &order);
 
     model::Order &order() { return m_order; }
     const model::Order &order() const { return m_order; }
@@ -86,6 +89,7 @@ private:
     OrderFormTable m_table;
     model::Order m_order;
     QList<model::OrderType> m_orderTypeArray;
+    QString m_keptVstel;
 };
 
 } // namespace kova::order

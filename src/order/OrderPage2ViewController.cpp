@@ -91,7 +91,31 @@ void OrderPage2ViewController::loaded()
          RowAction::enterAmount},
         {allPrice, QStringLiteral("合計"), QString(), EditType::none, std::nullopt},
     });
+    showOrder();
     reloadTable();
+}
+
+void OrderPage2ViewController::showOrder()
+{
+    // An order that already has its material (kept from an earlier run, or entered
+    // before the user went back to the header) shows it as it is.
+    const model::Order *order = workingOrder();
+    if (!order || order->orderItem.matnr.isEmpty())
+        return;
+    const model::OrderItem &item = order->orderItem;
+    if (OrderTableStruct *r = m_table.mutableRow(itemNo))
+        r->subTitle = item.matnr;
+    if (OrderTableStruct *r = m_table.mutableRow(itemName))
+        r->subTitle = item.maktx;
+    if (OrderTableStruct *r = m_table.mutableRow(itemPrice)) {
+        r->subTitle = model::floatText(item.price);
+        r->editType = EditType::enter;
+    }
+    if (item.orderNumber != 0)
+        if (OrderTableStruct *r = m_table.mutableRow(orderNumber))
+            r->subTitle = model::floatText(item.orderNumber);
+    recomputeAllPrice();
+    updateOrderValue();
 }
 
 void OrderPage2ViewController::willAppear()
@@ -156,8 +180,10 @@ void OrderPage2ViewController::updateOrderValue()
 {
     // The credit check adds each change to the cart's value; the cart of a normal
     // order is this one order, so its value is what the check must start from.
-    if (const model::Order *order = workingOrder())
+    if (const model::Order *order = workingOrder()) {
         m_context.cart().setNowOrderValue(order->cartValue());
+        m_context.cart().setDraft(*order);
+    }
 }
 
 void OrderPage2ViewController::selectItemsAction()
@@ -360,6 +386,7 @@ void OrderPage2ViewController::noticeAction(bool on)
     if (!order)
         return;
     order->notice = on;
+    m_context.cart().setDraft(*order);
     if (m_page1VC)
         m_page1VC->reloadTable();
 }

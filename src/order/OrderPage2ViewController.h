@@ -80,6 +80,7 @@ private:
     // Whether a tap on the row does something now; the view marks only those rows.
     bool rowTappable(const OrderTableStruct &row) const;
     void reloadTable();
+    void showOrder();
     // Leaves this screen when it is still on top.
     void leave();
     bool materialPicked() const;
@@ -89,7 +90,8 @@ private:
     void amountEntered(const QString &text);
     void recomputeAllPrice();
     void reloadBoth();
-    // The value the credit check counts for this order, kept up to date as it changes.
+    // The value the credit check counts for this order, kept up to date as it changes,
+    // and the order kept on the device as it now is.
     void updateOrderValue();
 
     context::AppContext &m_context;

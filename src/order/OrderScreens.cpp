@@ -13,8 +13,12 @@
 #include "OrderPage1ViewController.h"
 #include "OrderPage2ViewController.h"
 #include "SendMailViewController.h"
+#include "context/AppContext.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderCustomer.h"
+#include "platform/Alerts.h"
+#include "platform/Localized.h"
+#include "platform/Navigator.h"
 
 namespace kova::order {
 
@@ -50,6 +54,35 @@ ContractOrderScreens makeContractOrderScreens(context::AppContext &context,
     screens.main = std::move(contracts);
     screens.cartPanel = std::move(cart);
     return screens;
+}
+
+namespace {
+void resumeCart(context::AppContext &context)
+{
+    const qsizetype orders = context.cart().cartOrders().size();
+    if (orders == 0 && !context.cart().draft())
+        return;
+    if (orders > 0)
+        context.alerts().inform(localized("購物車中有 %1 筆未送出的訂單").arg(orders), QString());
+    auto start = std::make_unique<ChooseOrderTypeViewController>(context);
+    start->resumeCart();
+    context.navigator().push(std::move(start));
+}
+} // namespace
+
+void resumeOrder(context::AppContext &context)
+{
+    if (context.cart().sendingLines().isEmpty()) {
+        resumeCart(context);
+        return;
+    }
+    auto settle = std::make_unique<OrderConfirmViewController>(
+        context, OrderConfirmViewController::Mode::Settle);
+    context::AppContext *ctx = &context;
+    settle->setSuccessClosure(
+        [ctx](const OrderConfirmViewController::Closed &) { resumeCart(*ctx); });
+    settle->setOrderQueryClosure([ctx] { ctx->routes().openOrderHistory(); });
+    context.navigator().present(std::move(settle), platform::Navigator::Presentation::Modal);
 }
 
 bool hasSendMailScreen()

@@ -17,6 +17,10 @@ context::ScreenTypes screenTypes();
 // Where placing an order starts: the order type choice.
 context::Screen makeNewOrderScreen(context::AppContext &context);
 
+// Back into the order road after a login that found something left: the lines of an
+// unanswered submission are settled first, then a kept cart is shown with its count.
+void resumeOrder(context::AppContext &context);
+
 // The contract-order screens for a picked customer: the contract screen and the
 // order cart that slides in beside it, `cartWidth` wide.
 struct ContractOrderScreens

@@ -45,6 +45,8 @@ public:
             m_context.navigator().push(std::move(history));
     }
 
+    void resumeOrder() override { order::resumeOrder(m_context); }
+
 private:
     context::AppContext &m_context;
 };

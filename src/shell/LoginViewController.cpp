@@ -75,6 +75,7 @@ void LoginViewController::loginAction()
                 info.bukrsName = account.bukrsName;
                 info.vkorgName = account.vkorgName;
                 info.email = account.email;
+                ctx.beginSession();
 
                 ctx.tool().warmUpReferenceLists();
 

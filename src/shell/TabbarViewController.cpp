@@ -8,6 +8,9 @@
 
 #include "platform/Localized.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace kova::shell {
 
 namespace {
@@ -43,6 +46,14 @@ void TabbarViewController::loaded()
     m_context.navigator().setTabs(this, std::move(roots), items);
     // Notices: permission, registration, and the token to the gateway once it comes.
     m_context.pushReceiver().start();
+    if (!m_context.takeResumePending())
+        return;
+    // Once the tabs stand: what the last run left opens over the home tab.
+    QPointer<TabbarViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->m_context.routes().resumeOrder();
+    });
 }
 
 void EmptyTabViewController::didAppear()

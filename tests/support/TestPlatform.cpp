@@ -201,11 +201,12 @@ void FakePhotoEncoder::encode(const QString &filePath, int width, int quality,
         Qt::QueuedConnection);
 }
 
-TestApp::TestApp()
+TestApp::TestApp(const QString &dataFolder)
 {
     context = std::make_unique<context::AppContext>(
         context::Platform{navigator, alerts, progress, clock, transport, urls, secureStore,
-                          settings, build, pickers, resources, &photos, &photoEncoder, &push},
+                          settings, build, pickers, resources, &photos, &photoEncoder, &push,
+                          dataFolder},
         gateway::GatewayConfig{QUrl(QStringLiteral("https://gw.test")),
                                QUrl(QStringLiteral("https://ver.test"))},
         root::makeRoutes);

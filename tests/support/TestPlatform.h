@@ -241,7 +241,8 @@ public:
 // A fresh application context over the fakes above.
 struct TestApp
 {
-    TestApp();
+    // `dataFolder`: where users' carts are kept; empty keeps them in memory.
+    explicit TestApp(const QString &dataFolder = {});
     ~TestApp();
 
     platform::StackNavigator navigator;

@@ -64,6 +64,8 @@ bool UiHarness::startApp()
     options.secureStore =
         std::make_unique<platform::FileSecureStore>(m_home.filePath("credentials"));
     options.settings = std::make_unique<MemorySettings>();
+    // Kept across restart(), like the credentials.
+    options.dataFolder = m_home.filePath(QStringLiteral("data"));
     options.config =
         gateway::GatewayConfig{m_gateway->gatewayUrl(), m_gateway->versionServiceUrl()};
     options.extraCa = m_gateway->caCertificates();

@@ -16,7 +16,8 @@ namespace kova::test {
 
 struct OrderFlow
 {
-    OrderFlow();
+    // `dataFolder`: where the user's cart is kept; empty keeps it in memory.
+    explicit OrderFlow(const QString &dataFolder = {});
 
     // Answers by "ApiName"; an operation without an entry stays pending until replied.
     QHash<QString, platform::HttpExchange> answers;
@@ -92,7 +93,7 @@ inline QJsonObject OrderFlow::orderTypes(int normalKinds)
     return ok({{"orderTypeList", list}});
 }
 
-inline OrderFlow::OrderFlow()
+inline OrderFlow::OrderFlow(const QString &dataFolder) : app(dataFolder)
 {
     app.secureStore.entries = {{"userId", "E10001"}, {"userName", "王小明"}};
     app.context->userInfo().bukrsName = QStringLiteral("科瓦水泥");

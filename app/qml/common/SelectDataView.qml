@@ -121,6 +121,25 @@ ScreenView {
                 color: view.shadedRow
             }
         }
+        // A small heading over the rows that have one (the user's recent customers);
+        // the rows under none that follow them are set apart by a narrow band.
+        section.property: "section"
+        section.delegate: Text {
+            required property string section
+            width: ListView.view.width
+            height: section.length > 0 ? 30 : 10
+            verticalAlignment: Text.AlignBottom
+            leftPadding: 16
+            bottomPadding: 4
+            text: section
+            color: Theme.secondaryText
+            font.pixelSize: 13
+            Rectangle {
+                anchors.fill: parent
+                z: -1
+                color: Theme.background
+            }
+        }
         // A row is its name, with the number line and the separator inside it: the
         // fewest items the view makes and refills as the list scrolls.
         delegate: Text {

@@ -110,8 +110,10 @@ ScreenView {
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
                         spacing: 2
                         Label {
+                            objectName: "statusText_" + line.index
                             text: line.statusText
-                            color: "white"
+                            // Asked about again: no outcome yet, so no outcome colour
+                            color: line.status === OrderConfirmViewController.Checking ? Theme.secondaryText : "white"
                             font.pixelSize: 16
                             font.bold: true
                         }
