@@ -5,7 +5,7 @@
 #include "model/Inco1.h"
 #include "model/NoticeGroup.h"
 #include "model/OrderCustomer.h"
-#include "model/OrderHistroy.h"
+#include "model/OrderHistory.h"
 #include "model/OrderItem.h"
 #include "model/OrderType.h"
 #include "model/Transport.h"
@@ -26,7 +26,7 @@ void buildAll(const QJsonValue &value)
     const model::OrderItem base = model::OrderItem::fromJson(value);
     model::OrderItem::fromPriceJson(base, value);
     model::OrderCustomer::fromJson(value);
-    model::OrderHistroy::fromJson(value);
+    model::OrderHistory::fromJson(value);
     model::Contract2::fromJson(value);
     model::Inco1::fromJson(value);
     model::NoticeGroup::fromJson(value);

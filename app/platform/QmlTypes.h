@@ -38,9 +38,9 @@
 #include "shell/HomeViewController.h"
 #include "shell/LoginViewController.h"
 #include "shell/MoreViewController.h"
-#include "shell/OrderViewController.h"
+#include "shell/OrderOverviewViewController.h"
 #include "shell/TabbarViewController.h"
-#include "shell/ViewController.h"
+#include "shell/MainMenuViewController.h"
 
 #include <QtQml/qqml.h>
 
@@ -90,15 +90,15 @@ struct HomeType
 struct GridType
 {
     Q_GADGET
-    QML_FOREIGN(kova::shell::ViewController)
+    QML_FOREIGN(kova::shell::MainMenuViewController)
     QML_NAMED_ELEMENT(ViewController)
     QML_UNCREATABLE("made by the app, shown by the navigator")
 };
 struct OverviewType
 {
     Q_GADGET
-    QML_FOREIGN(kova::shell::OrderViewController)
-    QML_NAMED_ELEMENT(OrderViewController)
+    QML_FOREIGN(kova::shell::OrderOverviewViewController)
+    QML_NAMED_ELEMENT(OrderOverviewViewController)
     QML_UNCREATABLE("made by the app, shown by the navigator")
 };
 struct OrderTypeType

@@ -28,9 +28,9 @@
 #include "shell/HomeViewController.h"
 #include "shell/LoginViewController.h"
 #include "shell/MoreViewController.h"
-#include "shell/OrderViewController.h"
+#include "shell/OrderOverviewViewController.h"
 #include "shell/TabbarViewController.h"
-#include "shell/ViewController.h"
+#include "shell/MainMenuViewController.h"
 
 namespace kova::app {
 
@@ -57,9 +57,9 @@ const View views[] = {
     view<shell::HomeViewController>("HomeView.qml"),
     view<shell::LoginViewController>("LoginView.qml"),
     view<shell::MoreViewController>("MoreView.qml"),
-    view<shell::OrderViewController>("OrderOverviewView.qml"),
+    view<shell::OrderOverviewViewController>("OrderOverviewView.qml"),
     view<shell::TabbarViewController>("TabbarView.qml"),
-    view<shell::ViewController>("MainGridView.qml"),
+    view<shell::MainMenuViewController>("MainGridView.qml"),
 
     view<order::ChoiceMailViewController>("ChoiceMailView.qml"),
     view<order::ChooseOrderTypeViewController>("ChooseOrderTypeView.qml"),

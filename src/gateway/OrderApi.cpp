@@ -204,21 +204,21 @@ void OrderApi::createOrder(const QList<model::OrderConfirm> &lines, const QObjec
 }
 
 void OrderApi::queryOrder(const OrderQuery &query, const QObject *receiver,
-                          Done<std::optional<QList<model::OrderHistroy>>> done)
+                          Done<std::optional<QList<model::OrderHistory>>> done)
 {
     m_client.call(QLatin1String(api::queryOrder), orderparams::queryOrder(query), receiver,
                   decoded(std::move(done), [](const ApiStatus &status) {
-                      return listUnder<model::OrderHistroy>(status, "orderList", Shape::Loose,
-                                                            &model::OrderHistroy::fromJson);
+                      return listUnder<model::OrderHistory>(status, "orderList", Shape::Loose,
+                                                            &model::OrderHistory::fromJson);
                   }));
 }
 
 void OrderApi::getSalesOrder(const QString &vbeln, const QObject *receiver,
-                             Done<std::optional<model::OrderHistroy>> done)
+                             Done<std::optional<model::OrderHistory>> done)
 {
     m_client.call(QLatin1String(api::salesOrder), orderparams::salesOrder(userId(), vbeln),
                   receiver, decoded(std::move(done), [](const ApiStatus &status) {
-                      return status.returnJson ? std::optional(model::OrderHistroy::fromJson(
+                      return status.returnJson ? std::optional(model::OrderHistory::fromJson(
                                                      status.object().value(QLatin1String("order"))))
                                                : std::nullopt;
                   }));

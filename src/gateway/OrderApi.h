@@ -2,7 +2,7 @@
 
 #include "GatewayClient.h"
 #include "model/Contract2.h"
-#include "model/OrderHistroy.h"
+#include "model/OrderHistory.h"
 #include "model/OrderItem.h"
 
 #include <QDate>
@@ -112,10 +112,10 @@ public:
                      Done<std::optional<QList<LineAnswer>>> done);
     // The orders under "orderList".
     void queryOrder(const OrderQuery &query, const QObject *receiver,
-                    Done<std::optional<QList<model::OrderHistroy>>> done);
+                    Done<std::optional<QList<model::OrderHistory>>> done);
     // The order under "order".
     void getSalesOrder(const QString &vbeln, const QObject *receiver,
-                       Done<std::optional<model::OrderHistroy>> done);
+                       Done<std::optional<model::OrderHistory>> done);
     void modifySalesOrder(const QString &vbeln, float quantity, const QObject *receiver,
                           Completion done);
     void sendMail(const QJsonArray &sendMailList, const QObject *receiver, Completion done);

@@ -12,7 +12,7 @@
 namespace kova::history {
 
 OrderHistoryDetailViewController::OrderHistoryDetailViewController(
-    context::AppContext &context, const model::OrderHistroy &order,
+    context::AppContext &context, const model::OrderHistory &order,
     std::function<void()> parentQuery, QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress()), m_orderHistory(order),
       m_parentQuery(std::move(parentQuery))
@@ -34,7 +34,7 @@ void OrderHistoryDetailViewController::didDisappear()
 
 void OrderHistoryDetailViewController::buildRows()
 {
-    const model::OrderHistroy &o = m_orderHistory;
+    const model::OrderHistory &o = m_orderHistory;
     const QString price = model::currencyText(o.cmpre);
     m_tableArray = {
         {localized("開單日期"), o.audat, {}, {}},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/OrderHistroy.h"
+#include "model/OrderHistory.h"
 #include "platform/ProgressHold.h"
 #include "platform/RowsModel.h"
 #include "platform/ViewController.h"
@@ -39,14 +39,14 @@ public:
     Q_ENUM(RowRole)
 
     // `parentQuery` runs the list's query again (its query button).
-    OrderHistoryDetailViewController(context::AppContext &context, const model::OrderHistroy &order,
+    OrderHistoryDetailViewController(context::AppContext &context, const model::OrderHistory &order,
                                      std::function<void()> parentQuery, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderHistoryDetailView"); }
     void loaded() override;
     void didDisappear() override;
 
-    const model::OrderHistroy &orderHistory() const { return m_orderHistory; }
+    const model::OrderHistory &orderHistory() const { return m_orderHistory; }
     const QList<TableViewActionStruct> &tableArray() const { return m_tableArray; }
     bool isModifyOrClose() const { return m_isModifyOrClose; }
     QAbstractItemModel *rows() { return &m_rows; }
@@ -62,7 +62,7 @@ private:
 
     context::AppContext &m_context;
     platform::ProgressHold m_busy;
-    model::OrderHistroy m_orderHistory;
+    model::OrderHistory m_orderHistory;
     std::function<void()> m_parentQuery;
     QList<TableViewActionStruct> m_tableArray;
     bool m_isModifyOrClose = false;

@@ -210,7 +210,7 @@ void OrderHistoryViewController::runQuery()
 void OrderHistoryViewController::reloadResultRows()
 {
     QList<platform::Row<RowRole>> rows;
-    for (const model::OrderHistroy &o : std::as_const(m_tableArray))
+    for (const model::OrderHistory &o : std::as_const(m_tableArray))
         rows.append({{RowRole::Time, o.audat},
                      {RowRole::Customer, o.name3},
                      {RowRole::Item, o.arktx},

@@ -3,7 +3,7 @@
 #include "context/CustomerPick.h"
 #include "context/SelectDataViewController.h"
 #include "model/OrderCustomer.h"
-#include "model/OrderHistroy.h"
+#include "model/OrderHistory.h"
 #include "platform/ProgressHold.h"
 #include "platform/RowsModel.h"
 #include "platform/ViewController.h"
@@ -48,7 +48,7 @@ public:
     int queryType() const { return m_queryType; }
     QString queryInfoText() const { return m_queryInfoText; }
     QAbstractItemModel *rows() { return &m_rows; }
-    const QList<model::OrderHistroy> &tableArray() const { return m_tableArray; }
+    const QList<model::OrderHistory> &tableArray() const { return m_tableArray; }
     const model::OrderCustomer &queryCustomer() const { return m_queryCustomer; }
     QList<model::OrderCustomer> filterCustomerListArray() const
     {
@@ -100,7 +100,7 @@ private:
     QString m_queryInfoText;
     model::OrderCustomer m_queryCustomer;
     context::CustomerRows m_filterCustomerListArray;
-    QList<model::OrderHistroy> m_tableArray;
+    QList<model::OrderHistory> m_tableArray;
     QPointer<context::SelectDataViewController> m_selectDataViewController;
     std::optional<model::OrderCustomer> m_tappedCustomer;
     platform::Rows<RowRole> m_rows;

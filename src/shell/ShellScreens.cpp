@@ -6,9 +6,9 @@
 #include "HomeViewController.h"
 #include "LoginViewController.h"
 #include "MoreViewController.h"
-#include "OrderViewController.h"
+#include "OrderOverviewViewController.h"
 #include "TabbarViewController.h"
-#include "ViewController.h"
+#include "MainMenuViewController.h"
 
 namespace kova::shell {
 
@@ -18,8 +18,8 @@ QList<const QMetaObject *> screenTypes()
         &AboutViewController::staticMetaObject,     &ChangePasswordViewController::staticMetaObject,
         &ContactUsViewController::staticMetaObject, &EmptyTabViewController::staticMetaObject,
         &HomeViewController::staticMetaObject,      &LoginViewController::staticMetaObject,
-        &MoreViewController::staticMetaObject,      &OrderViewController::staticMetaObject,
-        &TabbarViewController::staticMetaObject,    &ViewController::staticMetaObject};
+        &MoreViewController::staticMetaObject,      &OrderOverviewViewController::staticMetaObject,
+        &TabbarViewController::staticMetaObject,    &MainMenuViewController::staticMetaObject};
 }
 
 } // namespace kova::shell

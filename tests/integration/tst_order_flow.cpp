@@ -7,7 +7,7 @@
 #include "TestPlatform.h"
 #include "gateway/OrderApi.h"
 #include "model/Order.h"
-#include "model/OrderHistroy.h"
+#include "model/OrderHistory.h"
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
 #include "order/ItemsViewController.h"
@@ -153,7 +153,7 @@ struct LiveApp
     }
 
     // The orders of a customer the history query finds around today (SAP runs on Taiwan time).
-    QList<model::OrderHistroy> history(const QString &kunnr, const QString &vbeln = {})
+    QList<model::OrderHistory> history(const QString &kunnr, const QString &vbeln = {})
     {
         const QDate taiwanToday = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
         gateway::OrderQuery q{
@@ -164,14 +164,14 @@ struct LiveApp
         if (!vbeln.isEmpty())
             q.vbeln = vbeln;
         const ApiStatus status = run([&](auto done) { api().queryOrder(q, nullptr, done); });
-        QList<model::OrderHistroy> out;
+        QList<model::OrderHistory> out;
         for (const QJsonValue &v : status.object().value("orderList").toArray())
-            out.append(model::OrderHistroy::fromJson(v));
+            out.append(model::OrderHistory::fromJson(v));
         return out;
     }
 };
 
-int countOf(const QList<model::OrderHistroy> &orders, const QSet<QString> &vbelns)
+int countOf(const QList<model::OrderHistory> &orders, const QSet<QString> &vbelns)
 {
     int n = 0;
     for (const auto &o : orders)
@@ -336,7 +336,7 @@ void TestOrderFlow::modifyAndCloseRules()
         const ApiStatus reload =
             app.run([&](auto done) { app.api().getSalesOrder(vbeln, nullptr, done); });
         QVERIFY2(reload.isSuccess, qPrintable(reload.message));
-        const auto record = model::OrderHistroy::fromJson(reload.object().value("order"));
+        const auto record = model::OrderHistory::fromJson(reload.object().value("order"));
         QCOMPARE(record.vbeln, vbeln);
         QVERIFY2(record.kwmeng == step.ordered, step.what);
     }

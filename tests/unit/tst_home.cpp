@@ -2,9 +2,9 @@
 #include "order/ChooseOrderTypeViewController.h"
 #include "platform/RowsModel.h"
 #include "shell/HomeViewController.h"
-#include "shell/OrderViewController.h"
+#include "shell/OrderOverviewViewController.h"
 #include "shell/TabbarViewController.h"
-#include "shell/ViewController.h"
+#include "shell/MainMenuViewController.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -254,10 +254,10 @@ void TestHome::gridMenuLeadsToScreens()
     QFETCH(int, tab);
     QFETCH(int, depth);
     Shell s;
-    s.app.navigator.push(std::make_unique<shell::ViewController>(*s.app.context));
-    auto *grid = qobject_cast<shell::ViewController *>(s.app.navigator.top());
+    s.app.navigator.push(std::make_unique<shell::MainMenuViewController>(*s.app.context));
+    auto *grid = qobject_cast<shell::MainMenuViewController *>(s.app.navigator.top());
     QCOMPARE(grid->title(), QString("科瓦"));
-    QCOMPARE(shell::ViewController::toneCount, 3);
+    QCOMPARE(shell::MainMenuViewController::toneCount, 3);
     grid->selectItem(item);
     QCOMPARE(grid->lastTransition(), transition);
     QCOMPARE(s.app.navigator.currentTab(), tab);
@@ -270,8 +270,8 @@ void TestHome::gridMenuLeadsToScreens()
 void TestHome::orderOverviewSwitchesCategory()
 {
     TestApp app;
-    app.navigator.setRoot(std::make_unique<shell::OrderViewController>(*app.context));
-    auto *overview = qobject_cast<shell::OrderViewController *>(app.navigator.top());
+    app.navigator.setRoot(std::make_unique<shell::OrderOverviewViewController>(*app.context));
+    auto *overview = qobject_cast<shell::OrderOverviewViewController *>(app.navigator.top());
     QAbstractItemModelTester tester(qobject_cast<QAbstractItemModel *>(overview->activeRows()),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(overview->title(), QString("訂單查詢"));

@@ -306,7 +306,7 @@ void TestOrderHistory::reloadAfterChangeAndQueryOnLeaving()
     h.settle();
     QVERIFY(h.app.alerts.tap("確定"));
     h.settle();
-    QCOMPARE(detail->orderHistory(), model::OrderHistroy());
+    QCOMPARE(detail->orderHistory(), model::OrderHistory());
 
     // Leaving runs the list's query again.
     const int before = h.requests("ZSD_QUERY_ORDER");

@@ -5,7 +5,7 @@ import Kova
 // Grid menu: two columns of coloured squares.
 ScreenView {
     id: view
-    required property ViewController controller
+    required property MainMenuViewController controller
 
     RowGrid {
         id: grid

@@ -6,7 +6,7 @@ import Kova
 // Order overview: three categories with their counts, the chosen one listed below.
 ScreenView {
     id: view
-    required property OrderViewController controller
+    required property OrderOverviewViewController controller
 
     RowList {
         id: categories

@@ -10,7 +10,7 @@
 #include "model/NoticeGroup.h"
 #include "model/Order.h"
 #include "model/OrderCustomer.h"
-#include "model/OrderHistroy.h"
+#include "model/OrderHistory.h"
 #include "model/OrderItem.h"
 #include "model/OrderType.h"
 #include "model/Transport.h"
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(Transport::fromJson(value), Transport());
         QCOMPARE(Tvstz::fromJson(value), Tvstz());
         QCOMPARE(NoticeGroup::fromJson(value), NoticeGroup());
-        QCOMPARE(OrderHistroy::fromJson(value), OrderHistroy());
+        QCOMPARE(OrderHistory::fromJson(value), OrderHistory());
         QCOMPARE(UserPushHistory::fromJson(value), UserPushHistory());
     }
 
@@ -318,7 +318,7 @@ private slots:
         const QByteArray before = qgetenv("TZ");
         qputenv("TZ", processZone);
         tzset();
-        const QString shown = OrderHistroy::fromJson(json).audat;
+        const QString shown = OrderHistory::fromJson(json).audat;
         qputenv("TZ", before);
         tzset();
         QCOMPARE(shown, audat);
@@ -330,8 +330,8 @@ private slots:
                                {"name2", "營業所"}, {"kunnr", "K1"},   {"name3", "客戶"},
                                {"vbeln", "0012"},   {"arktx", "水泥"}, {"cmpre", "352.5"},
                                {"fkimg", 12.5},     {"fkimg1", 17.5}};
-        const OrderHistroy h = OrderHistroy::fromJson(json);
-        const OrderHistroy expected{"1000", "n1",   "1100", "營業所", "K1",  "客戶", "0012",
+        const OrderHistory h = OrderHistory::fromJson(json);
+        const OrderHistory expected{"1000", "n1",   "1100", "營業所", "K1",  "客戶", "0012",
                                     "",     "水泥", 0.0f,   0.0f,     12.5f, 17.5f};
         QCOMPARE(h, expected);
     }

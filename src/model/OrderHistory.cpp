@@ -1,4 +1,4 @@
-#include "model/OrderHistroy.h"
+#include "model/OrderHistory.h"
 
 #include <QDateTime>
 
@@ -32,10 +32,10 @@ QString orderTimeText(const QJsonValue &date, const QJsonValue &time)
 
 } // namespace
 
-OrderHistroy OrderHistroy::fromJson(const QJsonValue &value)
+OrderHistory OrderHistory::fromJson(const QJsonValue &value)
 {
     const QJsonObject o = value.toObject();
-    OrderHistroy h;
+    OrderHistory h;
     h.bukrs = stringOrEmpty(o, keys::bukrs);
     h.name1 = stringOrEmpty(o, keys::name1);
     h.werks = stringOrEmpty(o, keys::werks);

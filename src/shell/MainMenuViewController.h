@@ -23,7 +23,7 @@ struct GridItem
 };
 
 // Grid menu: two columns of coloured squares leading to the main functions.
-class ViewController : public kova::platform::ViewController
+class MainMenuViewController : public kova::platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel *items READ items CONSTANT)
@@ -34,7 +34,7 @@ public:
     enum class ItemRole { Name, Tone };
     Q_ENUM(ItemRole)
 
-    explicit ViewController(context::AppContext &context, QObject *parent = nullptr);
+    explicit MainMenuViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("MainGridView"); }
     void loaded() override;

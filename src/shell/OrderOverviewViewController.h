@@ -22,7 +22,7 @@ struct OrderTypeView
 };
 
 // Order overview with fixed sample lists in three categories.
-class OrderViewController : public kova::platform::ViewController
+class OrderOverviewViewController : public kova::platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel *categories READ categories CONSTANT)
@@ -37,7 +37,7 @@ public:
     enum class CategoryRole { TypeName, Count, Selected, Tag };
     Q_ENUM(CategoryRole)
 
-    explicit OrderViewController(context::AppContext &context, QObject *parent = nullptr);
+    explicit OrderOverviewViewController(context::AppContext &context, QObject *parent = nullptr);
 
     QString viewName() const override { return QStringLiteral("OrderOverviewView"); }
     void loaded() override;

@@ -9,7 +9,7 @@
 
 namespace kova::model {
 
-struct OrderHistroy
+struct OrderHistory
 {
     QString bukrs;
     QString name1;
@@ -27,9 +27,9 @@ struct OrderHistroy
 
     // "audat" (date) and "erzet" (time of day) are milliseconds; both must be
     // JSON numbers. Their sum is the instant, shown as the time in UTC+8.
-    static OrderHistroy fromJson(const QJsonValue &value);
+    static OrderHistory fromJson(const QJsonValue &value);
 
-    friend bool operator==(const OrderHistroy &, const OrderHistroy &) = default;
+    friend bool operator==(const OrderHistory &, const OrderHistory &) = default;
 };
 
 } // namespace kova::model

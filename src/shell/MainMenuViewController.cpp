@@ -1,13 +1,13 @@
-#include "ViewController.h"
+#include "MainMenuViewController.h"
 
-#include "OrderViewController.h"
+#include "OrderOverviewViewController.h"
 #include "context/AppContext.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
 
 namespace kova::shell {
 
-ViewController::ViewController(context::AppContext &context, QObject *parent)
+MainMenuViewController::MainMenuViewController(context::AppContext &context, QObject *parent)
     : platform::ViewController(parent), m_context(context)
 {
     using Function = GridItem::Function;
@@ -22,12 +22,12 @@ ViewController::ViewController(context::AppContext &context, QObject *parent)
     m_items.setRows(rows);
 }
 
-void ViewController::loaded()
+void MainMenuViewController::loaded()
 {
     setTitle(localized("科瓦"));
 }
 
-void ViewController::selectItem(int index)
+void MainMenuViewController::selectItem(int index)
 {
     if (index < 0 || index >= m_collectionViewArray.size())
         return;
@@ -53,38 +53,38 @@ void ViewController::selectItem(int index)
     }
 }
 
-void ViewController::performSegue(const QString &identifier)
+void MainMenuViewController::performSegue(const QString &identifier)
 {
     m_lastTransition = identifier;
     emit lastTransitionChanged();
 }
 
-void ViewController::board()
+void MainMenuViewController::board()
 {
     performSegue(QStringLiteral("GotoBoard"));
     m_context.navigator().switchTab(1);
 }
 
-void ViewController::createOrder()
+void MainMenuViewController::createOrder()
 {
     performSegue(QStringLiteral("GotoCreateOrder"));
     // Sent without a text, so the destination starts without a title.
     m_context.navigator().push(m_context.routes().makeNewOrderScreen());
 }
 
-void ViewController::push()
+void MainMenuViewController::push()
 {
     performSegue(QStringLiteral("GotoPushList"));
     m_context.navigator().switchTab(2);
 }
 
-void ViewController::order()
+void MainMenuViewController::order()
 {
     performSegue(QStringLiteral("GotoOrder"));
-    m_context.navigator().push(std::make_unique<OrderViewController>(m_context));
+    m_context.navigator().push(std::make_unique<OrderOverviewViewController>(m_context));
 }
 
-void ViewController::gpsTrace()
+void MainMenuViewController::gpsTrace()
 {
     // No screen of this app serves the GPS trace.
     performSegue(QStringLiteral("GotoGPSTrace"));

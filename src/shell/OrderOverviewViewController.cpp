@@ -1,4 +1,4 @@
-#include "OrderViewController.h"
+#include "OrderOverviewViewController.h"
 
 #include "platform/Localized.h"
 
@@ -14,7 +14,7 @@ QStringList numbered(const QString &stem, int count)
 }
 } // namespace
 
-OrderViewController::OrderViewController(context::AppContext &, QObject *parent)
+OrderOverviewViewController::OrderOverviewViewController(context::AppContext &, QObject *parent)
     : platform::ViewController(parent)
 {
     QStringList processing = numbered(localized("處理中訂單"), 8);
@@ -27,7 +27,7 @@ OrderViewController::OrderViewController(context::AppContext &, QObject *parent)
         m_subViews.append({names.at(i), QString(), false, 0});
 }
 
-void OrderViewController::loaded()
+void OrderOverviewViewController::loaded()
 {
     setTitle(localized("訂單查詢"));
     for (int i = 0; i < m_subViews.size(); ++i) {
@@ -39,14 +39,14 @@ void OrderViewController::loaded()
     showActive();
 }
 
-void OrderViewController::gotoTypeAction(int tag)
+void OrderOverviewViewController::gotoTypeAction(int tag)
 {
     for (int i = 0; i < m_subViews.size(); ++i)
         m_subViews[i].subViewLabelShown = i == tag % 1000;
     showActive();
 }
 
-void OrderViewController::showActive()
+void OrderOverviewViewController::showActive()
 {
     m_activeCollectionViewArray.clear();
     for (int i = 0; i < m_subViews.size(); ++i)
