@@ -63,6 +63,16 @@ void TestUiListWait::headerWhileOrderTypesStall()
     QVERIFY(!ui.runtime().progress().isShown());
     QVERIFY(ui.waitGone("progressCard"));
     QVERIFY(ui.find("normalView")); // the order type screen takes taps again
+
+    // Again, leaving by the back key this time; the list is still held.
+    QVERIFY(ui.tap("normalView"));
+    QVERIFY(ui.tap(ui.find("selectRow_0")));
+    QVERIFY(ui.topScreen<order::OrderPage1ViewController>());
+    QTRY_COMPARE_WITH_TIMEOUT(ui.textOf("progressMessage", 0), QString("讀取資料中…"), 10'000);
+    ui.key(Qt::Key_Escape);
+    QTRY_VERIFY(ui.topScreen<order::ChooseOrderTypeViewController>(0));
+    QVERIFY(ui.waitGone("progressCard"));
+    QCOMPARE(ui.gateway().requestCount("orderTypeList"), 1);
     QVERIFY(ui.gateway().clearFault());
 }
 

@@ -250,6 +250,8 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     auto *header = ui.topScreen<order::OrderPage1ViewController>();
     QVERIFY(header);
     QVERIFY(ui.waitIdle());
+    // The rows are rebuilt once the shipping point is in: taps go to the rows after that.
+    QVERIFY(ui.find("orderRow_tvstz", 10'000));
     auto *items = fillHeader(ui);
     QVERIFY(items);
     QVERIFY(ui.tap("orderRow_itemNo"));
