@@ -1,6 +1,7 @@
 #include "GatewayServer.h"
 
 #include "GatewayService.h"
+#include "PushBroker.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,8 +282,13 @@ void GatewayServer::handleDev(const HttpRequest &request, HttpExchange exchange)
         QJsonObject apis;
         for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
             apis.insert(it.key(), it.value());
-        return reply(okReply(QStringLiteral("OK"),
-                             {{QStringLiteral("total"), m_total}, {QStringLiteral("apis"), apis}}));
+        QJsonObject stats{{QStringLiteral("total"), m_total}, {QStringLiteral("apis"), apis}};
+        if (const PushPublisher *publisher = m_service->pushPublisher())
+            stats.insert(
+                QStringLiteral("push"),
+                QJsonObject{{QStringLiteral("connected"), publisher->isConnected()},
+                            {QStringLiteral("connections"), publisher->connectionCount()}});
+        return reply(okReply(QStringLiteral("OK"), stats));
     }
     if (request.path == "/dev/stats/reset" && request.method == "POST") {
         m_counts.clear();

@@ -96,6 +96,7 @@ public:
     // Each notice kept from now on also goes to every device of its user (of
     // everybody, for a notice to all) through the push broker, once it is committed.
     void setPushPublisher(PushPublisher *publisher) { m_publisher = publisher; }
+    PushPublisher *pushPublisher() const { return m_publisher; }
 
     QString dataDir() const { return m_dataDir; }
     // Where the gateway is reached; photo URLs start with it.
