@@ -28,8 +28,12 @@ QJsonObject GatewayService::login(const Params &p)
     if (!q.next() || !verifyPasswordDigest(password, q.value(3).toString()))
         return {{QStringLiteral("returnCode"), code::refused},
                 {QStringLiteral("returnMsg"), QStringLiteral("帳號或密碼錯誤")}};
+    const std::optional<QString> token = m_sessions.open(q.value(0).toString());
+    if (!token)
+        throw ApiFailure{code::internal, QStringLiteral("系統錯誤")};
     return okReply(QStringLiteral("登入成功"),
-                   {{QStringLiteral("appUserInfo"),
+                   {{QStringLiteral("sessionToken"), *token},
+                    {QStringLiteral("appUserInfo"),
                      QJsonObject{{QStringLiteral("userID"), q.value(0).toString()},
                                  {QStringLiteral("userName"), q.value(1).toString()},
                                  {QStringLiteral("email"), q.value(2).toString()}}},
@@ -60,7 +64,15 @@ QJsonObject GatewayService::modAppPwd(const Params &p)
         throw ApiFailure{code::internal, QStringLiteral("系統錯誤")};
     run(QStringLiteral("UPDATE users SET password_hash = ?, password_md5 = '' WHERE user_id = ?"),
         {hash, userId});
+    // Whoever knew the old password is logged out; the session that changed it goes on.
+    m_sessions.endAllOf(userId, m_sessionToken);
     return okReply(QStringLiteral("密碼修改成功"));
+}
+
+QJsonObject GatewayService::logout(const Params &)
+{
+    m_sessions.end(m_sessionToken);
+    return okReply(QStringLiteral("已登出"));
 }
 
 QJsonObject GatewayService::clientList(const Params &p)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sessions.h"
+
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
@@ -24,6 +26,8 @@ inline const QString refused = QStringLiteral("01");      // business refusal
 inline const QString badParameter = QStringLiteral("02"); // missing or malformed parameter
 inline const QString unknownApi = QStringLiteral("03");
 inline const QString badRequest = QStringLiteral("04"); // envelope or Body not JSON
+inline const QString noSession =
+    QStringLiteral("05"); // token missing, unknown, expired, other user
 inline const QString internal = QStringLiteral("99");
 } // namespace code
 
@@ -83,6 +87,15 @@ public:
     // for the others.
     std::optional<QByteArray> keptReply(const QString &apiName, const QJsonObject &params);
 
+    // Every operation but "login" runs in a session: `authorization` is the request's
+    // "Authorization" header ("Bearer <token>"), and every user the parameters name
+    // ("userID", "userId", the senders of "sendMailList") must be the session's user.
+    // The refusal when it may not run; nothing when it may, and the operation that
+    // follows runs in that session.
+    std::optional<QJsonObject> authorize(const QString &apiName, const QByteArray &authorization,
+                                         const QJsonObject &params);
+    Sessions &sessions() { return m_sessions; }
+
     // Form endpoints.
     QJsonObject pushRegistration(const QJsonObject &fields);
     QJsonObject userPushHistory(const QJsonObject &fields);
@@ -140,6 +153,7 @@ private:
 
     // Account and reference data.
     QJsonObject login(const Params &p);
+    QJsonObject logout(const Params &p);
     QJsonObject modAppPwd(const Params &p);
     QJsonObject clientList(const Params &p);
     QJsonObject shippingPointOfCustomer(const Params &p);
@@ -202,6 +216,10 @@ private:
     QHash<QString, Operation> m_operations;
     QHash<QString, QString> m_headshots; // user id -> file name under DATA/photos
     PushPublisher *m_publisher = nullptr;
+    Sessions m_sessions;
+    // The session of the operation being run (its token and user); empty for a login.
+    QString m_sessionToken;
+    QString m_sessionUser;
     // Notices of the running transaction, sent once it is committed.
     struct Notice
     {

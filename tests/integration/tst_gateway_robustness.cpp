@@ -332,7 +332,9 @@ void TestGatewayRobustness::hostileEnvelopes()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, code);
-    const auto reply = m_gateway->post(m_gateway->envelopeUrl(), body);
+    const auto reply =
+        m_gateway->post(m_gateway->envelopeUrl(), body, "application/json",
+                        {{"Authorization", "Bearer " + m_gateway->sessionFor("demo").toLatin1()}});
     QCOMPARE(reply.status, 200);
     const QJsonObject object = QJsonDocument::fromJson(reply.body).object();
     QVERIFY2(object.value("returnCode").toString() == code, reply.body.left(300).constData());

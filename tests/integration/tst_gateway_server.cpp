@@ -50,7 +50,10 @@ void TestGatewayServer::initTestCase()
 
 QJsonObject TestGatewayServer::postEnvelope(const QByteArray &body)
 {
-    const auto reply = m_gateway->post(m_gateway->envelopeUrl(), body);
+    // In demo's session: what is refused here is the request itself.
+    const auto reply =
+        m_gateway->post(m_gateway->envelopeUrl(), body, "application/json",
+                        {{"Authorization", "Bearer " + m_gateway->sessionFor("demo").toLatin1()}});
     return QJsonDocument::fromJson(reply.body).object();
 }
 
@@ -278,6 +281,7 @@ void TestGatewayServer::faults()
     };
     // Unlimited: QNetworkAccessManager itself resends a request whose connection
     // closed before any answer byte, so a one-time drop would go unseen.
+    const QByteArray session = "Bearer " + gateway.sessionFor("demo").toLatin1();
     QVERIFY(gateway.setFault(mode, 0, "modAppPwd"));
     const QJsonObject params{
         {"userID", "E10001"}, {"password", md5("kova2026")}, {"newPassword", md5("changed")}};
@@ -285,7 +289,8 @@ void TestGatewayServer::faults()
         QJsonDocument(QJsonObject{{"ApiName", "modAppPwd"},
                                   {"Body", QString::fromUtf8(QJsonDocument(params).toJson())}})
             .toJson();
-    const auto reply = gateway.post(gateway.envelopeUrl(), envelope);
+    const auto reply = gateway.post(gateway.envelopeUrl(), envelope, "application/json",
+                                    {{"Authorization", session}});
 
     QCOMPARE(reply.status, status);
     const QJsonObject json = QJsonDocument::fromJson(reply.body).object();
@@ -353,7 +358,9 @@ void TestGatewayServer::pushEndpoints()
     const QUrl registration =
         m_gateway->gatewayUrl().resolved(QUrl("/kovagw/kovaapi.asmx/pushRegistration"));
     auto post = [&](const QByteArray &form) {
-        const auto reply = m_gateway->post(registration, form, "application/x-www-form-urlencoded");
+        const auto reply = m_gateway->post(
+            registration, form, "application/x-www-form-urlencoded",
+            {{"Authorization", "Bearer " + m_gateway->sessionFor("demo").toLatin1()}});
         return QJsonDocument::fromJson(reply.body).object();
     };
     const QJsonObject ok = post("token=0AFF12&userId=demo&os=0");
@@ -371,8 +378,10 @@ void TestGatewayServer::pushHistoryPages()
     const QUrl history =
         m_gateway->gatewayUrl().resolved(QUrl("/kovagw/kovaapi.asmx/userPushHistory"));
     auto page = [&](const QString &last) {
-        const auto reply = m_gateway->post(history, "userId=E10001&lastNewsId=" + last.toUtf8(),
-                                           "application/x-www-form-urlencoded");
+        const auto reply = m_gateway->post(
+            history, "userId=E10001&lastNewsId=" + last.toUtf8(),
+            "application/x-www-form-urlencoded",
+            {{"Authorization", "Bearer " + m_gateway->sessionFor("demo").toLatin1()}});
         const QJsonObject json = QJsonDocument::fromJson(reply.body).object();
         return json.value("returnCode").toString() == "00" ? json.value("pushList").toArray()
                                                            : QJsonArray{QJsonValue("refused")};

@@ -78,6 +78,7 @@ struct App
             root::makeRoutes);
         context->userInfo().setUserAccount(account);
         context->userInfo().setUserId(userId);
+        context->gateway().setSessionToken(gateway.sessionFor(userId));
     }
     ~App() { context.reset(); }
     QStringList alertTexts() const
@@ -302,6 +303,8 @@ void TestPushService::gatewayToApp()
 
     // The device changes hands: registered by lin, it gets lin's notices only.
     demo.context->userInfo().setUserAccount(QStringLiteral("lin"));
+    demo.context->userInfo().setUserId(QStringLiteral("E10003"));
+    demo.context->gateway().setSessionToken(gateway.sessionFor("lin"));
     demo.context->pushReceiver().start();
     QTRY_COMPARE_WITH_TIMEOUT(gateway.requestCount("pushRegistration"), 3, waitMs);
     QVERIFY(!gateway.sendPush("demo", "不再送到這台").isEmpty());
