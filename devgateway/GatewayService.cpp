@@ -300,6 +300,11 @@ GatewayService::Caller GatewayService::caller(const Params &p, const QString &ke
     return caller(p.required(key));
 }
 
+GatewayService::Caller GatewayService::sessionCaller(const Params &p)
+{
+    return p.has(QStringLiteral("userID")) ? caller(p) : caller(m_sessionUser);
+}
+
 GatewayService::Caller GatewayService::caller(const QString &userId)
 {
     if (userId.isEmpty())

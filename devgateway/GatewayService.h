@@ -142,6 +142,9 @@ private:
     };
     Caller caller(const Params &p, const QString &key = QStringLiteral("userID"));
     Caller caller(const QString &userId);
+    // The "userID" when the request names one, else the session's user: operations whose
+    // requests name nobody still act for someone.
+    Caller sessionCaller(const Params &p);
     // Customers are the caller's own and of the caller's sales organisation.
     bool isCustomerOf(const Caller &caller, const QString &kunnr);
     // An "01" refusal unless the customer is the caller's.
