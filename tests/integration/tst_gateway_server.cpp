@@ -368,9 +368,12 @@ void TestGatewayServer::pushEndpoints()
     QVERIFY(!ok.value("returnMsg").toString().isEmpty());
     QCOMPARE(post("userId=demo&os=0").value("returnCode").toString(), QStringLiteral("02"));
     QCOMPARE(post("token=&userId=demo&os=0").value("returnCode").toString(), QStringLiteral("02"));
-    // Percent-encoded UTF-8 and '+' for spaces, as a form posts them.
-    QCOMPARE(post("token=AB+CD&userId=%E7%8E%8B&os=0").value("returnCode").toString(),
+    // Percent-encoding and '+' for spaces, as a form posts them.
+    QCOMPARE(post("token=AB+CD&userId=%64emo&os=0").value("returnCode").toString(),
              QStringLiteral("00"));
+    // A user that does not exist gets no device.
+    QCOMPARE(post("token=AB+CD&userId=%E7%8E%8B&os=0").value("returnCode").toString(),
+             QStringLiteral("01"));
 }
 
 void TestGatewayServer::pushHistoryPages()

@@ -70,6 +70,8 @@ private slots:
     void formEndpoints_data();
     void formEndpoints();
     void sendMailSendersAreTheSessionsUser();
+    void pushRegistrationUnderOneName_data();
+    void pushRegistrationUnderOneName();
     void endsAfterTwelveHoursIdle();
     void logoutEndsOnlyThatSession();
     void passwordChangeEndsOtherSessions();
@@ -203,6 +205,39 @@ void TestGatewaySessions::sendMailSendersAreTheSessionsUser()
         "sendMail", {{"sendMailList", QJsonArray{mail, other}}}, m_gateway->sessionFor("demo"));
     QCOMPARE(returnCode(reply), QString("05"));
     QVERIFY(m_gateway->outbox().isEmpty());
+}
+
+void TestGatewaySessions::pushRegistrationUnderOneName_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("login name") << "demo"
+                                << "00";
+    QTest::newRow("user id") << "E10001"
+                             << "00";
+    QTest::newRow("unknown user") << "nobody-such"
+                                  << "01";
+}
+
+void TestGatewaySessions::pushRegistrationUnderOneName()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, expected);
+    const QByteArray session = "Bearer " + m_gateway->sessionFor("demo").toLatin1();
+    const QByteArray token = "0A1B2C3D4E5F";
+    QCOMPARE(
+        returnCode(postForm(*m_gateway, "/kovagw/kovaapi.asmx/pushRegistration",
+                            "token=" + token + "&userId=" + named.toUtf8() + "&os=linux", session)),
+        expected);
+    // The device's history (asked by its token) holds its user's notices only when it is
+    // registered under the name notices are sent to.
+    QVERIFY(!m_gateway->sendPush("demo", "給這台裝置").isEmpty());
+    const QJsonObject history = postForm(*m_gateway, "/kovagw/kovaapi.asmx/userPushHistory",
+                                         "userId=" + token + "&lastNewsId=", session);
+    QStringList titles;
+    for (const QJsonValue &notice : history.value("pushList").toArray())
+        titles << notice.toObject().value("title").toString();
+    QCOMPARE(titles.contains("給這台裝置"), expected == "00");
 }
 
 void TestGatewaySessions::endsAfterTwelveHoursIdle()
