@@ -284,8 +284,14 @@ void HttpConnection::readMore()
         m_busy = true;
         HttpRequest request = std::move(m_request);
         m_request = {};
-        request.body = std::move(m_buffer);
-        m_buffer = {};
+        // What follows the body is the next request (pipelined): it waits its turn.
+        if (m_buffer.size() == m_bodyLength) {
+            request.body = std::move(m_buffer);
+            m_buffer = {};
+        } else {
+            request.body = m_buffer.left(m_bodyLength);
+            m_buffer.remove(0, m_bodyLength);
+        }
         m_bodyLength = -1;
         m_server->m_handler(request, HttpExchange(this));
         request = {};

@@ -69,7 +69,8 @@ struct HttpLimits
 
 // A minimal HTTP/1.1 server over TLS, written for this gateway because the faults
 // it must play (stall, drop, close after reading) need the socket in our hands.
-// Keep-alive, Content-Length bodies, one request at a time per connection.
+// Keep-alive, Content-Length bodies, one request at a time per connection; pipelined
+// requests are answered in order.
 //
 // Connections are taken from the listening socket as soon as they arrive and shaken
 // hands with in parallel, so a peer that never completes its handshake holds up

@@ -53,11 +53,15 @@ private slots:
     void slowBodyIsCutOff();
     void hostileEnvelopes_data();
     void hostileEnvelopes();
+    void pipelinedRequestsAnsweredInOrder_data();
+    void pipelinedRequestsAnsweredInOrder();
     void databaseStaysIntact();
 
 private:
     std::unique_ptr<QSslSocket> encryptedSocket();
     RawAnswer exchange(const QByteArray &request);
+    // Sends the bytes in one write and reads `count` answers off the same connection.
+    QList<RawAnswer> exchangeMany(const QByteArray &requests, int count);
     // Logs in and returns the milliseconds it took, or -1 when it failed.
     qint64 timedLogin();
     quint16 port() const { return quint16(m_gateway->gatewayUrl().port()); }
@@ -121,6 +125,37 @@ RawAnswer TestGatewayRobustness::exchange(const QByteArray &request)
         socket->waitForDisconnected(3000);
     answer.closed = socket->state() == QAbstractSocket::UnconnectedState;
     return answer;
+}
+
+QList<RawAnswer> TestGatewayRobustness::exchangeMany(const QByteArray &requests, int count)
+{
+    QList<RawAnswer> answers;
+    auto socket = encryptedSocket();
+    if (!socket)
+        return answers;
+    socket->write(requests);
+    QByteArray data;
+    QDeadlineTimer deadline(15000);
+    while (answers.size() < count && !deadline.hasExpired()) {
+        data += socket->readAll();
+        const qsizetype headEnd = data.indexOf("\r\n\r\n");
+        if (headEnd >= 0) {
+            RawAnswer answer;
+            answer.head = data.left(headEnd);
+            const qsizetype at = answer.head.toLower().indexOf("content-length:");
+            const qint64 length =
+                at < 0 ? 0 : answer.head.mid(at + 15).split('\r').first().trimmed().toLongLong();
+            if (data.size() - headEnd - 4 >= length) {
+                answer.body = data.mid(headEnd + 4, length);
+                data.remove(0, headEnd + 4 + length);
+                answers.append(answer);
+                continue;
+            }
+        }
+        if (!socket->waitForReadyRead(500) && socket->state() != QAbstractSocket::ConnectedState)
+            break;
+    }
+    return answers;
 }
 
 qint64 TestGatewayRobustness::timedLogin()
@@ -339,6 +374,48 @@ void TestGatewayRobustness::hostileEnvelopes()
     const QJsonObject object = QJsonDocument::fromJson(reply.body).object();
     QVERIFY2(object.value("returnCode").toString() == code, reply.body.left(300).constData());
     QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::pipelinedRequestsAnsweredInOrder_data()
+{
+    QTest::addColumn<QStringList>("expected"); // return codes, in order
+    QTest::addColumn<QByteArray>("tail");      // sent after the requests, in the same write
+
+    QTest::newRow("three requests") << QStringList{"00", "01", "03"} << QByteArray();
+    // The start of a fourth request in the same write waits for the rest of it.
+    QTest::newRow("and half a fourth")
+        << QStringList{"00", "01", "03"}
+        << QByteArray("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Le");
+}
+
+void TestGatewayRobustness::pipelinedRequestsAnsweredInOrder()
+{
+    QFETCH(QStringList, expected);
+    QFETCH(QByteArray, tail);
+    const auto request = [](const QByteArray &envelope) {
+        return "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Content-Type: application/json\r\nContent-Length: " +
+               QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope;
+    };
+    const auto login = [&](const char *password) {
+        const QJsonObject body{
+            {"user_name", "demo"},
+            {"password", QString::fromLatin1(
+                             QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex())}};
+        return request(
+            QJsonDocument(QJsonObject{{"ApiName", "login"},
+                                      {"Body", QString::fromUtf8(QJsonDocument(body).toJson())}})
+                .toJson(QJsonDocument::Compact));
+    };
+    const QByteArray all =
+        login("kova2026") + login("wrong") + request(R"({"ApiName":"noSuchApi","Body":""})") + tail;
+    const QList<RawAnswer> answers = exchangeMany(all, int(expected.size()));
+    QStringList codes;
+    for (const RawAnswer &answer : answers) {
+        QCOMPARE(answer.status(), 200);
+        codes << QJsonDocument::fromJson(answer.body).object().value("returnCode").toString();
+    }
+    QCOMPARE(codes, expected);
 }
 
 void TestGatewayRobustness::databaseStaysIntact()
