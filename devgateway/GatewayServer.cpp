@@ -187,6 +187,11 @@ void GatewayServer::handleEnvelope(const HttpRequest &request, HttpExchange exch
                       : QJsonDocument::fromJson(body.toString().toUtf8(), &parseError);
             if (!empty && (parseError.error != QJsonParseError::NoError || !params.isObject())) {
                 reply = failure(code::badRequest, QStringLiteral("Body 不是有效的 JSON 物件"));
+            } else if (apiName.toString() == QLatin1String("login")) {
+                return m_service->login(params.object(), request.peer,
+                                        [this, exchange, fault](const QJsonObject &reply) {
+                                            answer(exchange, reply, fault);
+                                        });
             } else if (auto refusal = m_service->authorize(
                            apiName.toString(), request.header("authorization"), params.object())) {
                 reply = *refusal;
@@ -299,7 +304,7 @@ void GatewayServer::handleDev(const HttpRequest &request, HttpExchange exchange)
         const qint64 ms = body.value(QStringLiteral("advanceMs")).toInteger(-1);
         if (ms < 0)
             return reply(failure(code::badParameter, QStringLiteral("advanceMs 須 ≥ 0")), 400);
-        m_service->sessions().advanceClock(ms);
+        m_service->advanceClock(ms);
         return reply(okReply(QStringLiteral("OK")));
     }
     if (request.path == "/dev/stats/reset" && request.method == "POST") {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimeZone>
 
 #include <cmath>
@@ -99,11 +100,11 @@ qint64 taipeiMidnightMs(const QDate &date)
 GatewayService::GatewayService(QSqlDatabase db, QString dataDir)
     : m_db(std::move(db)), m_dataDir(std::move(dataDir))
 {
+    m_passwordChecks.setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
     auto bind = [this](QJsonObject (GatewayService::*method)(const Params &)) {
         return [this, method](const Params &p) { return (this->*method)(p); };
     };
     m_operations = {
-        {QStringLiteral("login"), bind(&GatewayService::login)},
         {QStringLiteral("logout"), bind(&GatewayService::logout)},
         {QStringLiteral("modAppPwd"), bind(&GatewayService::modAppPwd)},
         {QStringLiteral("clientList"), bind(&GatewayService::clientList)},

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "LoginThrottle.h"
 #include "Sessions.h"
 
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QThreadPool>
 #include <QVariantList>
 
 #include <functional>
@@ -28,6 +31,8 @@ inline const QString unknownApi = QStringLiteral("03");
 inline const QString badRequest = QStringLiteral("04"); // envelope or Body not JSON
 inline const QString noSession =
     QStringLiteral("05"); // token missing, unknown, expired, other user
+// Too many failed logins: wait and try again.
+inline const QString tooManyAttempts = QStringLiteral("06");
 inline const QString internal = QStringLiteral("99");
 } // namespace code
 
@@ -80,7 +85,10 @@ class GatewayService
 public:
     GatewayService(QSqlDatabase db, QString dataDir);
 
-    bool hasOperation(const QString &apiName) const { return m_operations.contains(apiName); }
+    bool hasOperation(const QString &apiName) const
+    {
+        return apiName == QLatin1String("login") || m_operations.contains(apiName);
+    }
     QJsonObject call(const QString &apiName, const QJsonObject &params);
     // The reply as bytes for an operation whose long reply is kept between requests
     // (a user's customer list: tens of thousands of rows that rarely change); nothing
@@ -95,6 +103,13 @@ public:
     std::optional<QJsonObject> authorize(const QString &apiName, const QByteArray &authorization,
                                          const QJsonObject &params);
     Sessions &sessions() { return m_sessions; }
+    // "login" of a client at `address`: the password is checked on a worker thread, so
+    // that a flood of logins leaves the gateway's thread free for everybody else.
+    // `done` runs on the gateway's thread (not at all once the service is gone).
+    void login(const QJsonObject &params, const QString &address,
+               std::function<void(const QJsonObject &)> done);
+    // Development: moves the clock of sessions and login limits forward.
+    void advanceClock(qint64 ms);
 
     // Form endpoints.
     QJsonObject pushRegistration(const QJsonObject &fields);
@@ -155,7 +170,6 @@ private:
     void requireBoard(const Caller &caller, const QString &boardId);
 
     // Account and reference data.
-    QJsonObject login(const Params &p);
     QJsonObject logout(const Params &p);
     QJsonObject modAppPwd(const Params &p);
     QJsonObject clientList(const Params &p);
@@ -220,6 +234,10 @@ private:
     QHash<QString, QString> m_headshots; // user id -> file name under DATA/photos
     PushPublisher *m_publisher = nullptr;
     Sessions m_sessions;
+    LoginThrottle m_loginThrottle;
+    // Logins' password checks: one core is left to the event loop.
+    QObject m_loginReplies; // where finished checks come back to
+    QThreadPool m_passwordChecks;
     // The session of the operation being run (its token and user); empty for a login.
     QString m_sessionToken;
     QString m_sessionUser;

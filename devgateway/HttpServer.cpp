@@ -293,6 +293,7 @@ void HttpConnection::readMore()
             m_buffer.remove(0, m_bodyLength);
         }
         m_bodyLength = -1;
+        request.peer = m_peer.toString();
         m_server->m_handler(request, HttpExchange(this));
         request = {};
         releaseBody();

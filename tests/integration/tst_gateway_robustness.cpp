@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,7 @@ private slots:
     void slowBodyIsCutOff();
     void hostileEnvelopes_data();
     void hostileEnvelopes();
+    void loginFloodLeavesOthersServed();
     void pipelinedRequestsAnsweredInOrder_data();
     void pipelinedRequestsAnsweredInOrder();
     void databaseStaysIntact();
@@ -374,6 +376,131 @@ void TestGatewayRobustness::hostileEnvelopes()
     const QJsonObject object = QJsonDocument::fromJson(reply.body).object();
     QVERIFY2(object.value("returnCode").toString() == code, reply.body.left(300).constData());
     QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::loginFloodLeavesOthersServed()
+{
+    // 50 clients log in at once, each time on a new TLS connection, for a bounded number
+    // of rounds; meanwhile a user on a kept-alive connection asks for the customer list
+    // again and again. Every answer must come; how long the kept-alive user waited is a
+    // figure for the note, not a bound.
+    constexpr int clients = 50;
+    constexpr int rounds = 3;
+    // A gateway of its own, with the default connection limits (this case's own
+    // gateway keeps small ones to reach them quickly).
+    GatewayProcess gateway;
+    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
+    const quint16 port = quint16(gateway.gatewayUrl().port());
+    const QByteArray session = gateway.sessionFor("demo").toLatin1();
+    QVERIFY(!session.isEmpty());
+    const auto request = [](const QByteArray &envelope, const QByteArray &extra) {
+        return "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra +
+               "Content-Length: " + QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope;
+    };
+    const QByteArray loginRequest = request(
+        QJsonDocument(
+            QJsonObject{
+                {"ApiName", "login"},
+                {"Body",
+                 QString(R"({"user_name":"chen","password":"%1"})")
+                     .arg(QString::fromLatin1(
+                         QCryptographicHash::hash("north2026", QCryptographicHash::Md5).toHex()))}})
+            .toJson(QJsonDocument::Compact),
+        "Connection: close\r\n");
+    const QByteArray listRequest =
+        request(R"({"ApiName":"clientList","Body":"{\"userID\":\"E10001\"}"})",
+                "Authorization: Bearer " + session + "\r\n");
+
+    // Answers complete when their Content-Length is in.
+    const auto takeAnswer = [](QByteArray &data) -> std::optional<QByteArray> {
+        const qsizetype headEnd = data.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return std::nullopt;
+        const QByteArray head = data.left(headEnd).toLower();
+        const qsizetype at = head.indexOf("content-length:");
+        const qint64 length =
+            at < 0 ? 0 : head.mid(at + 15).split('\r').first().trimmed().toLongLong();
+        if (data.size() - headEnd - 4 < length)
+            return std::nullopt;
+        const QByteArray body = data.mid(headEnd + 4, length);
+        data.remove(0, headEnd + 4 + length);
+        return body;
+    };
+    const auto codeOf = [](const QByteArray &body) {
+        return QJsonDocument::fromJson(body).object().value("returnCode").toString();
+    };
+
+    int loginsLeft = clients * rounds;
+    int loginsOk = 0;
+    int loginsFailed = 0;
+    std::vector<std::unique_ptr<QSslSocket>> sockets;
+    std::vector<QByteArray> buffers(clients);
+    std::function<void(int)> startLogin = [&](int i) {
+        if (loginsLeft == 0)
+            return;
+        --loginsLeft;
+        auto socket = std::make_unique<QSslSocket>();
+        QSslSocket *s = socket.get();
+        socket->setSslConfiguration(gateway.sslConfiguration());
+        buffers[i].clear();
+        connect(s, &QSslSocket::encrypted, s, [s, &loginRequest] { s->write(loginRequest); });
+        connect(s, &QSslSocket::readyRead, s, [&, s, i] {
+            buffers[i] += s->readAll();
+            if (const auto body = takeAnswer(buffers[i])) {
+                (codeOf(*body) == "00" ? loginsOk : loginsFailed)++;
+                s->disconnect();
+                s->abort();
+                QMetaObject::invokeMethod(
+                    this, [&startLogin, i] { startLogin(i); }, Qt::QueuedConnection);
+            }
+        });
+        connect(s, &QSslSocket::errorOccurred, s, [&, s, i](QAbstractSocket::SocketError) {
+            ++loginsFailed;
+            s->disconnect();
+            QMetaObject::invokeMethod(
+                this, [&startLogin, i] { startLogin(i); }, Qt::QueuedConnection);
+        });
+        socket->connectToHostEncrypted("127.0.0.1", port);
+        sockets.push_back(std::move(socket));
+    };
+
+    auto kept = std::make_unique<QSslSocket>();
+    kept->setSslConfiguration(gateway.sslConfiguration());
+    kept->connectToHostEncrypted("127.0.0.1", port);
+    QVERIFY(kept->waitForEncrypted(10000));
+    QList<qint64> waits;
+    int listFailures = 0;
+    QElapsedTimer sent;
+    QByteArray keptData;
+    connect(kept.get(), &QSslSocket::readyRead, kept.get(), [&] {
+        keptData += kept->readAll();
+        while (const auto body = takeAnswer(keptData)) {
+            waits.append(sent.elapsed());
+            listFailures += codeOf(*body) != "00";
+            if (loginsOk + loginsFailed < clients * rounds) {
+                sent.restart();
+                kept->write(listRequest);
+            }
+        }
+    });
+    for (int i = 0; i < clients; ++i)
+        startLogin(i);
+    sent.start();
+    kept->write(listRequest);
+    QTRY_VERIFY_WITH_TIMEOUT(loginsOk + loginsFailed == clients * rounds, 300'000);
+    QTRY_VERIFY_WITH_TIMEOUT(kept->bytesAvailable() == 0 && keptData.isEmpty(), 30'000);
+
+    std::sort(waits.begin(), waits.end());
+    const qint64 p99 =
+        waits.isEmpty() ? -1 : waits[qMin(waits.size() - 1, (waits.size() * 99) / 100)];
+    qInfo(
+        "login flood: %d logins, %d failed; kept-alive customer lists: %lld answered, p50 %lld ms, "
+        "p99 %lld ms",
+        loginsOk + loginsFailed, loginsFailed, qint64(waits.size()),
+        waits.isEmpty() ? -1 : waits[waits.size() / 2], p99);
+    QCOMPARE(loginsFailed, 0);
+    QCOMPARE(listFailures, 0);
+    QVERIFY(waits.size() >= 1);
 }
 
 void TestGatewayRobustness::pipelinedRequestsAnsweredInOrder_data()

@@ -72,6 +72,7 @@ private slots:
     void sendMailSendersAreTheSessionsUser();
     void pushRegistrationUnderOneName_data();
     void pushRegistrationUnderOneName();
+    void failedLoginsAreLimited();
     void endsAfterTwelveHoursIdle();
     void logoutEndsOnlyThatSession();
     void passwordChangeEndsOtherSessions();
@@ -238,6 +239,42 @@ void TestGatewaySessions::pushRegistrationUnderOneName()
     for (const QJsonValue &notice : history.value("pushList").toArray())
         titles << notice.toObject().value("title").toString();
     QCOMPARE(titles.contains("給這台裝置"), expected == "00");
+}
+
+void TestGatewaySessions::failedLoginsAreLimited()
+{
+    const auto attempt = [&](const char *user, const char *password) {
+        const QJsonObject reply = login(*m_gateway, user, password);
+        if (returnCode(reply) == "06")
+            [&] {
+                QCOMPARE(reply.value("returnMsg").toString(), QString("嘗試次數過多，請稍後再試"));
+            }();
+        return returnCode(reply);
+    };
+    // Per account: a few wrong passwords are answered as such, then even the right one
+    // waits out the back-off; other accounts are not held up.
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(attempt("huang", "guess"), QString("01"));
+    QCOMPARE(attempt("huang", "guess"), QString("06"));
+    QCOMPARE(attempt("huang", "kova2026"), QString("06"));
+    QCOMPARE(attempt("demo", "kova2026"), QString("00"));
+    QVERIFY(advanceClock(*m_gateway, 2000));
+    QCOMPARE(attempt("huang", "guess"), QString("01"));
+    // The back-off doubles with every further failure.
+    QCOMPARE(attempt("huang", "guess"), QString("06"));
+    QVERIFY(advanceClock(*m_gateway, 1500));
+    QCOMPARE(attempt("huang", "kova2026"), QString("06"));
+    QVERIFY(advanceClock(*m_gateway, 1000));
+    QCOMPARE(attempt("huang", "kova2026"), QString("00"));
+    // A success frees the account.
+    QCOMPARE(attempt("huang", "guess"), QString("01"));
+
+    // Per address: many names tried from one address lock the address out.
+    int refused = 0;
+    for (int i = 0; i < 60 && refused == 0; ++i)
+        refused += attempt(qPrintable(QString("guess%1").arg(i)), "guess") == "06";
+    QCOMPARE(refused, 1);
+    QCOMPARE(attempt("chen", "north2026"), QString("06"));
 }
 
 void TestGatewaySessions::endsAfterTwelveHoursIdle()
