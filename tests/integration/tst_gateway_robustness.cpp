@@ -4,9 +4,12 @@
 // intact. Every loop here is bounded and talks to loopback only.
 #include "GatewayProcess.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSslSocket>
@@ -52,6 +55,7 @@ private slots:
     void malformedHttpGetsJson();
     void largeBodiesShareOneMemoryBound();
     void slowBodyIsCutOff();
+    void slowHeadsAndSilentUploadsLockNobodyOut();
     void hostileEnvelopes_data();
     void hostileEnvelopes();
     void loginFloodLeavesOthersServed();
@@ -294,22 +298,48 @@ void TestGatewayRobustness::malformedHttpGetsJson()
 
 void TestGatewayRobustness::largeBodiesShareOneMemoryBound()
 {
-    // Three announced 30 MiB bodies fill most of the process's budget; a fourth
-    // is turned away at once instead of growing the process.
     const QByteArray head =
         "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 31457280\r\n\r\n";
+    // Announced sizes hold no memory: three heads announcing 30 MiB each, with a little
+    // of their bodies, leave room for another large body.
+    {
+        std::vector<std::unique_ptr<QSslSocket>> announced;
+        for (int i = 0; i < 3; ++i) {
+            announced.push_back(encryptedSocket());
+            QVERIFY(announced.back());
+            announced.back()->write(head + QByteArray(1024 * 1024, 'x'));
+            QVERIFY(announced.back()->waitForBytesWritten(5000));
+        }
+        const RawAnswer served =
+            exchange("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 8388608\r\n"
+                     "Connection: close\r\n\r\n" +
+                     QByteArray(8388608, ' '));
+        QCOMPARE(served.status(), 200);
+    }
+    // Bodies that do arrive share one bound for the process: four of 30 MiB sent at once
+    // exceed it, and one at least is turned away instead of growing the process.
     std::vector<std::unique_ptr<QSslSocket>> uploads;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         uploads.push_back(encryptedSocket());
         QVERIFY(uploads.back());
-        uploads.back()->write(head + QByteArray(1024 * 1024, 'x'));
-        QVERIFY(uploads.back()->waitForBytesWritten(5000));
+        uploads.back()->write(head + QByteArray(31457280 - 1, 'x'));
     }
-    QTest::qWait(200);
-    const RawAnswer refused = exchange(head);
-    QCOMPARE(refused.status(), 503);
-    QVERIFY(refused.head.contains("Retry-After"));
-    QCOMPARE(QJsonDocument::fromJson(refused.body).object().value("returnCode").toString(),
+    QByteArray refused;
+    const auto someRefused = [&] {
+        for (auto &upload : uploads) {
+            upload->waitForReadyRead(20);
+            const QByteArray answer = upload->readAll();
+            if (answer.startsWith("HTTP/1.1 503"))
+                refused = answer;
+        }
+        return !refused.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(someRefused(), 60000);
+    QVERIFY(refused.contains("Retry-After"));
+    QCOMPARE(QJsonDocument::fromJson(refused.mid(refused.indexOf("\r\n\r\n") + 4))
+                 .object()
+                 .value("returnCode")
+                 .toString(),
              QStringLiteral("99"));
     // Small requests are not held up by the large ones.
     QVERIFY(timedLogin() >= 0);
@@ -338,6 +368,81 @@ void TestGatewayRobustness::slowBodyIsCutOff()
     }
     QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
     QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::slowHeadsAndSilentUploadsLockNobodyOut()
+{
+    // A gateway of its own with the default limits: 64 connections per address, and
+    // every loopback client shares one.
+    GatewayProcess gateway;
+    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
+    const quint16 port = quint16(gateway.gatewayUrl().port());
+    // A photo as the app posts one: a JPEG of a few hundred KiB, far over 64 KiB.
+    QImage image(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)),
+                                              image.width());
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "JPEG", 90));
+    QVERIFY(jpeg.size() > 200 * 1024);
+
+    // 200 request heads that never finish, then three heads announcing 32 MiB bodies
+    // that never come.
+    const QByteArray slowHead = "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Le";
+    const QByteArray silentUpload =
+        "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 33554432\r\n\r\n";
+    std::vector<std::unique_ptr<QSslSocket>> attackers;
+    int settled = 0; // encrypted and written, or turned away
+    const auto open = [&](const QByteArray &bytes) {
+        auto socket = std::make_unique<QSslSocket>();
+        QSslSocket *s = socket.get();
+        s->setSslConfiguration(gateway.sslConfiguration());
+        connect(s, &QSslSocket::encrypted, s, [s, bytes, &settled] {
+            s->disconnect(); // settled once, whatever comes later
+            s->write(bytes);
+            ++settled;
+        });
+        connect(s, &QSslSocket::errorOccurred, s, [s, &settled](QAbstractSocket::SocketError) {
+            s->disconnect();
+            ++settled;
+        });
+        s->connectToHostEncrypted("127.0.0.1", port);
+        attackers.push_back(std::move(socket));
+    };
+    for (int i = 0; i < 200; ++i)
+        open(slowHead);
+    QTRY_VERIFY_WITH_TIMEOUT(settled == 200, 60000);
+    for (int i = 0; i < 3; ++i)
+        open(silentUpload);
+    QTRY_VERIFY_WITH_TIMEOUT(settled == 203, 30000);
+
+    // A new client logs in and posts a photo. Both must be served; the times are figures.
+    QElapsedTimer timer;
+    timer.start();
+    const QJsonObject login = gateway.call(
+        "login",
+        {{"user_name", "demo"},
+         {"password", QString::fromLatin1(
+                          QCryptographicHash::hash("kova2026", QCryptographicHash::Md5).toHex())}});
+    const qint64 loginMs = timer.restart();
+    const QJsonObject post = gateway.call("addBoardMsg",
+                                          {{"userID", "E10001"},
+                                           {"boardID", "B004"},
+                                           {"postContent", "工地照片"},
+                                           {"postPhoto", QString::fromLatin1(jpeg.toBase64())}},
+                                          login.value("sessionToken").toString());
+    const qint64 postMs = timer.elapsed();
+    int open200 = 0;
+    for (auto &s : attackers)
+        open200 += s->state() == QAbstractSocket::ConnectedState;
+    qInfo("with 200 slow heads and 3 silent 32 MiB uploads opened (%d still open): login %lld ms, "
+          "photo post of %lld bytes %lld ms",
+          open200, loginMs, qint64(jpeg.size()), postMs);
+    QCOMPARE(login.value("returnCode").toString(), QStringLiteral("00"));
+    QVERIFY2(post.value("returnCode").toString() == "00",
+             qPrintable(QJsonDocument(post).toJson(QJsonDocument::Compact)));
 }
 
 void TestGatewayRobustness::hostileEnvelopes_data()
