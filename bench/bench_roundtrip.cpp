@@ -125,6 +125,7 @@ public:
         : m_transport({.extraCaCertificates = gw.caCertificates()}),
           m_client(m_transport, m_clock, {gw.gatewayUrl(), gw.versionServiceUrl()})
     {
+        m_client.setSessionToken(gw.sessionFor(QStringLiteral("E10001")));
     }
 
     bool run(int requests)
@@ -173,6 +174,8 @@ public:
     {
         m_headers = curl_slist_append(m_headers, "Content-Type: application/json");
         m_headers = curl_slist_append(m_headers, "Expect:");
+        const QByteArray session = "Authorization: Bearer " + gw.sessionFor("E10001").toLatin1();
+        m_headers = curl_slist_append(m_headers, session.constData());
         m_handle = curl_easy_init();
         curl_easy_setopt(m_handle, CURLOPT_URL, m_url.c_str());
         curl_easy_setopt(m_handle, CURLOPT_CAINFO, m_ca.c_str());

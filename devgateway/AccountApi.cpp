@@ -15,28 +15,78 @@ bool isMd5Hex(const QString &text)
 }
 } // namespace
 
-QJsonObject GatewayService::login(const Params &p)
+void GatewayService::login(const QJsonObject &params, const QString &address,
+                           std::function<void(const QJsonObject &)> done)
 {
-    const QString userName = p.required(QStringLiteral("user_name"));
-    const QString password = p.required(QStringLiteral("password"));
-    QSqlQuery q =
-        run(QStringLiteral("SELECT u.user_id, u.display_name, u.email, u.password_hash, s.bukrs, "
-                           "u.vkorg, c.name, s.name FROM users u "
-                           "JOIN sales_orgs s ON s.vkorg = u.vkorg "
-                           "JOIN companies c ON c.bukrs = s.bukrs WHERE u.user_name = ?"),
-            {userName});
-    if (!q.next() || !verifyPasswordDigest(password, q.value(3).toString()))
-        return {{QStringLiteral("returnCode"), code::refused},
-                {QStringLiteral("returnMsg"), QStringLiteral("帳號或密碼錯誤")}};
-    return okReply(QStringLiteral("登入成功"),
-                   {{QStringLiteral("appUserInfo"),
-                     QJsonObject{{QStringLiteral("userID"), q.value(0).toString()},
-                                 {QStringLiteral("userName"), q.value(1).toString()},
-                                 {QStringLiteral("email"), q.value(2).toString()}}},
-                    {QStringLiteral("bukrs"), q.value(4).toString()},
-                    {QStringLiteral("vkorg"), q.value(5).toString()},
-                    {QStringLiteral("bukrsName"), q.value(6).toString()},
-                    {QStringLiteral("vkorgName"), q.value(7).toString()}});
+    const auto refuse = [&](const QString &returnCode, const QString &message) {
+        done({{QStringLiteral("returnCode"), returnCode}, {QStringLiteral("returnMsg"), message}});
+    };
+    QString userName;
+    QString password;
+    try {
+        const Params p(params);
+        userName = p.required(QStringLiteral("user_name"));
+        password = p.required(QStringLiteral("password"));
+    } catch (const ApiFailure &failure) {
+        return refuse(failure.returnCode, failure.returnMsg);
+    }
+    if (!m_loginThrottle.allows(userName, address))
+        return refuse(code::tooManyAttempts, QStringLiteral("嘗試次數過多，請稍後再試"));
+
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT u.user_id, u.display_name, u.email, u.password_hash, "
+                             "s.bukrs, u.vkorg, c.name, s.name FROM users u "
+                             "JOIN sales_orgs s ON s.vkorg = u.vkorg "
+                             "JOIN companies c ON c.bukrs = s.bukrs WHERE u.user_name = ?"));
+    q.addBindValue(userName);
+    if (!q.exec())
+        return refuse(code::internal, QStringLiteral("資料庫錯誤"));
+    const bool known = q.next();
+    // An unknown name costs the same check as a wrong password: the answer's time does
+    // not tell which names exist.
+    static const QString unknownUser = hashPasswordDigest(QString(32, QLatin1Char('0')));
+    const QString stored = known ? q.value(3).toString() : unknownUser;
+    QJsonObject reply;
+    QString userId;
+    if (known) {
+        userId = q.value(0).toString();
+        reply = {{QStringLiteral("appUserInfo"),
+                  QJsonObject{{QStringLiteral("userID"), userId},
+                              {QStringLiteral("userName"), q.value(1).toString()},
+                              {QStringLiteral("email"), q.value(2).toString()}}},
+                 {QStringLiteral("bukrs"), q.value(4).toString()},
+                 {QStringLiteral("vkorg"), q.value(5).toString()},
+                 {QStringLiteral("bukrsName"), q.value(6).toString()},
+                 {QStringLiteral("vkorgName"), q.value(7).toString()}};
+    }
+    m_passwordChecks.start([this, password, stored, known, userName, address, userId, reply,
+                            done = std::move(done)]() mutable {
+        const bool matches = verifyPasswordDigest(password, stored) && known;
+        QMetaObject::invokeMethod(
+            &m_loginReplies,
+            [this, matches, userName, address, userId, reply = std::move(reply),
+             done = std::move(done)]() mutable {
+                if (!matches) {
+                    m_loginThrottle.failed(userName, address);
+                    return done({{QStringLiteral("returnCode"), code::refused},
+                                 {QStringLiteral("returnMsg"), QStringLiteral("帳號或密碼錯誤")}});
+                }
+                m_loginThrottle.succeeded(userName);
+                const std::optional<QString> token = m_sessions.open(userId);
+                if (!token)
+                    return done({{QStringLiteral("returnCode"), code::internal},
+                                 {QStringLiteral("returnMsg"), QStringLiteral("系統錯誤")}});
+                reply.insert(QStringLiteral("sessionToken"), *token);
+                done(okReply(QStringLiteral("登入成功"), reply));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void GatewayService::advanceClock(qint64 ms)
+{
+    m_sessions.advanceClock(ms);
+    m_loginThrottle.advanceClock(ms);
 }
 
 QJsonObject GatewayService::modAppPwd(const Params &p)
@@ -60,7 +110,15 @@ QJsonObject GatewayService::modAppPwd(const Params &p)
         throw ApiFailure{code::internal, QStringLiteral("系統錯誤")};
     run(QStringLiteral("UPDATE users SET password_hash = ?, password_md5 = '' WHERE user_id = ?"),
         {hash, userId});
+    // Whoever knew the old password is logged out; the session that changed it goes on.
+    m_sessions.endAllOf(userId, m_sessionToken);
     return okReply(QStringLiteral("密碼修改成功"));
+}
+
+QJsonObject GatewayService::logout(const Params &)
+{
+    m_sessions.end(m_sessionToken);
+    return okReply(QStringLiteral("已登出"));
 }
 
 QJsonObject GatewayService::clientList(const Params &p)

@@ -223,8 +223,7 @@ QJsonObject GatewayService::boardMsgList(const Params &p)
     const qint64 start = startRow.toLongLong(&ok);
     if (!ok || start < 0)
         throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: startRow")};
-    if (!run(QStringLiteral("SELECT 1 FROM boards WHERE board_id = ?"), {boardId}).next())
-        throw ApiFailure{code::refused, QStringLiteral("留言板不存在: %1").arg(boardId)};
+    requireBoard(sessionCaller(p), boardId);
     // Newest first; "row" is the message's place in the board's history, so a page
     // continues below the last one shown even while new messages arrive.
     QSqlQuery q =
@@ -280,10 +279,18 @@ QJsonObject GatewayService::deleteBoardMsg(const Params &p)
 QJsonObject GatewayService::boardReplyMsgList(const Params &p)
 {
     const QString msgId = p.required(QStringLiteral("msgID"));
-    if (!run(QStringLiteral("SELECT 1 FROM board_messages WHERE msg_id = ? AND deleted = 0"),
-             {msgId})
-             .next())
+    const Caller user = sessionCaller(p);
+    QSqlQuery message =
+        run(QStringLiteral("SELECT board_id FROM board_messages WHERE msg_id = ? AND deleted = 0"),
+            {msgId});
+    // Messages of another sales organisation's board are not shown to exist.
+    if (!message.next())
         throw ApiFailure{code::refused, QStringLiteral("留言不存在: %1").arg(msgId)};
+    try {
+        requireBoard(user, message.value(0).toString());
+    } catch (const ApiFailure &) {
+        throw ApiFailure{code::refused, QStringLiteral("留言不存在: %1").arg(msgId)};
+    }
     const QJsonArray list = replies(msgId, false); // the conversation in order
     if (list.isEmpty())
         return {{QStringLiteral("returnCode"), noMoreData},

@@ -1,6 +1,7 @@
 #include "GatewayServer.h"
 
 #include "GatewayService.h"
+#include "PushBroker.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,13 +180,21 @@ void GatewayServer::handleEnvelope(const HttpRequest &request, HttpExchange exch
         const QJsonValue body = envelope.object().value(QStringLiteral("Body"));
         if (!body.isUndefined() && !body.isString()) {
             reply = failure(code::badRequest, QStringLiteral("Body 必須是 JSON 文字"));
-        } else if (body.toString().trimmed().isEmpty()) {
-            reply = m_service->call(apiName.toString(), {});
         } else {
+            const bool empty = body.toString().trimmed().isEmpty();
             const QJsonDocument params =
-                QJsonDocument::fromJson(body.toString().toUtf8(), &parseError);
-            if (parseError.error != QJsonParseError::NoError || !params.isObject()) {
+                empty ? QJsonDocument(QJsonObject())
+                      : QJsonDocument::fromJson(body.toString().toUtf8(), &parseError);
+            if (!empty && (parseError.error != QJsonParseError::NoError || !params.isObject())) {
                 reply = failure(code::badRequest, QStringLiteral("Body 不是有效的 JSON 物件"));
+            } else if (apiName.toString() == QLatin1String("login")) {
+                return m_service->login(params.object(), request.peer,
+                                        [this, exchange, fault](const QJsonObject &reply) {
+                                            answer(exchange, reply, fault);
+                                        });
+            } else if (auto refusal = m_service->authorize(
+                           apiName.toString(), request.header("authorization"), params.object())) {
+                reply = *refusal;
             } else if (auto kept = m_service->keptReply(apiName.toString(), params.object())) {
                 return answer(exchange, *kept, fault);
             } else {
@@ -203,6 +212,8 @@ void GatewayServer::handleForm(const QString &apiName, const HttpRequest &reques
     if (playBefore(fault, exchange))
         return;
     const QJsonObject fields = formFields(request.body);
+    if (auto refusal = m_service->authorize(apiName, request.header("authorization"), fields))
+        return answer(exchange, *refusal, fault);
     answer(exchange,
            apiName == QLatin1String("pushRegistration") ? m_service->pushRegistration(fields)
                                                         : m_service->userPushHistory(fields),
@@ -281,8 +292,20 @@ void GatewayServer::handleDev(const HttpRequest &request, HttpExchange exchange)
         QJsonObject apis;
         for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
             apis.insert(it.key(), it.value());
-        return reply(okReply(QStringLiteral("OK"),
-                             {{QStringLiteral("total"), m_total}, {QStringLiteral("apis"), apis}}));
+        QJsonObject stats{{QStringLiteral("total"), m_total}, {QStringLiteral("apis"), apis}};
+        if (const PushPublisher *publisher = m_service->pushPublisher())
+            stats.insert(
+                QStringLiteral("push"),
+                QJsonObject{{QStringLiteral("connected"), publisher->isConnected()},
+                            {QStringLiteral("connections"), publisher->connectionCount()}});
+        return reply(okReply(QStringLiteral("OK"), stats));
+    }
+    if (request.path == "/dev/clock" && request.method == "POST") {
+        const qint64 ms = body.value(QStringLiteral("advanceMs")).toInteger(-1);
+        if (ms < 0)
+            return reply(failure(code::badParameter, QStringLiteral("advanceMs 須 ≥ 0")), 400);
+        m_service->advanceClock(ms);
+        return reply(okReply(QStringLiteral("OK")));
     }
     if (request.path == "/dev/stats/reset" && request.method == "POST") {
         m_counts.clear();

@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QTimeZone>
 
 #include <cmath>
@@ -98,11 +100,12 @@ qint64 taipeiMidnightMs(const QDate &date)
 GatewayService::GatewayService(QSqlDatabase db, QString dataDir)
     : m_db(std::move(db)), m_dataDir(std::move(dataDir))
 {
+    m_passwordChecks.setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
     auto bind = [this](QJsonObject (GatewayService::*method)(const Params &)) {
         return [this, method](const Params &p) { return (this->*method)(p); };
     };
     m_operations = {
-        {QStringLiteral("login"), bind(&GatewayService::login)},
+        {QStringLiteral("logout"), bind(&GatewayService::logout)},
         {QStringLiteral("modAppPwd"), bind(&GatewayService::modAppPwd)},
         {QStringLiteral("clientList"), bind(&GatewayService::clientList)},
         {QStringLiteral("ZSD_GET_TVSTZ"), bind(&GatewayService::shippingPointOfCustomer)},
@@ -163,6 +166,72 @@ std::optional<QByteArray> GatewayService::keptReply(const QString &apiName,
     if (reply.value(QStringLiteral("returnCode")).toString() == code::ok)
         m_keptCustomerLists.insert(userId.toString(), {changes, bytes});
     return bytes;
+}
+
+std::optional<QJsonObject> GatewayService::authorize(const QString &apiName,
+                                                     const QByteArray &authorization,
+                                                     const QJsonObject &params)
+{
+    m_sessionToken.clear();
+    m_sessionUser.clear();
+    if (apiName == QLatin1String("login"))
+        return std::nullopt;
+    const auto refuse = [](const QString &returnCode, const QString &message) {
+        return QJsonObject{{QStringLiteral("returnCode"), returnCode},
+                           {QStringLiteral("returnMsg"), message}};
+    };
+    static const QByteArray scheme = "bearer ";
+    const QString token = authorization.left(scheme.size()).toLower() == scheme
+                              ? QString::fromLatin1(authorization.mid(scheme.size()).trimmed())
+                              : QString();
+    const std::optional<QString> userId = m_sessions.use(token);
+    if (!userId)
+        return refuse(code::noSession, QStringLiteral("登入逾時，請重新登入"));
+
+    QStringList named;
+    for (const char *key : {"userID", "userId"}) {
+        const QJsonValue value = params.value(QLatin1String(key));
+        if (value.isString() && !value.toString().isEmpty())
+            named << value.toString();
+    }
+    if (apiName == QLatin1String("sendMail")) {
+        for (const QJsonValue &mail : params.value(QStringLiteral("sendMailList")).toArray()) {
+            const QJsonValue sender = mail.toObject().value(QStringLiteral("userId"));
+            if (sender.isString() && !sender.toString().isEmpty())
+                named << sender.toString();
+        }
+    }
+    if (!named.isEmpty()) {
+        // A user is named by id, or (the push endpoints) by login name; push history
+        // also by a device token of the user.
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT user_name FROM users WHERE user_id = ?"));
+        q.addBindValue(*userId);
+        const QString userName = q.exec() && q.next() ? q.value(0).toString() : QString();
+        for (const QString &name : std::as_const(named)) {
+            if (name == *userId || (!userName.isEmpty() && name == userName))
+                continue;
+            if (apiName == QLatin1String("userPushHistory")) {
+                QSqlQuery device(m_db);
+                device.prepare(QStringLiteral(
+                    "SELECT 1 FROM push_devices WHERE token = ? AND user_account = ?"));
+                device.addBindValue(name);
+                device.addBindValue(userName);
+                if (device.exec() && device.next())
+                    continue;
+            }
+            QSqlQuery known(m_db);
+            known.prepare(QStringLiteral("SELECT 1 FROM users WHERE user_id = ? OR user_name = ?"));
+            known.addBindValue(name);
+            known.addBindValue(name);
+            if (known.exec() && known.next())
+                return refuse(code::noSession, QStringLiteral("登入逾時，請重新登入"));
+            return refuse(code::refused, QStringLiteral("使用者不存在: %1").arg(name));
+        }
+    }
+    m_sessionToken = token;
+    m_sessionUser = *userId;
+    return std::nullopt;
 }
 
 QJsonObject GatewayService::inTransaction(const std::function<QJsonObject()> &work)
@@ -230,6 +299,11 @@ QSqlQuery GatewayService::userRow(const QString &userId)
 GatewayService::Caller GatewayService::caller(const Params &p, const QString &key)
 {
     return caller(p.required(key));
+}
+
+GatewayService::Caller GatewayService::sessionCaller(const Params &p)
+{
+    return p.has(QStringLiteral("userID")) ? caller(p) : caller(m_sessionUser);
 }
 
 GatewayService::Caller GatewayService::caller(const QString &userId)

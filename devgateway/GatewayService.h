@@ -1,13 +1,18 @@
 #pragma once
 
+#include "LoginThrottle.h"
+#include "Sessions.h"
+
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QThreadPool>
 #include <QVariantList>
 
 #include <functional>
@@ -24,6 +29,10 @@ inline const QString refused = QStringLiteral("01");      // business refusal
 inline const QString badParameter = QStringLiteral("02"); // missing or malformed parameter
 inline const QString unknownApi = QStringLiteral("03");
 inline const QString badRequest = QStringLiteral("04"); // envelope or Body not JSON
+inline const QString noSession =
+    QStringLiteral("05"); // token missing, unknown, expired, other user
+// Too many failed logins: wait and try again.
+inline const QString tooManyAttempts = QStringLiteral("06");
 inline const QString internal = QStringLiteral("99");
 } // namespace code
 
@@ -76,12 +85,31 @@ class GatewayService
 public:
     GatewayService(QSqlDatabase db, QString dataDir);
 
-    bool hasOperation(const QString &apiName) const { return m_operations.contains(apiName); }
+    bool hasOperation(const QString &apiName) const
+    {
+        return apiName == QLatin1String("login") || m_operations.contains(apiName);
+    }
     QJsonObject call(const QString &apiName, const QJsonObject &params);
     // The reply as bytes for an operation whose long reply is kept between requests
     // (a user's customer list: tens of thousands of rows that rarely change); nothing
     // for the others.
     std::optional<QByteArray> keptReply(const QString &apiName, const QJsonObject &params);
+
+    // Every operation but "login" runs in a session: `authorization` is the request's
+    // "Authorization" header ("Bearer <token>"), and every user the parameters name
+    // ("userID", "userId", the senders of "sendMailList") must be the session's user.
+    // The refusal when it may not run; nothing when it may, and the operation that
+    // follows runs in that session.
+    std::optional<QJsonObject> authorize(const QString &apiName, const QByteArray &authorization,
+                                         const QJsonObject &params);
+    Sessions &sessions() { return m_sessions; }
+    // "login" of a client at `address`: the password is checked on a worker thread, so
+    // that a flood of logins leaves the gateway's thread free for everybody else.
+    // `done` runs on the gateway's thread (not at all once the service is gone).
+    void login(const QJsonObject &params, const QString &address,
+               std::function<void(const QJsonObject &)> done);
+    // Development: moves the clock of sessions and login limits forward.
+    void advanceClock(qint64 ms);
 
     // Form endpoints.
     QJsonObject pushRegistration(const QJsonObject &fields);
@@ -96,6 +124,7 @@ public:
     // Each notice kept from now on also goes to every device of its user (of
     // everybody, for a notice to all) through the push broker, once it is committed.
     void setPushPublisher(PushPublisher *publisher) { m_publisher = publisher; }
+    PushPublisher *pushPublisher() const { return m_publisher; }
 
     QString dataDir() const { return m_dataDir; }
     // Where the gateway is reached; photo URLs start with it.
@@ -128,6 +157,9 @@ private:
     };
     Caller caller(const Params &p, const QString &key = QStringLiteral("userID"));
     Caller caller(const QString &userId);
+    // The "userID" when the request names one, else the session's user: operations whose
+    // requests name nobody still act for someone.
+    Caller sessionCaller(const Params &p);
     // Customers are the caller's own and of the caller's sales organisation.
     bool isCustomerOf(const Caller &caller, const QString &kunnr);
     // An "01" refusal unless the customer is the caller's.
@@ -138,7 +170,7 @@ private:
     void requireBoard(const Caller &caller, const QString &boardId);
 
     // Account and reference data.
-    QJsonObject login(const Params &p);
+    QJsonObject logout(const Params &p);
     QJsonObject modAppPwd(const Params &p);
     QJsonObject clientList(const Params &p);
     QJsonObject shippingPointOfCustomer(const Params &p);
@@ -201,6 +233,14 @@ private:
     QHash<QString, Operation> m_operations;
     QHash<QString, QString> m_headshots; // user id -> file name under DATA/photos
     PushPublisher *m_publisher = nullptr;
+    Sessions m_sessions;
+    LoginThrottle m_loginThrottle;
+    // Logins' password checks: one core is left to the event loop.
+    QObject m_loginReplies; // where finished checks come back to
+    QThreadPool m_passwordChecks;
+    // The session of the operation being run (its token and user); empty for a login.
+    QString m_sessionToken;
+    QString m_sessionUser;
     // Notices of the running transaction, sent once it is committed.
     struct Notice
     {

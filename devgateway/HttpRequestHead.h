@@ -13,6 +13,7 @@ struct HttpRequest
     QByteArray query;                      // raw, without '?'
     QHash<QByteArray, QByteArray> headers; // names lower-cased
     QByteArray body;
+    QString peer; // the client's address
 
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
 };

@@ -137,8 +137,8 @@ void HttpServer::accept(qintptr descriptor)
             open += !c->isClosing() && (!address || c->peer() == *address);
         return open;
     };
-    const bool room = (openConnections(&peer) < m_limits.maxPerClient || displaceIdle(&peer)) &&
-                      (openConnections(nullptr) < m_limits.maxConnections || displaceIdle(nullptr));
+    const bool room = (openConnections(&peer) < m_limits.maxPerClient || displace(&peer)) &&
+                      (openConnections(nullptr) < m_limits.maxConnections || displace(nullptr));
     if (!room) {
         socket->abort();
         delete socket;
@@ -148,11 +148,11 @@ void HttpServer::accept(qintptr descriptor)
     m_connections.append(new HttpConnection(socket, this));
 }
 
-bool HttpServer::displaceIdle(const QHostAddress *address)
+bool HttpServer::displace(const QHostAddress *address)
 {
     HttpConnection *oldest = nullptr;
     for (HttpConnection *c : std::as_const(m_connections)) {
-        if (!c->isIdle() || (address && c->peer() != *address))
+        if (!c->isDisplaceable() || (address && c->peer() != *address))
             continue;
         if (!oldest || c->idleSinceMs() > oldest->idleSinceMs())
             oldest = c;
@@ -170,8 +170,10 @@ void HttpServer::forget(HttpConnection *connection)
 
 HttpConnection::HttpConnection(QSslSocket *socket, HttpServer *server)
     : QObject(server), m_server(server), m_socket(socket), m_deadline(new QTimer(this)),
-      m_peer(socket->peerAddress())
+      m_peer(socket->peerAddress()), m_progress(new QTimer(this))
 {
+    m_progress->setInterval(1000);
+    connect(m_progress, &QTimer::timeout, this, &HttpConnection::checkProgress);
     socket->setParent(this);
     // Unread data waits in the socket (and then in the kernel) instead of piling up here.
     socket->setReadBufferSize(256 * 1024);
@@ -223,6 +225,19 @@ void HttpConnection::expire()
     close();
 }
 
+void HttpConnection::checkProgress()
+{
+    if (!m_requestStarted.isValid() || m_busy || m_stalled || m_closing) {
+        m_progress->stop();
+        return;
+    }
+    const HttpLimits &limits = m_server->limits();
+    const qint64 elapsed = m_requestStarted.elapsed();
+    if (elapsed > qMin(limits.progressGraceMs, limits.timeoutMs) &&
+        m_requestBytes * 1000 < limits.minRequestBytesPerSecond * elapsed)
+        close();
+}
+
 void HttpConnection::startWaiting()
 {
     m_lastActivity.restart();
@@ -243,8 +258,21 @@ void HttpConnection::readMore()
             m_bodyLength < 0 ? maxHeadBytes + 4 - m_buffer.size() : m_bodyLength - m_buffer.size();
         const qint64 available = m_socket->bytesAvailable();
         if (want > 0 && available > 0) {
+            const qint64 chunk = qMin(want, available);
+            // A large body takes its memory as it comes.
+            if (m_bodyLength > m_server->limits().smallBodyBytes) {
+                if (!m_server->m_budget->reserve(chunk))
+                    return fail(503, "too many large requests at once, try again later");
+                m_reserved += chunk;
+            }
+            if (!m_requestStarted.isValid()) {
+                m_requestStarted.start();
+                m_requestBytes = 0;
+                m_progress->start();
+            }
             // read(n) sets aside n bytes first: ask only for what is there.
-            m_buffer += m_socket->read(qMin(want, available));
+            m_buffer += m_socket->read(chunk);
+            m_requestBytes += chunk;
             m_lastActivity.restart();
         }
         if (m_bodyLength < 0) {
@@ -259,15 +287,17 @@ void HttpConnection::readMore()
             m_buffer.remove(0, headEnd + 4);
             if (head.errorStatus)
                 return fail(head.errorStatus, head.error);
-            if (head.bodyLength > m_server->limits().smallBodyBytes) {
-                if (!m_server->m_budget->reserve(head.bodyLength))
-                    return fail(503, "too many large requests at once, try again later");
-                m_reserved = head.bodyLength;
-            }
             m_request = std::move(head.request);
             m_bodyLength = head.bodyLength;
             m_closeAfter = head.closeAfter;
-            m_buffer.reserve(m_bodyLength);
+            // What came with the head counts as well.
+            if (m_bodyLength > m_server->limits().smallBodyBytes) {
+                if (!m_server->m_budget->reserve(m_buffer.size()))
+                    return fail(503, "too many large requests at once, try again later");
+                m_reserved = m_buffer.size();
+            } else {
+                m_buffer.reserve(m_bodyLength);
+            }
             const HttpLimits &limits = m_server->limits();
             m_deadline->start(int(
                 qMin<qint64>(limits.timeoutMs + m_bodyLength * 1000 /
@@ -282,11 +312,20 @@ void HttpConnection::readMore()
             return;
         m_deadline->stop();
         m_busy = true;
+        m_requestStarted.invalidate();
+        m_progress->stop();
         HttpRequest request = std::move(m_request);
         m_request = {};
-        request.body = std::move(m_buffer);
-        m_buffer = {};
+        // What follows the body is the next request (pipelined): it waits its turn.
+        if (m_buffer.size() == m_bodyLength) {
+            request.body = std::move(m_buffer);
+            m_buffer = {};
+        } else {
+            request.body = m_buffer.left(m_bodyLength);
+            m_buffer.remove(0, m_bodyLength);
+        }
         m_bodyLength = -1;
+        request.peer = m_peer.toString();
         m_server->m_handler(request, HttpExchange(this));
         request = {};
         releaseBody();

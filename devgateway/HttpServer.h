@@ -65,17 +65,25 @@ struct HttpLimits
     qint64 maxBodyBytes = 32 * 1024 * 1024;
     // Slowest accepted upload; a body must arrive within timeoutMs + length / rate.
     qint64 minBodyBytesPerSecond = 32 * 1024;
+    // A request under way must keep coming at this average once its grace is over
+    // (the grace is the shorter of this and timeoutMs), or it is dropped.
+    int progressGraceMs = 5000;
+    qint64 minRequestBytesPerSecond = 4 * 1024;
 };
 
 // A minimal HTTP/1.1 server over TLS, written for this gateway because the faults
 // it must play (stall, drop, close after reading) need the socket in our hands.
-// Keep-alive, Content-Length bodies, one request at a time per connection.
+// Keep-alive, Content-Length bodies, one request at a time per connection; pipelined
+// requests are answered in order.
 //
 // Connections are taken from the listening socket as soon as they arrive and shaken
 // hands with in parallel, so a peer that never completes its handshake holds up
-// nobody. When the limits are reached, a new connection displaces the longest idle
-// one (handshaking or between requests) of its client, or of anyone; with nothing
-// idle to displace, it is closed at once.
+// nobody. When the limits are reached, a new connection displaces the one of its
+// client (or of anyone) that has been silent longest: handshaking, between requests,
+// or in the middle of a request that stopped coming; one being answered stays. With
+// nothing to displace, it is closed at once. A request must keep coming at a minimum
+// rate after a grace period, and a large body takes from the shared memory budget
+// as its bytes arrive, not as its head announces them.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -98,8 +106,9 @@ public:
 private:
     friend class HttpConnection;
     void accept(qintptr descriptor);
-    // Closes the longest idle connection, of the address when given; false when none is idle.
-    bool displaceIdle(const QHostAddress *address);
+    // Closes the connection silent longest, of the address when given; false when every
+    // one is being answered.
+    bool displace(const QHostAddress *address);
     void forget(HttpConnection *connection);
 
     QTcpServer *m_server;
@@ -126,6 +135,8 @@ public:
     // Handshaking, or waiting for a request with nothing of it received.
     bool isIdle() const;
     qint64 idleSinceMs() const { return m_lastActivity.elapsed(); }
+    // Not being answered, held on purpose or closing: a new client may take its place.
+    bool isDisplaceable() const { return !m_busy && !m_stalled && !m_closing; }
     bool isClosing() const { return m_closing; }
     // Aborts the connection at once.
     void close();
@@ -137,12 +148,16 @@ private:
     void finishExchange();
     void releaseBody();
     void expire();
+    void checkProgress();
 
     HttpServer *m_server;
     QSslSocket *m_socket;
     QTimer *m_deadline;
     QHostAddress m_peer;
     QElapsedTimer m_lastActivity;
+    QTimer *m_progress;
+    QElapsedTimer m_requestStarted; // invalid while no request is under way
+    qint64 m_requestBytes = 0;
     QByteArray m_buffer;
     HttpRequest m_request;
     qint64 m_bodyLength = -1; // -1: head not parsed yet

@@ -15,10 +15,22 @@ QJsonObject GatewayService::pushRegistration(const QJsonObject &fields)
     return inTransaction([&] {
         const Params p(fields);
         const QString token = p.required(QStringLiteral("token"));
-        const QString account = p.required(QStringLiteral("userId"));
+        const QString named = p.required(QStringLiteral("userId"));
         const QString os = p.required(QStringLiteral("os"));
         if (token.trimmed().isEmpty())
             throw ApiFailure{code::badParameter, QStringLiteral("參數格式錯誤: token")};
+        // One rule for every device: registered under its user's login name, whether the
+        // request names the user by login name or by id. The user is the session's.
+        QSqlQuery user =
+            m_sessionUser.isEmpty()
+                ? run(QStringLiteral("SELECT user_name FROM users WHERE user_id = ? OR "
+                                     "user_name = ?"),
+                      {named, named})
+                : run(QStringLiteral("SELECT user_name FROM users WHERE user_id = ?"),
+                      {m_sessionUser});
+        if (!user.next())
+            throw ApiFailure{code::refused, QStringLiteral("使用者不存在: %1").arg(named)};
+        const QString account = user.value(0).toString();
         run(QStringLiteral("INSERT INTO push_devices (token, user_account, os, registered_ms) "
                            "VALUES (?, ?, ?, ?) ON CONFLICT(token) DO UPDATE SET "
                            "user_account = excluded.user_account, os = excluded.os, "

@@ -7,6 +7,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <chrono>
 
 #include <mosquitto.h>
 #include <openssl/evp.h>
@@ -153,57 +154,112 @@ std::optional<PushBrokerSetup> preparePushBroker(const QString &dataDir, const T
                            QString::fromLatin1(password)};
 }
 
+namespace {
+constexpr int keepAliveSeconds = 30; // also bounds a handshake that never finishes
+constexpr int firstRetryMs = 250;    // the broker is usually started just after the gateway
+constexpr int maxRetryMs = 4000;
+constexpr int loopWaitMs = 250; // how soon the thread sees that the publisher goes
+} // namespace
+
 PushPublisher::PushPublisher(const PushBrokerSetup &setup, const QString &caFile) : m_url(setup.url)
 {
     mosquitto_lib_init();
-    const QByteArray id = publisherName + '-' + QByteArray::number(qint64(getpid()));
-    m_client = mosquitto_new(id.constData(), true, this);
+    // A client id nobody can guess: another client with the same id would take the
+    // gateway's place at the broker.
+    const auto suffix = randomBytes(8);
+    if (suffix)
+        m_client = mosquitto_new((publisherName + '-' + suffix->toHex()).constData(), true, this);
     if (!m_client) {
         qInfo("push: no MQTT client; notices are only kept in the history");
         return;
     }
+    // publish() comes from the event loop while the thread waits in mosquitto_loop.
+    mosquitto_threaded_set(m_client, true);
+    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     mosquitto_username_pw_set(m_client, publisherName.constData(),
                               setup.password.toUtf8().constData());
     mosquitto_tls_set(m_client, caFile.toLocal8Bit().constData(), nullptr, nullptr, nullptr,
                       nullptr);
     mosquitto_tls_opts_set(m_client, 1, "tlsv1.2", nullptr);
-    mosquitto_reconnect_delay_set(m_client, 1, 4, true);
     mosquitto_connect_callback_set(m_client, [](mosquitto *, void *self, int rc) {
-        if (rc == 0)
-            qInfo("push: connected to the broker");
-        else
+        if (rc != 0)
             qInfo("push: the broker refused the gateway: %s", mosquitto_connack_string(rc));
         static_cast<PushPublisher *>(self)->connected(rc == 0);
     });
     mosquitto_disconnect_callback_set(m_client, [](mosquitto *, void *self, int) {
         static_cast<PushPublisher *>(self)->connected(false);
     });
-    // libmosquitto's thread retries a first connection only after a keep-alive
-    // interval; the broker is usually started just after the gateway.
-    m_firstConnection.setInterval(250);
-    QObject::connect(&m_firstConnection, &QTimer::timeout, [this] { tryFirstConnection(); });
-    m_firstConnection.start();
-    tryFirstConnection();
-}
-
-void PushPublisher::tryFirstConnection()
-{
-    // A refused connection on loopback fails at once, so this never holds up the loop.
-    if (mosquitto_connect(m_client, m_url.host().toUtf8().constData(), m_url.port(8883), 30) !=
-        MOSQ_ERR_SUCCESS)
-        return;
-    m_firstConnection.stop();
-    mosquitto_loop_start(m_client);
+    m_thread = std::thread([this] { run(); });
 }
 
 PushPublisher::~PushPublisher()
 {
-    m_firstConnection.stop();
     if (!m_client)
         return;
-    mosquitto_disconnect(m_client);
-    mosquitto_loop_stop(m_client, true);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
     mosquitto_destroy(m_client);
+}
+
+bool PushPublisher::stopping() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stopping;
+}
+
+bool PushPublisher::waitBeforeRetry(int ms)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
+}
+
+void PushPublisher::run()
+{
+    const QByteArray host = m_url.host().toUtf8();
+    const int port = m_url.port(8883);
+    bool toldUnreachable = false;
+    while (!stopping()) {
+        // Returns once TCP is up; the TLS handshake and the broker's answer come in the
+        // loop, and any of them may fail there.
+        int rc = mosquitto_connect(m_client, host.constData(), port, keepAliveSeconds);
+        if (rc == MOSQ_ERR_SUCCESS) {
+            while (!stopping() &&
+                   (rc = mosquitto_loop(m_client, loopWaitMs, 1)) == MOSQ_ERR_SUCCESS)
+                ;
+            if (stopping()) {
+                mosquitto_disconnect(m_client);
+                mosquitto_loop(m_client, loopWaitMs, 1);
+                break;
+            }
+            qInfo("push: the connection to the broker ended: %s", mosquitto_strerror(rc));
+            toldUnreachable = false;
+        } else if (!toldUnreachable) {
+            qInfo("push: the broker at %s is not reachable (%s); trying again", host.constData(),
+                  mosquitto_strerror(rc));
+            toldUnreachable = true;
+        }
+        connected(false);
+        m_retryMs = m_retryMs ? std::min(2 * m_retryMs, maxRetryMs) : firstRetryMs;
+        if (!waitBeforeRetry(m_retryMs))
+            break;
+    }
+    connected(false);
+}
+
+bool PushPublisher::isConnected() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_connected;
+}
+
+int PushPublisher::connectionCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_connections;
 }
 
 QString PushPublisher::topicFor(const QString &token)
@@ -254,6 +310,11 @@ void PushPublisher::connected(bool up)
     const std::lock_guard lock(m_mutex);
     if (m_connected && !up)
         qInfo("push: lost the broker; reconnecting");
+    if (!m_connected && up) {
+        qInfo("push: connected to the broker");
+        ++m_connections;
+        m_retryMs = 0;
+    }
     m_connected = up;
     if (!up)
         return;

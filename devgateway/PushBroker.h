@@ -4,11 +4,12 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,10 @@ struct PushBrokerSetup
 std::optional<PushBrokerSetup> preparePushBroker(const QString &dataDir, const TlsFiles &tls,
                                                  quint16 port, QString *error);
 
-// The gateway's connection to the broker. Until the broker first answers, the event
-// loop tries every quarter second; from then on libmosquitto's own thread keeps the
-// connection up. Notices sent while the broker is away are sent when it is back.
+// The gateway's connection to the broker, kept up by a thread of its own that loops
+// connect → serve → back-off until the publisher goes. It counts as connected only
+// once the broker has accepted it (CONNACK). Notices sent while the broker is away
+// are sent when it is back.
 class PushPublisher
 {
 public:
@@ -48,19 +50,32 @@ public:
     static bool isTopicSafe(const QString &token);
     void publish(const QString &token, const QByteArray &payload);
 
+    // For /dev/stats: whether the broker has the publisher now, and how often it
+    // accepted it since start.
+    bool isConnected() const;
+    int connectionCount() const;
+
 private:
-    void tryFirstConnection();
+    void run();
     void connected(bool up);
     void send(const QByteArray &topic, const QByteArray &payload);
+    bool stopping() const;
+    // Waits the back-off, or less when the publisher goes; false when it goes.
+    bool waitBeforeRetry(int ms);
 
     mosquitto *m_client = nullptr;
     QUrl m_url;
-    QTimer m_firstConnection;
-    // Notices that came while the broker had not taken the connection: libmosquitto
-    // sends a message queued before the broker's answer only after a reconnect, so they
-    // wait here and go out once the broker answers. Shared with the client's thread.
-    std::mutex m_mutex;
+    std::thread m_thread;
+    // Shared with the publisher's thread: the state below, and notices that came while
+    // the broker had not taken the connection. libmosquitto sends a message queued
+    // before the broker's answer only after a reconnect, so they wait here and go out
+    // once the broker answers.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
     bool m_connected = false;
+    int m_connections = 0;
+    int m_retryMs = 0; // the publisher's thread only
     std::vector<std::pair<QByteArray, QByteArray>> m_waiting;
 };
 

@@ -1,7 +1,9 @@
 #include "AppContext.h"
 
+#include "gateway/AccountApi.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
+#include "platform/Navigator.h"
 #include "platform/PushService.h"
 #include "platform/SecureStore.h"
 #include "platform/SettingsStore.h"
@@ -20,6 +22,8 @@ AppContext::AppContext(Platform platform, gateway::GatewayConfig config,
       m_userData(platform.dataFolder), m_cart(m_userInfo, m_userData), m_routes(makeRoutes(*this))
 {
     Q_ASSERT(m_routes);
+    m_gateway.setSessionToken(m_userInfo.sessionToken());
+    connect(&m_gateway, &gateway::GatewayClient::sessionRefused, this, &AppContext::sessionRefused);
 }
 
 AppContext::~AppContext() = default;
@@ -74,7 +78,7 @@ void AppContext::noteCustomersOrdered(const QStringList &kunnrs)
     m_userData.saveRecentCustomers(recent);
 }
 
-void AppContext::endSession()
+void AppContext::forgetUserWork()
 {
     m_recentCustomers.clear();
     // Closed first: emptying the cart below is for this process, not for the device.
@@ -83,6 +87,46 @@ void AppContext::endSession()
     m_userInfo.orderHistoryArray = QJsonArray();
     m_customers.clear();
     m_cart.clear();
+}
+
+void AppContext::acceptSession(const std::optional<QString> &userId,
+                               const std::optional<QString> &sessionToken)
+{
+    // A session that was refused kept the cart for its user, not for the next one.
+    if (m_userInfo.userId() != userId)
+        forgetUserWork();
+    m_userInfo.setSessionToken(sessionToken);
+    m_gateway.setSessionToken(sessionToken);
+}
+
+void AppContext::sessionRefused()
+{
+    // Every call under way may be refused; the first refusal tells the user.
+    if (!m_gateway.hasSessionToken())
+        return;
+    m_gateway.setSessionToken(std::nullopt);
+    m_userInfo.setSessionToken(std::nullopt);
+    if (m_platform.push)
+        m_platform.push->setHandlers({});
+    // The tab bar, and whatever it presented, lie over the login screen.
+    for (int layers = 0; layers < 16; ++layers) {
+        platform::ViewController *top = navigator().top();
+        if (!top || top == m_loginScreen)
+            break;
+        navigator().dismiss();
+        if (navigator().top() == top)
+            break;
+    }
+    alerts().inform(localized("登入逾時，請重新登入"), QString());
+}
+
+void AppContext::endSession()
+{
+    if (m_gateway.hasSessionToken())
+        gateway::AccountApi(m_gateway, m_userInfo).logout();
+    m_gateway.setSessionToken(std::nullopt);
+    m_userInfo.setSessionToken(std::nullopt);
+    forgetUserWork();
     // Until the next login registers the device again, it still belongs to the user
     // who left: nobody else is shown that user's notices. The tab bar's next load
     // hands the notices back to the receiver.

@@ -9,9 +9,11 @@
 #include "context/UserDataStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/VersionCheck.h"
+#include "platform/ViewController.h"
 #include "store/UserInfo.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -73,8 +75,19 @@ public:
     // and the reference lists stay; the next login replaces them. What is kept on the
     // device stays with its user, for that user's next login.
     void endSession();
+    // A login succeeded: the user's session token (none from a gateway without
+    // sessions) goes with every call. Another user than the last one starts clean.
+    void acceptSession(const std::optional<QString> &userId,
+                       const std::optional<QString> &sessionToken);
+    // The screen a refused session leads back to (the login screen).
+    void setLoginScreen(platform::ViewController *screen) { m_loginScreen = screen; }
 
 private:
+    // The gateway refused the session: back to the login screen with a word why; the
+    // cart stays for when the user is back.
+    void sessionRefused();
+    void forgetUserWork();
+
     Platform m_platform;
     gateway::GatewayClient m_gateway;
     store::UserInfo m_userInfo;
@@ -87,6 +100,7 @@ private:
     QStringList m_recentCustomers;
     PushReceiver m_pushReceiver{*this};
     std::unique_ptr<Routes> m_routes;
+    QPointer<platform::ViewController> m_loginScreen;
 };
 
 } // namespace kova::context

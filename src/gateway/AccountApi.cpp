@@ -5,6 +5,8 @@
 #include "model/OrderCustomer.h"
 #include "store/UserInfo.h"
 
+#include <QRegularExpression>
+
 namespace kova::gateway {
 
 namespace {
@@ -32,6 +34,16 @@ std::optional<QString> textOf(const QJsonValue &v)
 {
     return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
+
+// A bearer token's characters (letters, digits, "-._~+/", "=" at the end): anything
+// else could not travel in a header as it is.
+std::optional<QString> tokenOf(const QJsonValue &v)
+{
+    static const QRegularExpression b64token(QStringLiteral("^[A-Za-z0-9._~+/-]{1,4096}=*$"));
+    if (!v.isString() || v.toString().size() > 4096 || !b64token.match(v.toString()).hasMatch())
+        return std::nullopt;
+    return v.toString();
+}
 } // namespace
 
 LoginAccount LoginAccount::fromReply(const QJsonObject &reply)
@@ -43,7 +55,8 @@ LoginAccount LoginAccount::fromReply(const QJsonObject &reply)
             textOf(reply.value(QLatin1String("bukrs"))),
             textOf(reply.value(QLatin1String("vkorg"))),
             textOf(reply.value(QLatin1String("bukrsName"))),
-            textOf(reply.value(QLatin1String("vkorgName")))};
+            textOf(reply.value(QLatin1String("vkorgName"))),
+            tokenOf(reply.value(QLatin1String("sessionToken")))};
 }
 
 QJsonObject AccountApi::loginParameters(const QString &userName, const QString &password)
@@ -81,6 +94,11 @@ void AccountApi::login(const QString &userName, const QString &password, const Q
                   decoded(std::move(done), [](const ApiStatus &status) {
                       return LoginAccount::fromReply(status.object());
                   }));
+}
+
+void AccountApi::logout()
+{
+    m_client.call(QLatin1String(api::logout), QJsonObject(), nullptr, {});
 }
 
 void AccountApi::modAppPwd(const QString &password, const QString &newPassword,

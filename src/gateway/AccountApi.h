@@ -43,6 +43,8 @@ struct LoginAccount
     std::optional<QString> vkorg;
     std::optional<QString> bukrsName;
     std::optional<QString> vkorgName;
+    // "sessionToken", when the gateway keeps sessions and the text can be a header value.
+    std::optional<QString> sessionToken;
 
     static LoginAccount fromReply(const QJsonObject &reply);
 
@@ -71,6 +73,9 @@ public:
 
     void login(const QString &userName, const QString &password, const QObject *receiver,
                Done<LoginAccount> done);
+    // "logout": ends the session at the gateway; nothing waits for the answer (a gateway
+    // without sessions does not know the operation).
+    void logout();
     void modAppPwd(const QString &password, const QString &newPassword, const QObject *receiver,
                    Done<> done);
     // The customers ("custList") go to `customers` as they are read.
@@ -87,6 +92,7 @@ private:
 
 namespace api {
 inline constexpr char login[] = "login";
+inline constexpr char logout[] = "logout";
 inline constexpr char modAppPwd[] = "modAppPwd";
 inline constexpr char clientList[] = "clientList";
 inline constexpr char getTvstz[] = "ZSD_GET_TVSTZ";

@@ -45,6 +45,8 @@ template <typename T = NoValue> using Done = std::function<void(const Reply<T> &
 namespace codes {
 inline constexpr char16_t clientFailure[] = u"9999";
 inline constexpr char16_t orderTimeLimit[] = u"ORDER_TIME_LIMIT";
+// The gateway refused the call's session (expired, ended, another user's).
+inline constexpr char16_t sessionRefused[] = u"05";
 } // namespace codes
 
 } // namespace kova::gateway

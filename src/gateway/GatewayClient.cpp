@@ -108,13 +108,39 @@ void logReply(const QString &apiName, const platform::HttpExchange &exchange,
 }
 } // namespace
 
+void GatewayClient::setSessionToken(const std::optional<QString> &token)
+{
+    m_sessionToken = token.value_or(QString()).toLatin1();
+}
+
+QList<QPair<QByteArray, QByteArray>> GatewayClient::headers(const QByteArray &contentType) const
+{
+    QList<QPair<QByteArray, QByteArray>> out;
+    if (!contentType.isEmpty())
+        out.append({"Content-Type", contentType});
+    // Never logged: the requests' headers are not written to the console.
+    if (!m_sessionToken.isEmpty())
+        out.append({"Authorization", "Bearer " + m_sessionToken});
+    return out;
+}
+
+bool GatewayClient::refusesSession(bool carriedSession, const ApiStatus &status)
+{
+    // A gateway without sessions may use the code for something else: only a refusal
+    // of a session that was sent counts.
+    if (!carriedSession || status.returnCode != QStringView(codes::sessionRefused))
+        return false;
+    emit sessionRefused();
+    return true;
+}
+
 platform::HttpRequest GatewayClient::gatewayRequest(QByteArray envelope,
                                                     CallOptions::Kind kind) const
 {
     platform::HttpRequest request;
     request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
     request.body = std::move(envelope);
-    request.headers = {{"Content-Type", "application/json"}};
+    request.headers = headers("application/json");
     request.sendAtMostOnce = kind == CallOptions::Kind::OrderSubmission;
     return request;
 }
@@ -152,7 +178,8 @@ void GatewayClient::send(const QString &apiName, QByteArray envelope, const QObj
     if (submission)
         m_submissionGuard.markSent();
     QPointer<GatewayClient> self(this);
-    m_transport.post(request, [self, submission, guard, hasReceiver, apiName,
+    const bool carriedSession = hasSessionToken();
+    m_transport.post(request, [self, submission, guard, hasReceiver, apiName, carriedSession,
                                done = std::move(done),
                                list = std::move(options.list)](const platform::HttpExchange &ex) {
         const ApiStatus status = list ? interpretReply(ex, *list) : interpretReply(ex);
@@ -160,7 +187,8 @@ void GatewayClient::send(const QString &apiName, QByteArray envelope, const QObj
         // The guard learns the outcome even when the screen that asked is gone.
         if (submission && self)
             self->m_submissionGuard.markFinished(status.isSuccess);
-        if (hasReceiver && !guard)
+        const bool refused = self && self->refusesSession(carriedSession, status);
+        if (hasReceiver && (!guard || refused))
             return;
         if (done)
             done({status, ex});
@@ -173,15 +201,19 @@ void GatewayClient::postForm(const QString &path, const QList<QPair<QString, QSt
     platform::HttpRequest request;
     request.url = m_config.gatewayHost.resolved(QUrl(path));
     request.body = formEncode(fields);
+    request.headers = headers({});
     if (lcGateway().isDebugEnabled())
         qCDebug(lcGateway).noquote() << "form" << path << QString::fromUtf8(request.body);
     QPointer<const QObject> guard(receiver);
     const bool hasReceiver = receiver != nullptr;
-    m_transport.post(request, [guard, hasReceiver, path,
+    QPointer<GatewayClient> self(this);
+    const bool carriedSession = hasSessionToken();
+    m_transport.post(request, [self, guard, hasReceiver, path, carriedSession,
                                done = std::move(done)](const platform::HttpExchange &ex) {
         const ApiStatus status = interpretReply(ex);
         logReply(path, ex, status);
-        if (hasReceiver && !guard)
+        const bool refused = self && self->refusesSession(carriedSession, status);
+        if (hasReceiver && (!guard || refused))
             return;
         if (done)
             done({status, ex});

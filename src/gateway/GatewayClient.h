@@ -86,8 +86,23 @@ public:
     // Every call made as an order submission passes it.
     SubmissionGuard &submissionGuard() { return m_submissionGuard; }
 
+    // The session the gateway handed out at login. Every gateway call and form post
+    // carries it as "Authorization: Bearer <token>"; without one no such header goes
+    // out (a gateway without sessions).
+    void setSessionToken(const std::optional<QString> &token);
+    bool hasSessionToken() const { return !m_sessionToken.isEmpty(); }
+
+signals:
+    // A call that carried the session was refused for it: the user must log in again.
+    // The call still completes, except for a receiver, whose screen goes with the
+    // session.
+    void sessionRefused();
+
 private:
     platform::HttpRequest gatewayRequest(QByteArray envelope, CallOptions::Kind kind) const;
+    QList<QPair<QByteArray, QByteArray>> headers(const QByteArray &contentType) const;
+    // Whether the reply refuses the session the request carried; tells the app so.
+    bool refusesSession(bool carriedSession, const ApiStatus &status);
     void send(const QString &apiName, QByteArray envelope, const QObject *receiver, Completion done,
               CallOptions options);
     void log(const QString &what, const QString &apiName,
@@ -97,6 +112,7 @@ private:
     platform::Clock &m_clock;
     GatewayConfig m_config;
     SubmissionGuard m_submissionGuard;
+    QByteArray m_sessionToken;
 };
 
 // A completion for call() that hands `done` the status and what `decode` reads out of a

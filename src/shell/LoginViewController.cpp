@@ -17,6 +17,7 @@ namespace kova::shell {
 LoginViewController::LoginViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context)
 {
+    m_context.setLoginScreen(this);
 }
 
 void LoginViewController::loaded()
@@ -67,6 +68,7 @@ void LoginViewController::loginAction()
             if (status.isSuccess) {
                 const gateway::LoginAccount &account = reply.value;
                 store::UserInfo &info = ctx.userInfo();
+                ctx.acceptSession(account.userId, account.sessionToken);
                 info.setUserId(account.userId);
                 info.setUserName(account.userName);
                 info.setUserAccount(userName);

@@ -20,6 +20,10 @@ std::optional<QString> UserInfo::pushToken() const
 {
     return m_store.value(credential::pushToken);
 }
+std::optional<QString> UserInfo::sessionToken() const
+{
+    return m_store.value(credential::sessionToken);
+}
 
 void UserInfo::setUserId(const std::optional<QString> &value)
 {
@@ -36,6 +40,10 @@ void UserInfo::setUserAccount(const std::optional<QString> &value)
 void UserInfo::setPushToken(const std::optional<QString> &value)
 {
     m_store.setValue(credential::pushToken, value);
+}
+void UserInfo::setSessionToken(const std::optional<QString> &value)
+{
+    m_store.setValue(credential::sessionToken, value);
 }
 
 } // namespace kova::store

@@ -17,6 +17,8 @@ inline const QString userId = QStringLiteral("userId");
 inline const QString userName = QStringLiteral("userName");
 inline const QString userAccount = QStringLiteral("userAccount");
 inline const QString pushToken = QStringLiteral("pushToken");
+// The gateway's session of the logged-in user; a secret, kept here only.
+inline const QString sessionToken = QStringLiteral("sessionToken");
 } // namespace credential
 
 // Who is logged in. The identity lives in the credential store; the company data
@@ -37,10 +39,12 @@ public:
     std::optional<QString> userName() const;
     std::optional<QString> userAccount() const;
     std::optional<QString> pushToken() const;
+    std::optional<QString> sessionToken() const;
     void setUserId(const std::optional<QString> &value);
     void setUserName(const std::optional<QString> &value);
     void setUserAccount(const std::optional<QString> &value);
     void setPushToken(const std::optional<QString> &value);
+    void setSessionToken(const std::optional<QString> &value);
 
     // The stored user id as operations send it: the empty text when there is none.
     QString userIdOrEmpty() const { return userId().value_or(QString()); }

@@ -47,6 +47,7 @@ void TestBoardLive::postPhotoReadBackAndDelete()
         gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()},
         root::makeRoutes);
     live.secureStore.entries.insert("userId", "E10001");
+    context.gateway().setSessionToken(gateway.sessionFor("E10001"));
 
     auto screen = std::make_unique<board::BoardMessageListViewController>(context);
     screen->setBoardId(QString("B004"));

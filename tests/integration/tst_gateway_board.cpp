@@ -52,6 +52,8 @@ class TestGatewayBoard : public QObject
 private slots:
     void boardsPerOrganisation_data();
     void boardsPerOrganisation();
+    void readsFollowTheCallersOrganisation_data();
+    void readsFollowTheCallersOrganisation();
     void messagesPageNewestFirst();
     void photoStoredAndServed();
     void demoSiteBoardPagesWithPhotosAndPortraits();
@@ -83,6 +85,54 @@ void TestGatewayBoard::boardsPerOrganisation()
         QVERIFY(!v.toObject().value("boardName").toString().isEmpty());
     }
     QCOMPARE(ids, boards);
+}
+
+void TestGatewayBoard::readsFollowTheCallersOrganisation_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<QJsonObject>("params");
+    QTest::addColumn<QString>("session"); // the session's user
+    QTest::addColumn<QString>("expected");
+
+    // B003 and its message M0006 are the south's (1200); B002 and M0003 the north's.
+    const QJsonObject south{{"boardID", "B003"}, {"startRow", "0"}};
+    QJsonObject southNamed = south;
+    southNamed.insert("userID", "E10001");
+    QTest::newRow("other organisation's board") << "getBoardMsgList" << south << "E10001"
+                                                << "01";
+    QTest::newRow("other organisation's board, named")
+        << "getBoardMsgList" << southNamed << "E10001"
+        << "01";
+    QTest::newRow("own organisation's board") << "getBoardMsgList" << south << "E10003"
+                                              << "00";
+    QTest::newRow("board for everybody")
+        << "getBoardMsgList" << QJsonObject{{"boardID", "B004"}, {"startRow", "0"}} << "E10003"
+        << "00";
+    QTest::newRow("replies on another organisation's board")
+        << "getBoardReplyMsgList" << QJsonObject{{"msgID", "M0003"}} << "E10003"
+        << "01";
+    QTest::newRow("replies on own organisation's board")
+        << "getBoardReplyMsgList" << QJsonObject{{"msgID", "M0003"}} << "E10002"
+        << "00";
+    QTest::newRow("replies, unknown message")
+        << "getBoardReplyMsgList" << QJsonObject{{"msgID", "M9999"}} << "E10002"
+        << "01";
+}
+
+void TestGatewayBoard::readsFollowTheCallersOrganisation()
+{
+    QFETCH(QString, api);
+    QFETCH(QJsonObject, params);
+    QFETCH(QString, session);
+    QFETCH(QString, expected);
+    GatewayProcess gateway;
+    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
+    const QJsonObject reply = gateway.call(api, params, gateway.sessionFor(session));
+    QCOMPARE(code(reply), expected);
+    if (expected != "00") {
+        QVERIFY(reply.value("boardMsgList").toArray().isEmpty());
+        QVERIFY(reply.value("boardReplyMsgList").toArray().isEmpty());
+    }
 }
 
 void TestGatewayBoard::messagesPageNewestFirst()

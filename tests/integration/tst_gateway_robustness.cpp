@@ -4,9 +4,12 @@
 // intact. Every loop here is bounded and talks to loopback only.
 #include "GatewayProcess.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSslSocket>
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -51,13 +55,19 @@ private slots:
     void malformedHttpGetsJson();
     void largeBodiesShareOneMemoryBound();
     void slowBodyIsCutOff();
+    void slowHeadsAndSilentUploadsLockNobodyOut();
     void hostileEnvelopes_data();
     void hostileEnvelopes();
+    void loginFloodLeavesOthersServed();
+    void pipelinedRequestsAnsweredInOrder_data();
+    void pipelinedRequestsAnsweredInOrder();
     void databaseStaysIntact();
 
 private:
     std::unique_ptr<QSslSocket> encryptedSocket();
     RawAnswer exchange(const QByteArray &request);
+    // Sends the bytes in one write and reads `count` answers off the same connection.
+    QList<RawAnswer> exchangeMany(const QByteArray &requests, int count);
     // Logs in and returns the milliseconds it took, or -1 when it failed.
     qint64 timedLogin();
     quint16 port() const { return quint16(m_gateway->gatewayUrl().port()); }
@@ -121,6 +131,37 @@ RawAnswer TestGatewayRobustness::exchange(const QByteArray &request)
         socket->waitForDisconnected(3000);
     answer.closed = socket->state() == QAbstractSocket::UnconnectedState;
     return answer;
+}
+
+QList<RawAnswer> TestGatewayRobustness::exchangeMany(const QByteArray &requests, int count)
+{
+    QList<RawAnswer> answers;
+    auto socket = encryptedSocket();
+    if (!socket)
+        return answers;
+    socket->write(requests);
+    QByteArray data;
+    QDeadlineTimer deadline(15000);
+    while (answers.size() < count && !deadline.hasExpired()) {
+        data += socket->readAll();
+        const qsizetype headEnd = data.indexOf("\r\n\r\n");
+        if (headEnd >= 0) {
+            RawAnswer answer;
+            answer.head = data.left(headEnd);
+            const qsizetype at = answer.head.toLower().indexOf("content-length:");
+            const qint64 length =
+                at < 0 ? 0 : answer.head.mid(at + 15).split('\r').first().trimmed().toLongLong();
+            if (data.size() - headEnd - 4 >= length) {
+                answer.body = data.mid(headEnd + 4, length);
+                data.remove(0, headEnd + 4 + length);
+                answers.append(answer);
+                continue;
+            }
+        }
+        if (!socket->waitForReadyRead(500) && socket->state() != QAbstractSocket::ConnectedState)
+            break;
+    }
+    return answers;
 }
 
 qint64 TestGatewayRobustness::timedLogin()
@@ -257,22 +298,48 @@ void TestGatewayRobustness::malformedHttpGetsJson()
 
 void TestGatewayRobustness::largeBodiesShareOneMemoryBound()
 {
-    // Three announced 30 MiB bodies fill most of the process's budget; a fourth
-    // is turned away at once instead of growing the process.
     const QByteArray head =
         "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 31457280\r\n\r\n";
+    // Announced sizes hold no memory: three heads announcing 30 MiB each, with a little
+    // of their bodies, leave room for another large body.
+    {
+        std::vector<std::unique_ptr<QSslSocket>> announced;
+        for (int i = 0; i < 3; ++i) {
+            announced.push_back(encryptedSocket());
+            QVERIFY(announced.back());
+            announced.back()->write(head + QByteArray(1024 * 1024, 'x'));
+            QVERIFY(announced.back()->waitForBytesWritten(5000));
+        }
+        const RawAnswer served =
+            exchange("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 8388608\r\n"
+                     "Connection: close\r\n\r\n" +
+                     QByteArray(8388608, ' '));
+        QCOMPARE(served.status(), 200);
+    }
+    // Bodies that do arrive share one bound for the process: four of 30 MiB sent at once
+    // exceed it, and one at least is turned away instead of growing the process.
     std::vector<std::unique_ptr<QSslSocket>> uploads;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         uploads.push_back(encryptedSocket());
         QVERIFY(uploads.back());
-        uploads.back()->write(head + QByteArray(1024 * 1024, 'x'));
-        QVERIFY(uploads.back()->waitForBytesWritten(5000));
+        uploads.back()->write(head + QByteArray(31457280 - 1, 'x'));
     }
-    QTest::qWait(200);
-    const RawAnswer refused = exchange(head);
-    QCOMPARE(refused.status(), 503);
-    QVERIFY(refused.head.contains("Retry-After"));
-    QCOMPARE(QJsonDocument::fromJson(refused.body).object().value("returnCode").toString(),
+    QByteArray refused;
+    const auto someRefused = [&] {
+        for (auto &upload : uploads) {
+            upload->waitForReadyRead(20);
+            const QByteArray answer = upload->readAll();
+            if (answer.startsWith("HTTP/1.1 503"))
+                refused = answer;
+        }
+        return !refused.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(someRefused(), 60000);
+    QVERIFY(refused.contains("Retry-After"));
+    QCOMPARE(QJsonDocument::fromJson(refused.mid(refused.indexOf("\r\n\r\n") + 4))
+                 .object()
+                 .value("returnCode")
+                 .toString(),
              QStringLiteral("99"));
     // Small requests are not held up by the large ones.
     QVERIFY(timedLogin() >= 0);
@@ -301,6 +368,81 @@ void TestGatewayRobustness::slowBodyIsCutOff()
     }
     QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
     QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::slowHeadsAndSilentUploadsLockNobodyOut()
+{
+    // A gateway of its own with the default limits: 64 connections per address, and
+    // every loopback client shares one.
+    GatewayProcess gateway;
+    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
+    const quint16 port = quint16(gateway.gatewayUrl().port());
+    // A photo as the app posts one: a JPEG of a few hundred KiB, far over 64 KiB.
+    QImage image(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)),
+                                              image.width());
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "JPEG", 90));
+    QVERIFY(jpeg.size() > 200 * 1024);
+
+    // 200 request heads that never finish, then three heads announcing 32 MiB bodies
+    // that never come.
+    const QByteArray slowHead = "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Le";
+    const QByteArray silentUpload =
+        "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 33554432\r\n\r\n";
+    std::vector<std::unique_ptr<QSslSocket>> attackers;
+    int settled = 0; // encrypted and written, or turned away
+    const auto open = [&](const QByteArray &bytes) {
+        auto socket = std::make_unique<QSslSocket>();
+        QSslSocket *s = socket.get();
+        s->setSslConfiguration(gateway.sslConfiguration());
+        connect(s, &QSslSocket::encrypted, s, [s, bytes, &settled] {
+            s->disconnect(); // settled once, whatever comes later
+            s->write(bytes);
+            ++settled;
+        });
+        connect(s, &QSslSocket::errorOccurred, s, [s, &settled](QAbstractSocket::SocketError) {
+            s->disconnect();
+            ++settled;
+        });
+        s->connectToHostEncrypted("127.0.0.1", port);
+        attackers.push_back(std::move(socket));
+    };
+    for (int i = 0; i < 200; ++i)
+        open(slowHead);
+    QTRY_VERIFY_WITH_TIMEOUT(settled == 200, 60000);
+    for (int i = 0; i < 3; ++i)
+        open(silentUpload);
+    QTRY_VERIFY_WITH_TIMEOUT(settled == 203, 30000);
+
+    // A new client logs in and posts a photo. Both must be served; the times are figures.
+    QElapsedTimer timer;
+    timer.start();
+    const QJsonObject login = gateway.call(
+        "login",
+        {{"user_name", "demo"},
+         {"password", QString::fromLatin1(
+                          QCryptographicHash::hash("kova2026", QCryptographicHash::Md5).toHex())}});
+    const qint64 loginMs = timer.restart();
+    const QJsonObject post = gateway.call("addBoardMsg",
+                                          {{"userID", "E10001"},
+                                           {"boardID", "B004"},
+                                           {"postContent", "工地照片"},
+                                           {"postPhoto", QString::fromLatin1(jpeg.toBase64())}},
+                                          login.value("sessionToken").toString());
+    const qint64 postMs = timer.elapsed();
+    int open200 = 0;
+    for (auto &s : attackers)
+        open200 += s->state() == QAbstractSocket::ConnectedState;
+    qInfo("with 200 slow heads and 3 silent 32 MiB uploads opened (%d still open): login %lld ms, "
+          "photo post of %lld bytes %lld ms",
+          open200, loginMs, qint64(jpeg.size()), postMs);
+    QCOMPARE(login.value("returnCode").toString(), QStringLiteral("00"));
+    QVERIFY2(post.value("returnCode").toString() == "00",
+             qPrintable(QJsonDocument(post).toJson(QJsonDocument::Compact)));
 }
 
 void TestGatewayRobustness::hostileEnvelopes_data()
@@ -332,11 +474,180 @@ void TestGatewayRobustness::hostileEnvelopes()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, code);
-    const auto reply = m_gateway->post(m_gateway->envelopeUrl(), body);
+    const auto reply =
+        m_gateway->post(m_gateway->envelopeUrl(), body, "application/json",
+                        {{"Authorization", "Bearer " + m_gateway->sessionFor("demo").toLatin1()}});
     QCOMPARE(reply.status, 200);
     const QJsonObject object = QJsonDocument::fromJson(reply.body).object();
     QVERIFY2(object.value("returnCode").toString() == code, reply.body.left(300).constData());
     QVERIFY(timedLogin() >= 0);
+}
+
+void TestGatewayRobustness::loginFloodLeavesOthersServed()
+{
+    // 50 clients log in at once, each time on a new TLS connection, for a bounded number
+    // of rounds; meanwhile a user on a kept-alive connection asks for the customer list
+    // again and again. Every answer must come; how long the kept-alive user waited is a
+    // figure for the note, not a bound.
+    constexpr int clients = 50;
+    constexpr int rounds = 3;
+    // A gateway of its own, with the default connection limits (this case's own
+    // gateway keeps small ones to reach them quickly).
+    GatewayProcess gateway;
+    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
+    const quint16 port = quint16(gateway.gatewayUrl().port());
+    const QByteArray session = gateway.sessionFor("demo").toLatin1();
+    QVERIFY(!session.isEmpty());
+    const auto request = [](const QByteArray &envelope, const QByteArray &extra) {
+        return "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra +
+               "Content-Length: " + QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope;
+    };
+    const QByteArray loginRequest = request(
+        QJsonDocument(
+            QJsonObject{
+                {"ApiName", "login"},
+                {"Body",
+                 QString(R"({"user_name":"chen","password":"%1"})")
+                     .arg(QString::fromLatin1(
+                         QCryptographicHash::hash("north2026", QCryptographicHash::Md5).toHex()))}})
+            .toJson(QJsonDocument::Compact),
+        "Connection: close\r\n");
+    const QByteArray listRequest =
+        request(R"({"ApiName":"clientList","Body":"{\"userID\":\"E10001\"}"})",
+                "Authorization: Bearer " + session + "\r\n");
+
+    // Answers complete when their Content-Length is in.
+    const auto takeAnswer = [](QByteArray &data) -> std::optional<QByteArray> {
+        const qsizetype headEnd = data.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return std::nullopt;
+        const QByteArray head = data.left(headEnd).toLower();
+        const qsizetype at = head.indexOf("content-length:");
+        const qint64 length =
+            at < 0 ? 0 : head.mid(at + 15).split('\r').first().trimmed().toLongLong();
+        if (data.size() - headEnd - 4 < length)
+            return std::nullopt;
+        const QByteArray body = data.mid(headEnd + 4, length);
+        data.remove(0, headEnd + 4 + length);
+        return body;
+    };
+    const auto codeOf = [](const QByteArray &body) {
+        return QJsonDocument::fromJson(body).object().value("returnCode").toString();
+    };
+
+    int loginsLeft = clients * rounds;
+    int loginsOk = 0;
+    int loginsFailed = 0;
+    std::vector<std::unique_ptr<QSslSocket>> sockets;
+    std::vector<QByteArray> buffers(clients);
+    std::function<void(int)> startLogin = [&](int i) {
+        if (loginsLeft == 0)
+            return;
+        --loginsLeft;
+        auto socket = std::make_unique<QSslSocket>();
+        QSslSocket *s = socket.get();
+        socket->setSslConfiguration(gateway.sslConfiguration());
+        buffers[i].clear();
+        connect(s, &QSslSocket::encrypted, s, [s, &loginRequest] { s->write(loginRequest); });
+        connect(s, &QSslSocket::readyRead, s, [&, s, i] {
+            buffers[i] += s->readAll();
+            if (const auto body = takeAnswer(buffers[i])) {
+                (codeOf(*body) == "00" ? loginsOk : loginsFailed)++;
+                s->disconnect();
+                s->abort();
+                QMetaObject::invokeMethod(
+                    this, [&startLogin, i] { startLogin(i); }, Qt::QueuedConnection);
+            }
+        });
+        connect(s, &QSslSocket::errorOccurred, s, [&, s, i](QAbstractSocket::SocketError) {
+            ++loginsFailed;
+            s->disconnect();
+            QMetaObject::invokeMethod(
+                this, [&startLogin, i] { startLogin(i); }, Qt::QueuedConnection);
+        });
+        socket->connectToHostEncrypted("127.0.0.1", port);
+        sockets.push_back(std::move(socket));
+    };
+
+    auto kept = std::make_unique<QSslSocket>();
+    kept->setSslConfiguration(gateway.sslConfiguration());
+    kept->connectToHostEncrypted("127.0.0.1", port);
+    QVERIFY(kept->waitForEncrypted(10000));
+    QList<qint64> waits;
+    int listFailures = 0;
+    QElapsedTimer sent;
+    QByteArray keptData;
+    connect(kept.get(), &QSslSocket::readyRead, kept.get(), [&] {
+        keptData += kept->readAll();
+        while (const auto body = takeAnswer(keptData)) {
+            waits.append(sent.elapsed());
+            listFailures += codeOf(*body) != "00";
+            if (loginsOk + loginsFailed < clients * rounds) {
+                sent.restart();
+                kept->write(listRequest);
+            }
+        }
+    });
+    for (int i = 0; i < clients; ++i)
+        startLogin(i);
+    sent.start();
+    kept->write(listRequest);
+    QTRY_VERIFY_WITH_TIMEOUT(loginsOk + loginsFailed == clients * rounds, 300'000);
+    QTRY_VERIFY_WITH_TIMEOUT(kept->bytesAvailable() == 0 && keptData.isEmpty(), 30'000);
+
+    std::sort(waits.begin(), waits.end());
+    const qint64 p99 =
+        waits.isEmpty() ? -1 : waits[qMin(waits.size() - 1, (waits.size() * 99) / 100)];
+    qInfo(
+        "login flood: %d logins, %d failed; kept-alive customer lists: %lld answered, p50 %lld ms, "
+        "p99 %lld ms",
+        loginsOk + loginsFailed, loginsFailed, qint64(waits.size()),
+        waits.isEmpty() ? -1 : waits[waits.size() / 2], p99);
+    QCOMPARE(loginsFailed, 0);
+    QCOMPARE(listFailures, 0);
+    QVERIFY(waits.size() >= 1);
+}
+
+void TestGatewayRobustness::pipelinedRequestsAnsweredInOrder_data()
+{
+    QTest::addColumn<QStringList>("expected"); // return codes, in order
+    QTest::addColumn<QByteArray>("tail");      // sent after the requests, in the same write
+
+    QTest::newRow("three requests") << QStringList{"00", "01", "03"} << QByteArray();
+    // The start of a fourth request in the same write waits for the rest of it.
+    QTest::newRow("and half a fourth")
+        << QStringList{"00", "01", "03"}
+        << QByteArray("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Le");
+}
+
+void TestGatewayRobustness::pipelinedRequestsAnsweredInOrder()
+{
+    QFETCH(QStringList, expected);
+    QFETCH(QByteArray, tail);
+    const auto request = [](const QByteArray &envelope) {
+        return "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Content-Type: application/json\r\nContent-Length: " +
+               QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope;
+    };
+    const auto login = [&](const char *password) {
+        const QJsonObject body{
+            {"user_name", "demo"},
+            {"password", QString::fromLatin1(
+                             QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex())}};
+        return request(
+            QJsonDocument(QJsonObject{{"ApiName", "login"},
+                                      {"Body", QString::fromUtf8(QJsonDocument(body).toJson())}})
+                .toJson(QJsonDocument::Compact));
+    };
+    const QByteArray all =
+        login("kova2026") + login("wrong") + request(R"({"ApiName":"noSuchApi","Body":""})") + tail;
+    const QList<RawAnswer> answers = exchangeMany(all, int(expected.size()));
+    QStringList codes;
+    for (const RawAnswer &answer : answers) {
+        QCOMPARE(answer.status(), 200);
+        codes << QJsonDocument::fromJson(answer.body).object().value("returnCode").toString();
+    }
+    QCOMPARE(codes, expected);
 }
 
 void TestGatewayRobustness::databaseStaysIntact()

@@ -50,7 +50,10 @@ void TestGatewayServer::initTestCase()
 
 QJsonObject TestGatewayServer::postEnvelope(const QByteArray &body)
 {
-    const auto reply = m_gateway->post(m_gateway->envelopeUrl(), body);
+    // In demo's session: what is refused here is the request itself.
+    const auto reply =
+        m_gateway->post(m_gateway->envelopeUrl(), body, "application/json",
+                        {{"Authorization", "Bearer " + m_gateway->sessionFor("demo").toLatin1()}});
     return QJsonDocument::fromJson(reply.body).object();
 }
 
@@ -278,6 +281,7 @@ void TestGatewayServer::faults()
     };
     // Unlimited: QNetworkAccessManager itself resends a request whose connection
     // closed before any answer byte, so a one-time drop would go unseen.
+    const QByteArray session = "Bearer " + gateway.sessionFor("demo").toLatin1();
     QVERIFY(gateway.setFault(mode, 0, "modAppPwd"));
     const QJsonObject params{
         {"userID", "E10001"}, {"password", md5("kova2026")}, {"newPassword", md5("changed")}};
@@ -285,7 +289,8 @@ void TestGatewayServer::faults()
         QJsonDocument(QJsonObject{{"ApiName", "modAppPwd"},
                                   {"Body", QString::fromUtf8(QJsonDocument(params).toJson())}})
             .toJson();
-    const auto reply = gateway.post(gateway.envelopeUrl(), envelope);
+    const auto reply = gateway.post(gateway.envelopeUrl(), envelope, "application/json",
+                                    {{"Authorization", session}});
 
     QCOMPARE(reply.status, status);
     const QJsonObject json = QJsonDocument::fromJson(reply.body).object();
@@ -353,7 +358,9 @@ void TestGatewayServer::pushEndpoints()
     const QUrl registration =
         m_gateway->gatewayUrl().resolved(QUrl("/kovagw/kovaapi.asmx/pushRegistration"));
     auto post = [&](const QByteArray &form) {
-        const auto reply = m_gateway->post(registration, form, "application/x-www-form-urlencoded");
+        const auto reply = m_gateway->post(
+            registration, form, "application/x-www-form-urlencoded",
+            {{"Authorization", "Bearer " + m_gateway->sessionFor("demo").toLatin1()}});
         return QJsonDocument::fromJson(reply.body).object();
     };
     const QJsonObject ok = post("token=0AFF12&userId=demo&os=0");
@@ -361,9 +368,12 @@ void TestGatewayServer::pushEndpoints()
     QVERIFY(!ok.value("returnMsg").toString().isEmpty());
     QCOMPARE(post("userId=demo&os=0").value("returnCode").toString(), QStringLiteral("02"));
     QCOMPARE(post("token=&userId=demo&os=0").value("returnCode").toString(), QStringLiteral("02"));
-    // Percent-encoded UTF-8 and '+' for spaces, as a form posts them.
-    QCOMPARE(post("token=AB+CD&userId=%E7%8E%8B&os=0").value("returnCode").toString(),
+    // Percent-encoding and '+' for spaces, as a form posts them.
+    QCOMPARE(post("token=AB+CD&userId=%64emo&os=0").value("returnCode").toString(),
              QStringLiteral("00"));
+    // A user that does not exist gets no device.
+    QCOMPARE(post("token=AB+CD&userId=%E7%8E%8B&os=0").value("returnCode").toString(),
+             QStringLiteral("01"));
 }
 
 void TestGatewayServer::pushHistoryPages()
@@ -371,8 +381,10 @@ void TestGatewayServer::pushHistoryPages()
     const QUrl history =
         m_gateway->gatewayUrl().resolved(QUrl("/kovagw/kovaapi.asmx/userPushHistory"));
     auto page = [&](const QString &last) {
-        const auto reply = m_gateway->post(history, "userId=E10001&lastNewsId=" + last.toUtf8(),
-                                           "application/x-www-form-urlencoded");
+        const auto reply = m_gateway->post(
+            history, "userId=E10001&lastNewsId=" + last.toUtf8(),
+            "application/x-www-form-urlencoded",
+            {{"Authorization", "Bearer " + m_gateway->sessionFor("demo").toLatin1()}});
         const QJsonObject json = QJsonDocument::fromJson(reply.body).object();
         return json.value("returnCode").toString() == "00" ? json.value("pushList").toArray()
                                                            : QJsonArray{QJsonValue("refused")};

@@ -66,6 +66,7 @@ struct LiveApp
             return std::nullopt;
         };
         context->userInfo().setUserId(QStringLiteral("E10001"));
+        context->gateway().setSessionToken(gw.sessionFor(QStringLiteral("E10001")));
         context->userInfo().setUserName(QStringLiteral("王小明"));
         context->userInfo().email = QStringLiteral("demo@kova.example");
         context->userInfo().bukrs = QStringLiteral("1000");

@@ -1,7 +1,8 @@
 // The push service against a real Mosquitto broker and kova-gateway: the device token
 // made once and kept, notices handed over on the main thread, bad payloads dropped,
-// the gateway's notices reaching exactly the devices of their user, and a broker
-// that restarts under a running device.
+// the gateway's notices reaching exactly the devices of their user, a broker that
+// restarts under a running device, and a gateway whose TLS handshake with the broker is
+// cut.
 #include "BrokerProcess.h"
 #include "RawPublisher.h"
 #include "TestPlatform.h"
@@ -12,8 +13,14 @@
 #include "root/AppRoutes.h"
 
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+
+#include <optional>
+
+#include <sys/socket.h>
 
 using namespace kova;
 using namespace kova::test;
@@ -71,6 +78,7 @@ struct App
             root::makeRoutes);
         context->userInfo().setUserAccount(account);
         context->userInfo().setUserId(userId);
+        context->gateway().setSessionToken(gateway.sessionFor(userId));
     }
     ~App() { context.reset(); }
     QStringList alertTexts() const
@@ -86,6 +94,47 @@ struct App
     std::unique_ptr<platform::CurlTransport> transport;
     std::unique_ptr<context::AppContext> context;
 };
+// The gateway's publisher as /dev/stats shows it: connected now, and accepted by the
+// broker at least `connections` times since the gateway started.
+bool publisherConnected(GatewayProcess &gateway, int connections)
+{
+    const QJsonObject push =
+        QJsonDocument::fromJson(gateway.get(gateway.gatewayUrl().resolved(QUrl("/dev/stats"))).body)
+            .object()
+            .value("push")
+            .toObject();
+    return push.value("connected").toBool() && push.value("connections").toInt() >= connections;
+}
+
+// Holds the broker's port in its place and resets every connection as soon as the
+// client's first bytes (its TLS hello) arrive: a handshake cut half way.
+class HandshakeCutter
+{
+public:
+    explicit HandshakeCutter(const QUrl &url)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const linger reset{1, 0};
+                    setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                               sizeof reset);
+                    socket->abort();
+                    socket->deleteLater();
+                    ++cuts;
+                });
+        });
+        m_server.listen(QHostAddress::LocalHost, quint16(url.port()));
+    }
+    bool isListening() const { return m_server.isListening(); }
+    QString errorString() const { return m_server.errorString(); }
+    void close() { m_server.close(); }
+
+    int cuts = 0;
+
+private:
+    QTcpServer m_server;
+};
 } // namespace
 
 class TestPushService : public QObject
@@ -99,6 +148,8 @@ private slots:
     void payloads();
     void gatewayToApp();
     void brokerRestart();
+    void cutHandshake_data();
+    void cutHandshake();
 };
 
 void TestPushService::tokenMadeOnceAndKept()
@@ -252,6 +303,8 @@ void TestPushService::gatewayToApp()
 
     // The device changes hands: registered by lin, it gets lin's notices only.
     demo.context->userInfo().setUserAccount(QStringLiteral("lin"));
+    demo.context->userInfo().setUserId(QStringLiteral("E10003"));
+    demo.context->gateway().setSessionToken(gateway.sessionFor("lin"));
     demo.context->pushReceiver().start();
     QTRY_COMPARE_WITH_TIMEOUT(gateway.requestCount("pushRegistration"), 3, waitMs);
     QVERIFY(!gateway.sendPush("demo", "不再送到這台").isEmpty());
@@ -270,6 +323,7 @@ void TestPushService::brokerRestart()
     app.context->pushReceiver().start();
     QTRY_VERIFY_WITH_TIMEOUT(app.device.service.isConnected(), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(app.fakes.secureStore.entries.contains("pushToken"), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(publisherConnected(gateway, 1), waitMs);
 
     push.broker.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!app.device.service.isConnected(), waitMs);
@@ -277,9 +331,49 @@ void TestPushService::brokerRestart()
     QVERIFY(!gateway.sendPush("demo", "停機時送出").isEmpty());
     QVERIFY2(push.broker.start(), qPrintable(push.broker.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(app.device.service.isConnected(), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(publisherConnected(gateway, 2), waitMs);
     QVERIFY(!gateway.sendPush("demo", "重啟後送出").isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(app.alertTexts().contains("收到訊息: 重啟後送出"), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(app.alertTexts().contains("收到訊息: 停機時送出"), waitMs);
+}
+
+void TestPushService::cutHandshake_data()
+{
+    QTest::addColumn<bool>("brokerFirst"); // the broker had the gateway before the cut
+    QTest::newRow("first connection") << false;
+    QTest::newRow("reconnection") << true;
+}
+
+void TestPushService::cutHandshake()
+{
+    QFETCH(bool, brokerFirst);
+    GatewayProcess gateway({QStringLiteral("--push-broker"), QStringLiteral("0")});
+    QVERIFY2(gateway.isRunning(), qPrintable(gateway.errorString()));
+    std::optional<BrokerProcess> broker;
+    if (brokerFirst) {
+        broker.emplace(gateway.pushBrokerConfig(), gateway.pushBrokerUrl());
+        QVERIFY2(broker->isRunning(), qPrintable(broker->errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(publisherConnected(gateway, 1), waitMs);
+        broker.reset();
+    }
+
+    // Two cuts: the publisher came back for another try after the first.
+    {
+        HandshakeCutter cutter(gateway.pushBrokerUrl());
+        QVERIFY2(cutter.isListening(), qPrintable(cutter.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(cutter.cuts >= 2, waitMs);
+        cutter.close();
+    }
+    broker.emplace(gateway.pushBrokerConfig(), gateway.pushBrokerUrl());
+    QVERIFY2(broker->isRunning(), qPrintable(broker->errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(publisherConnected(gateway, brokerFirst ? 2 : 1), waitMs);
+
+    App app(gateway, "demo", "E10001");
+    app.context->pushReceiver().start();
+    QTRY_VERIFY_WITH_TIMEOUT(app.device.service.isConnected(), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(app.fakes.secureStore.entries.contains("pushToken"), waitMs);
+    QVERIFY(!gateway.sendPush("demo", "握手中斷後送出").isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(app.alertTexts().contains("收到訊息: 握手中斷後送出"), waitMs);
 }
 
 QTEST_GUILESS_MAIN(TestPushService)

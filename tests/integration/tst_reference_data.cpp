@@ -24,7 +24,7 @@ struct LiveApp : LiveContext
 
     void logInAs(const QString &userId, const QString &vkorg)
     {
-        secureStore.entries.insert("userId", userId);
+        LiveContext::logInAs(userId);
         context->userInfo().vkorg = vkorg;
     }
 

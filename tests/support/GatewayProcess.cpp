@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "TestPaths.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -103,7 +104,8 @@ QSslConfiguration GatewayProcess::sslConfiguration() const
 namespace {
 GatewayProcess::Reply runRequest(const QSslConfiguration &ssl, const QUrl &url,
                                  const QByteArray &method, const QByteArray &body,
-                                 const QByteArray &contentType)
+                                 const QByteArray &contentType,
+                                 const QList<QPair<QByteArray, QByteArray>> &headers = {})
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -113,6 +115,8 @@ GatewayProcess::Reply runRequest(const QSslConfiguration &ssl, const QUrl &url,
     request.setRawHeader("Connection", "close");
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
     request.setTransferTimeout(requestTimeoutMs);
     QNetworkReply *reply = method == "GET" ? manager.get(request) : manager.post(request, body);
     QEventLoop loop;
@@ -128,10 +132,11 @@ GatewayProcess::Reply runRequest(const QSslConfiguration &ssl, const QUrl &url,
 }
 } // namespace
 
-GatewayProcess::Reply GatewayProcess::post(const QUrl &url, const QByteArray &body,
-                                           const QByteArray &contentType)
+GatewayProcess::Reply
+GatewayProcess::post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                     const QList<QPair<QByteArray, QByteArray>> &headers) const
 {
-    return runRequest(sslConfiguration(), url, "POST", body, contentType);
+    return runRequest(sslConfiguration(), url, "POST", body, contentType, headers);
 }
 
 GatewayProcess::Reply GatewayProcess::get(const QUrl &url)
@@ -181,14 +186,70 @@ bool GatewayProcess::resetStats()
                .toString() == QLatin1String("00");
 }
 
-QJsonObject GatewayProcess::call(const QString &apiName, const QJsonObject &params)
+namespace {
+struct DemoAccount
+{
+    const char *userId;
+    const char *userName;
+    const char *password;
+};
+constexpr DemoAccount demoAccounts[] = {{"E10001", "demo", "kova2026"},
+                                        {"E10002", "chen", "north2026"},
+                                        {"E10003", "lin", "south2026"},
+                                        {"E10004", "huang", "kova2026"}};
+} // namespace
+
+QString GatewayProcess::sessionFor(const QString &user) const
+{
+    for (const DemoAccount &account : demoAccounts) {
+        if (user != QLatin1String(account.userId) && user != QLatin1String(account.userName))
+            continue;
+        const QString id = QLatin1String(account.userId);
+        if (!m_sessions.value(id).isEmpty())
+            return m_sessions.value(id);
+        const QJsonObject params{
+            {QStringLiteral("user_name"), QLatin1String(account.userName)},
+            {QStringLiteral("password"),
+             QString::fromLatin1(
+                 QCryptographicHash::hash(QByteArray(account.password), QCryptographicHash::Md5)
+                     .toHex())}};
+        const QJsonObject envelope{
+            {QStringLiteral("ApiName"), QStringLiteral("login")},
+            {QStringLiteral("Body"),
+             QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact))}};
+        const QString token =
+            QJsonDocument::fromJson(
+                post(envelopeUrl(), QJsonDocument(envelope).toJson(QJsonDocument::Compact)).body)
+                .object()
+                .value(QStringLiteral("sessionToken"))
+                .toString();
+        m_sessions.insert(id, token);
+        return token;
+    }
+    return {};
+}
+
+QJsonObject GatewayProcess::call(const QString &apiName, const QJsonObject &params,
+                                 const std::optional<QString> &session)
 {
     const QJsonObject envelope{
         {QStringLiteral("ApiName"), apiName},
         {QStringLiteral("Body"), params.isEmpty() ? QString()
                                                   : QString::fromUtf8(QJsonDocument(params).toJson(
                                                         QJsonDocument::Indented))}};
-    const Reply reply = post(envelopeUrl(), QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+    QString token;
+    if (session) {
+        token = *session;
+    } else if (apiName != QLatin1String("login")) {
+        token = sessionFor(params.value(QStringLiteral("userID")).toString());
+        if (token.isEmpty())
+            token = sessionFor(QStringLiteral("E10001"));
+    }
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (!token.isEmpty())
+        headers.append({"Authorization", "Bearer " + token.toLatin1()});
+    const Reply reply = post(envelopeUrl(), QJsonDocument(envelope).toJson(QJsonDocument::Compact),
+                             "application/json", headers);
     return QJsonDocument::fromJson(reply.body).object();
 }
 

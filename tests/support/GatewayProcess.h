@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -9,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <optional>
 
 namespace kova::test {
 
@@ -67,7 +70,13 @@ public:
 
     // Test-side helpers, synchronous (a nested event loop; 30 s limit).
     // An envelope post; the parsed reply, or an empty object on transport failure.
-    QJsonObject call(const QString &apiName, const QJsonObject &params = {});
+    // Every operation but "login" goes in a session: `session` when given (empty: none),
+    // else one of the demo user the "userID" names, else demo's.
+    QJsonObject call(const QString &apiName, const QJsonObject &params = {},
+                     const std::optional<QString> &session = std::nullopt);
+    // A session of a demo user (id or login name), logged in with the demo password once
+    // and kept; empty when the login is refused.
+    QString sessionFor(const QString &user) const;
     bool deliver(const QString &vbeln, double quantity); // records a delivery
     bool setVersionAnswer(const QString &code, const QString &note = {}, const QString &url = {});
     QJsonArray outbox(); // mails kept by sendMail
@@ -82,7 +91,8 @@ public:
         QString error; // network error text, empty when none
     };
     Reply post(const QUrl &url, const QByteArray &body,
-               const QByteArray &contentType = "application/json");
+               const QByteArray &contentType = "application/json",
+               const QList<QPair<QByteArray, QByteArray>> &headers = {}) const;
     Reply get(const QUrl &url);
 
 private:
@@ -97,6 +107,7 @@ private:
     QUrl m_pushUrl;
     QString m_pushConfig;
     QString m_error;
+    mutable QHash<QString, QString> m_sessions; // demo user id -> token
 };
 
 } // namespace kova::test

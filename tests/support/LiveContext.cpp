@@ -6,6 +6,7 @@ namespace kova::test {
 
 LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gatewayHost,
                          std::optional<QList<QSslCertificate>> ca)
+    : m_gateway(gw)
 {
     platform::CurlTransport::Options options;
     options.extraCaCertificates = ca ? *ca : gw.caCertificates();
@@ -17,6 +18,13 @@ LiveContext::LiveContext(const GatewayProcess &gw, int totalTimeoutMs, QUrl gate
         gateway::GatewayConfig{gatewayHost.isEmpty() ? gw.gatewayUrl() : gatewayHost,
                                gw.versionServiceUrl()},
         root::makeRoutes);
+    context->gateway().setSessionToken(gw.sessionFor(QStringLiteral("E10001")));
+}
+
+void LiveContext::logInAs(const QString &userId)
+{
+    secureStore.entries.insert(QStringLiteral("userId"), userId);
+    context->gateway().setSessionToken(m_gateway.sessionFor(userId));
 }
 
 LiveContext::~LiveContext()

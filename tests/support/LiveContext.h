@@ -17,6 +17,10 @@ struct LiveContext
                          std::optional<QList<QSslCertificate>> ca = std::nullopt);
     ~LiveContext();
 
+    // The user the app acts for, with a session of that demo user (as after a login).
+    // The context starts as demo (E10001).
+    void logInAs(const QString &userId);
+
     platform::StackNavigator navigator;
     RecordingAlerts alerts;
     FakeProgress progress;
@@ -29,6 +33,9 @@ struct LiveContext
     MemoryResourceFiles resources;
     std::unique_ptr<platform::CurlTransport> transport;
     std::unique_ptr<context::AppContext> context;
+
+private:
+    const GatewayProcess &m_gateway;
 };
 
 } // namespace kova::test

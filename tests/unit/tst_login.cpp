@@ -1,5 +1,7 @@
 #include "TestPlatform.h"
+#include "model/Order.h"
 #include "shell/LoginViewController.h"
+#include "shell/MoreViewController.h"
 #include "shell/TabbarViewController.h"
 
 #include <QJsonArray>
@@ -52,6 +54,10 @@ private slots:
     void screenGoneIgnoresReply();
     void versionCheckRunsWhenScreenLoads();
     void firstLaunchClearsIdentityButKeepsPushToken();
+    void sessionTokenKeptAndSent_data();
+    void sessionTokenKeptAndSent();
+    void refusedSessionLeadsBackToLoginKeepingCart();
+    void logoutEndsSessionAtGateway();
 };
 
 void TestLogin::successStoresIdentityAndOpensTabs()
@@ -241,6 +247,116 @@ void TestLogin::firstLaunchClearsIdentityButKeepsPushToken()
     app.secureStore.entries.insert("userId", "U2");
     app.context->startUp();
     QCOMPARE(app.secureStore.entries.value("userId"), QString("U2"));
+}
+
+namespace {
+// The value of the request's "Authorization" header; nothing when it has none.
+std::optional<QByteArray> authorization(const platform::HttpRequest &request)
+{
+    for (const auto &[name, value] : request.headers)
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
+            return value;
+    return std::nullopt;
+}
+
+// Logs in through the screen; the reply carries `token` when given.
+void logIn(auto &s, const std::optional<QString> &token)
+{
+    s.login->setUserName("demo");
+    s.login->setPassword("kova2026");
+    s.login->loginAction();
+    QJsonObject reply = demoReply();
+    if (token)
+        reply.insert("sessionToken", *token);
+    s.app.transport.replyJson(reply, int(s.app.transport.sent.size()) - 1);
+    drainEvents();
+}
+} // namespace
+
+void TestLogin::sessionTokenKeptAndSent_data()
+{
+    QTest::addColumn<std::optional<QString>>("token");
+    QTest::addColumn<std::optional<QString>>("kept"); // also what the header carries
+
+    const QString token = "q0Yc3-_xZ8mF2vYk1LwP9uR4tS7aB6cD5eF8gH0iJ2k";
+    QTest::newRow("token") << std::optional<QString>(token) << std::optional<QString>(token);
+    QTest::newRow("no token: a gateway without sessions")
+        << std::optional<QString>() << std::optional<QString>();
+    QTest::newRow("a line break would write headers")
+        << std::optional<QString>("abc\r\nX-Admin: 1") << std::optional<QString>();
+    QTest::newRow("empty") << std::optional<QString>("") << std::optional<QString>();
+}
+
+void TestLogin::sessionTokenKeptAndSent()
+{
+    QFETCH(std::optional<QString>, token);
+    QFETCH(std::optional<QString>, kept);
+    Screen s;
+    logIn(s, token);
+    QCOMPARE(s.app.secureStore.entries.contains("sessionToken"), kept.has_value());
+    if (kept)
+        QCOMPARE(s.app.secureStore.entries.value("sessionToken"), *kept);
+    // The login itself carries none; every call after it (the warm-up) carries the session.
+    QCOMPARE(authorization(s.app.transport.sent[0].request), std::nullopt);
+    QVERIFY(s.app.transport.sent.size() > 1);
+    const std::optional<QByteArray> expected =
+        kept ? std::optional<QByteArray>("Bearer " + kept->toLatin1()) : std::nullopt;
+    for (size_t i = 1; i < s.app.transport.sent.size(); ++i)
+        QCOMPARE(authorization(s.app.transport.sent[i].request), expected);
+    // The form endpoints too.
+    s.app.context->gateway().postForm("/kovagw/kovaapi.asmx/userPushHistory", {{"userId", "U0001"}},
+                                      nullptr, {});
+    QCOMPARE(authorization(s.app.transport.sent.back().request), expected);
+}
+
+void TestLogin::refusedSessionLeadsBackToLoginKeepingCart()
+{
+    Screen s;
+    logIn(s, QString("tok"));
+    QVERIFY(qobject_cast<shell::TabbarViewController *>(s.app.navigator.layerRoot(1)));
+    s.app.context->cart().setCartOrders({model::Order()});
+    const size_t before = s.app.transport.sent.size();
+
+    // Two calls of a screen under way, both refused: one word to the user.
+    QObject screen;
+    int completions = 0;
+    for (int i = 0; i < 2; ++i)
+        s.app.context->gateway().call("clientList", QJsonObject{{"userID", "U0001"}}, &screen,
+                                      [&](const auto &) { ++completions; });
+    for (size_t i = before; i < s.app.transport.sent.size(); ++i)
+        s.app.transport.replyJson({{"returnCode", "05"}, {"returnMsg", "登入逾時，請重新登入"}},
+                                  int(i));
+    drainEvents();
+
+    QCOMPARE(s.app.navigator.top(), static_cast<platform::ViewController *>(s.login));
+    QCOMPARE(s.app.alerts.shown.size(), 1);
+    QCOMPARE(s.app.alerts.shown[0].title, QString("登入逾時，請重新登入"));
+    QCOMPARE(completions, 0); // the screen that asked went with the session
+    QCOMPARE(s.app.context->cart().cartOrders().size(), 1);
+    QVERIFY(!s.app.secureStore.entries.contains("sessionToken"));
+    QVERIFY(!s.app.context->gateway().hasSessionToken());
+
+    // The same user is back: the cart is still there.
+    logIn(s, QString("tok2"));
+    QCOMPARE(s.app.context->cart().cartOrders().size(), 1);
+    QVERIFY(s.app.context->gateway().hasSessionToken());
+}
+
+void TestLogin::logoutEndsSessionAtGateway()
+{
+    Screen s;
+    logIn(s, QString("tok"));
+    auto more = std::make_unique<shell::MoreViewController>(*s.app.context);
+    const size_t before = s.app.transport.sent.size();
+    more->logout();
+    QVERIFY(s.app.alerts.tap("登出"));
+    drainEvents();
+    QCOMPARE(s.app.transport.sent.size(), before + 1);
+    QCOMPARE(s.app.transport.sent.back().apiName(), QString("logout"));
+    QCOMPARE(authorization(s.app.transport.sent.back().request),
+             std::optional<QByteArray>("Bearer tok"));
+    QVERIFY(!s.app.secureStore.entries.contains("sessionToken"));
+    QCOMPARE(s.app.navigator.top(), static_cast<platform::ViewController *>(s.login));
 }
 
 QTEST_GUILESS_MAIN(TestLogin)
