@@ -53,6 +53,7 @@ void AppContext::beginSession()
     const UserDataStore::Contents kept = m_userData.open(key);
     m_cart.restore(kept.cartOrders, kept.placedSeqs, kept.sendingLines, kept.sentAt, kept.draft);
     m_recentCustomers = kept.recentCustomers.mid(0, recentCustomerCount);
+    m_headers = kept.headers;
     if (!kept.sendingLines.isEmpty())
         m_gateway.submissionGuard().holdSince(kept.sentAt);
     m_resumePending =
@@ -61,7 +62,8 @@ void AppContext::beginSession()
         m_platform.alerts.inform(localized("無法讀取暫存的購物車，已另存備份"), QString());
 }
 
-void AppContext::noteCustomersOrdered(const QStringList &kunnrs)
+void AppContext::noteCustomersOrdered(const QStringList &kunnrs,
+                                      const QList<model::Order> &normalOrders)
 {
     QStringList recent = m_recentCustomers;
     // The last line's customer is the most recent.
@@ -72,15 +74,34 @@ void AppContext::noteCustomersOrdered(const QStringList &kunnrs)
         recent.prepend(kunnr);
     }
     recent = recent.mid(0, recentCustomerCount);
-    if (recent == m_recentCustomers)
+    QHash<QString, model::Order> headers;
+    for (const model::Order &order : normalOrders)
+        if (!order.orderCustomer.kunnr.isEmpty())
+            headers.insert(order.orderCustomer.kunnr, order);
+    if (recent == m_recentCustomers && headers.isEmpty())
         return;
     m_recentCustomers = recent;
-    m_userData.saveRecentCustomers(recent);
+    m_headers.insert(headers);
+    m_userData.saveRemembered(recent, headers);
+}
+
+void AppContext::forgetRemembered()
+{
+    m_recentCustomers.clear();
+    m_headers.clear();
+    m_userData.forgetRemembered();
+}
+
+std::optional<model::Order> AppContext::rememberedHeader(const QString &kunnr) const
+{
+    const auto it = m_headers.constFind(kunnr);
+    return it == m_headers.cend() ? std::nullopt : std::optional(it.value());
 }
 
 void AppContext::forgetUserWork()
 {
     m_recentCustomers.clear();
+    m_headers.clear();
     // Closed first: emptying the cart below is for this process, not for the device.
     m_userData.close();
     m_resumePending = false;

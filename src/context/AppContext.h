@@ -66,8 +66,15 @@ public:
     // recentCustomerCount; kept on the device with the user's cart.
     static constexpr int recentCustomerCount = 5;
     const QStringList &recentCustomers() const { return m_recentCustomers; }
-    // Lines were placed for these customers (in line order).
-    void noteCustomersOrdered(const QStringList &kunnrs);
+    // Lines were placed for these customers (in line order), from these normal orders:
+    // each one's header is remembered for its customer. One write for both.
+    void noteCustomersOrdered(const QStringList &kunnrs,
+                              const QList<model::Order> &normalOrders = {});
+    // Forgets the recent customers and the remembered headers of the user logged in,
+    // on the device too; the cart stays.
+    void forgetRemembered();
+    // The header of the last normal order placed for the customer, if any.
+    std::optional<model::Order> rememberedHeader(const QString &kunnr) const;
 
     // Logout: forgets what belongs to the user's work in this process (the history
     // array, the shared customer list, the cart and its credit values), so that the
@@ -98,6 +105,7 @@ private:
     OrderCartStore m_cart;
     bool m_resumePending = false;
     QStringList m_recentCustomers;
+    QHash<QString, model::Order> m_headers;
     PushReceiver m_pushReceiver{*this};
     std::unique_ptr<Routes> m_routes;
     QPointer<platform::ViewController> m_loginScreen;

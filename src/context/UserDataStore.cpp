@@ -29,6 +29,7 @@ const QString cartKey = QStringLiteral("cart");
 const QString draftKey = QStringLiteral("draft");
 const QString sendingKey = QStringLiteral("sending");
 const QString recentKey = QStringLiteral("recentCustomers");
+const QString headerPrefix = QStringLiteral("header:");
 
 // Text members of a record with the keys they are kept under.
 template <typename Record> struct TextField
@@ -303,6 +304,11 @@ std::optional<UserDataStore::Contents> UserDataStore::read()
                 if (!contents.draft)
                     return std::nullopt;
             }
+        } else if (key.startsWith(headerPrefix)) {
+            std::optional<model::Order> header = orderFrom(doc->object());
+            if (!header)
+                return std::nullopt;
+            contents.headers.insert(key.mid(headerPrefix.size()), *header);
         } else if (key == recentKey) {
             for (const QJsonValue &kunnr : doc->array())
                 if (!kunnr.toString().isEmpty())
@@ -385,11 +391,29 @@ bool UserDataStore::saveCart(const QList<model::Order> &orders, const QSet<QStri
     return transaction([&] { return writeValue(cartKey, cartValue(orders, placedSeqs)); });
 }
 
-bool UserDataStore::saveRecentCustomers(const QStringList &kunnrs)
+bool UserDataStore::saveRemembered(const QStringList &recentCustomers,
+                                   const QHash<QString, model::Order> &headers)
 {
-    const QByteArray value =
-        QJsonDocument(QJsonArray::fromStringList(kunnrs)).toJson(QJsonDocument::Compact);
-    return transaction([&] { return writeValue(recentKey, value); });
+    const QByteArray recent =
+        QJsonDocument(QJsonArray::fromStringList(recentCustomers)).toJson(QJsonDocument::Compact);
+    return transaction([&] {
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+            if (!writeValue(headerPrefix + it.key(),
+                            QJsonDocument(orderJson(it.value())).toJson(QJsonDocument::Compact)))
+                return false;
+        return writeValue(recentKey, recent);
+    });
+}
+
+bool UserDataStore::forgetRemembered()
+{
+    return transaction([&] {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        q.prepare(QStringLiteral("DELETE FROM kept WHERE key = ? OR key LIKE ?"));
+        q.addBindValue(recentKey);
+        q.addBindValue(headerPrefix + QLatin1Char('%'));
+        return q.exec();
+    });
 }
 
 bool UserDataStore::saveDraft(const std::optional<model::Order> &draft)

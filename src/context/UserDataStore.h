@@ -3,6 +3,7 @@
 #include "model/Order.h"
 #include "model/OrderConfirm.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -40,6 +41,8 @@ public:
         double sentAt = 0;
         // Customers the user last ordered for (kunnr), most recent first.
         QStringList recentCustomers;
+        // Per customer (kunnr): the last normal order placed for it, for its header.
+        QHash<QString, model::Order> headers;
         // The file could not be read: it was renamed aside and an empty one started.
         bool setAside = false;
     };
@@ -60,7 +63,12 @@ public:
     // (logged).
     bool saveCart(const QList<model::Order> &orders, const QSet<QString> &placedSeqs);
     bool saveDraft(const std::optional<model::Order> &draft);
-    bool saveRecentCustomers(const QStringList &kunnrs);
+    // What one submission leaves to remember: the recent customers and the headers
+    // of the customers it placed normal orders for, in one transaction.
+    bool saveRemembered(const QStringList &recentCustomers,
+                        const QHash<QString, model::Order> &headers);
+    // Removes the recent customers and every remembered header.
+    bool forgetRemembered();
     // The lines about to be submitted, sent at `sentAt`; kept until replaced.
     bool markSending(const QList<model::OrderConfirm> &lines, double sentAt);
     // The cart together with the lines still in doubt (none once an answer was read).

@@ -180,6 +180,7 @@ void OrderConfirmViewController::handleReply(
 void OrderConfirmViewController::applyAnswers(const QList<gateway::LineAnswer> &answers)
 {
     QStringList orderedFor;
+    QList<model::Order> normalOrders;
     for (const gateway::LineAnswer &answer : answers) {
         for (model::OrderConfirm &line : m_tableArray) {
             if (line.orderSeq != answer.orderSeq)
@@ -189,13 +190,20 @@ void OrderConfirmViewController::applyAnswers(const QList<gateway::LineAnswer> &
             if (line.orderStatus == model::SapOrderStatus::success) {
                 m_context.cart().markPlaced(line.orderSeq);
                 orderedFor.append(line.kunag);
+                // A normal order's header is what the next one for its customer starts from.
+                const QList<model::Order> &orders = m_context.cart().cartOrders();
+                const auto order = std::find_if(orders.cbegin(), orders.cend(), [&](const auto &o) {
+                    return o.orderSeq == line.rootSeq;
+                });
+                if (line.vgbel.isEmpty() && order != orders.cend())
+                    normalOrders.append(*order);
             }
             line.sapOrderNo = answer.sapOrderNo;
             line.sapOrderError = answer.sapOrderError;
             break;
         }
     }
-    m_context.noteCustomersOrdered(orderedFor);
+    m_context.noteCustomersOrdered(orderedFor, normalOrders);
 }
 
 void OrderConfirmViewController::rebuildCart()

@@ -81,6 +81,39 @@ void OrderPage1ViewController::loaded()
     setTitle(localized("一般訂單"));
     prepareHeader();
     buildRows();
+    applyRememberedHeader();
+}
+
+void OrderPage1ViewController::applyRememberedHeader()
+{
+    const std::optional<model::Order> kept =
+        m_context.rememberedHeader(m_order.orderCustomer.kunnr);
+    if (!kept)
+        return;
+    // Only what today's lists still hold comes back; anything else stays empty (the
+    // order type: the first one offered), and nobody is told.
+    for (const model::OrderType &t : std::as_const(m_orderTypeArray))
+        if (t.otCode == kept->contract2.auarth) {
+            m_order.contract2.auart = t.otCode;
+            m_order.contract2.auarth = t.otCode;
+            m_order.contract2.otName = t.otName;
+        }
+    const auto listed = [](const auto &list, auto matches) {
+        return list && std::any_of(list->cbegin(), list->cend(), matches);
+    };
+    if (listed(m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep),
+               [&](const model::Transport &t) { return t.transID == kept->transport.transID; }))
+        m_order.transport = kept->transport;
+    if (listed(m_context.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep),
+               [&](const model::Inco1 &i) { return i.inco1 == kept->inco1.inco1; }))
+        m_order.inco1 = kept->inco1;
+    if (listed(m_context.tool().loadTvstzList(context::Fetch::Wait, context::Cache::Keep),
+               [&](const model::Tvstz &t) { return t.tvstzId == kept->orderItem.vstel; }))
+        m_keptVstel = kept->orderItem.vstel;
+    m_order.transportRemark = kept->transportRemark;
+    m_order.ysdd = kept->ysdd;
+    reloadTable();
+    refresh();
 }
 
 void OrderPage1ViewController::prepareHeader()
@@ -183,6 +216,9 @@ void OrderPage1ViewController::queryShippingPoint()
             m_order.orderItem.route = reply.value->route;
             if (!m_keptVstel.isEmpty())
                 m_order.orderItem.vstel = std::exchange(m_keptVstel, QString());
+            // A refresh started before this answer knew no shipping point.
+            if (isRefreshing())
+                refresh();
             reloadTable();
             m_lists.after({context::ReferenceListKind::Tvstz}, [this] { offerShippingPoint(); });
         });

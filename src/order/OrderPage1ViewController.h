@@ -69,6 +69,8 @@ private:
     // Leaves this screen when it is still on top.
     void leave();
     void prepareHeader();
+    // The header of the last order placed for this customer, as far as the lists hold it.
+    void applyRememberedHeader();
     void buildRows();
     void applyOrderTypes();
     void offerShippingPoint();

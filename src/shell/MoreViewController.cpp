@@ -44,6 +44,7 @@ void MoreViewController::rebuild()
         {localized("目前版本"), versionDetail,
          updateKnown ? std::optional(Function::updateApp) : std::nullopt},
         {localized("登出"), QString(), Function::logout},
+        {localized("清除常用資料"), QString(), Function::forgetRemembered},
     };
 
     QList<platform::Row<RowRole>> rows;
@@ -82,6 +83,9 @@ void MoreViewController::selectRow(int row)
     case MoreRow::Function::logout:
         logout();
         break;
+    case MoreRow::Function::forgetRemembered:
+        forgetRemembered();
+        break;
     }
 }
 
@@ -112,6 +116,19 @@ void MoreViewController::updateApp()
         m_context.alerts().inform(
             localized("無法開啟網頁"),
             localized("這台裝置沒有可以開啟網頁的程式，請以瀏覽器前往 %1。").arg(url.toString()));
+}
+
+void MoreViewController::forgetRemembered()
+{
+    QPointer<MoreViewController> self(this);
+    platform::Alert alert{localized("清除常用資料"), QString(), {}, std::nullopt};
+    alert.buttons.append(
+        {localized("清除"), platform::AlertButton::Style::Destructive, [self](const QString &) {
+             if (self)
+                 self->m_context.forgetRemembered();
+         }});
+    alert.buttons.append({localized("取消"), platform::AlertButton::Style::Cancel, {}});
+    m_context.alerts().show(alert);
 }
 
 void MoreViewController::logout()

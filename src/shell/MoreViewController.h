@@ -16,7 +16,7 @@ namespace kova::shell {
 // A row of the menu and what a tap on it runs; none for a row that does nothing now.
 struct MoreRow
 {
-    enum class Function { about, contactUs, changePassword, updateApp, logout };
+    enum class Function { about, contactUs, changePassword, updateApp, logout, forgetRemembered };
 
     QString name;
     QString detailTitle;
@@ -52,6 +52,8 @@ public:
     Q_INVOKABLE void changePassword();
     Q_INVOKABLE void updateApp();
     Q_INVOKABLE void logout();
+    // Asks, then forgets the user's recent customers and remembered order headers.
+    Q_INVOKABLE void forgetRemembered();
 
 private:
     void rebuild();

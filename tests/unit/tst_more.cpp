@@ -134,13 +134,14 @@ void TestMore::menuRows()
     }
     for (const auto &entry : s.more->tableViewArray())
         functions << entry.function;
-    QCOMPARE(names, (QStringList{"關於科瓦", "聯絡我們", "修改密碼", "目前版本", "登出"}));
-    QCOMPARE(details, (QStringList{"", "", "", versionDetail, ""}));
-    QCOMPARE(selectable, (QList<bool>{true, true, true, versionSelectable, true}));
+    QCOMPARE(names,
+             (QStringList{"關於科瓦", "聯絡我們", "修改密碼", "目前版本", "登出", "清除常用資料"}));
+    QCOMPARE(details, (QStringList{"", "", "", versionDetail, "", ""}));
+    QCOMPARE(selectable, (QList<bool>{true, true, true, versionSelectable, true, true}));
     QCOMPARE(functions, (QList<std::optional<Function>>{
                             Function::about, Function::contactUs, Function::changePassword,
                             versionSelectable ? std::optional(Function::updateApp) : std::nullopt,
-                            Function::logout}));
+                            Function::logout, Function::forgetRemembered}));
     QCOMPARE(s.more->tableViewArray().at(3).detailTitle, QString("VER"));
 
     s.more->selectRow(3);

@@ -200,6 +200,8 @@ void TstUserDataStore::damagedFileIsSetAside_data()
         << QByteArray("cart") << QByteArray(R"({"orders":[{"orderPage":1}]})") << true;
     QTest::newRow("sending line without an id")
         << QByteArray("sending") << QByteArray(R"({"sentAt":1,"lines":[{"matnr":"M"}]})") << true;
+    QTest::newRow("remembered header that is not an order")
+        << QByteArray("header:C0001") << QByteArray(R"({"orderPage":0})") << true;
     QTest::newRow("empty file: a new database") << QByteArray() << QByteArray() << false;
 }
 
