@@ -90,28 +90,50 @@ void OrderPage1ViewController::applyRememberedHeader()
         m_context.rememberedHeader(m_order.orderCustomer.kunnr);
     if (!kept)
         return;
+    using context::ReferenceListKind;
+    m_lists.after({ReferenceListKind::OrderType, ReferenceListKind::Transport,
+                   ReferenceListKind::Inco1, ReferenceListKind::Tvstz},
+                  [this, kept = *kept] { applyRememberedHeader(kept); });
+}
+
+void OrderPage1ViewController::applyRememberedHeader(const model::Order &kept)
+{
     // Only what today's lists still hold comes back; anything else stays empty (the
     // order type: the first one offered), and nobody is told.
-    for (const model::OrderType &t : std::as_const(m_orderTypeArray))
-        if (t.otCode == kept->contract2.auarth) {
-            m_order.contract2.auart = t.otCode;
-            m_order.contract2.auarth = t.otCode;
-            m_order.contract2.otName = t.otName;
-        }
+    const context::Tool &tool = m_context.tool();
     const auto listed = [](const auto &list, auto matches) {
         return list && std::any_of(list->cbegin(), list->cend(), matches);
     };
-    if (listed(m_context.tool().loadTransportList(context::Fetch::Wait, context::Cache::Keep),
-               [&](const model::Transport &t) { return t.transID == kept->transport.transID; }))
-        m_order.transport = kept->transport;
-    if (listed(m_context.tool().loadInco1List(context::Fetch::Wait, context::Cache::Keep),
-               [&](const model::Inco1 &i) { return i.inco1 == kept->inco1.inco1; }))
-        m_order.inco1 = kept->inco1;
-    if (listed(m_context.tool().loadTvstzList(context::Fetch::Wait, context::Cache::Keep),
-               [&](const model::Tvstz &t) { return t.tvstzId == kept->orderItem.vstel; }))
-        m_keptVstel = kept->orderItem.vstel;
-    m_order.transportRemark = kept->transportRemark;
-    m_order.ysdd = kept->ysdd;
+    if (listed(tool.orderTypeList(), [&](const model::OrderType &t) {
+            return t.orderType == QLatin1String("1") && t.otCode == kept.contract2.auarth;
+        })) {
+        for (const model::OrderType &t : *tool.orderTypeList())
+            if (t.otCode == kept.contract2.auarth) {
+                m_order.contract2.auart = t.otCode;
+                m_order.contract2.auarth = t.otCode;
+                m_order.contract2.otName = t.otName;
+                if (OrderTableStruct *typeRow = m_table.mutableRow(rowKey("orderType")))
+                    typeRow->subTitle = t.otName;
+                break;
+            }
+    }
+    if (listed(tool.transportList(),
+               [&](const model::Transport &t) { return t.transID == kept.transport.transID; }))
+        m_order.transport = kept.transport;
+    if (listed(tool.inco1List(),
+               [&](const model::Inco1 &i) { return i.inco1 == kept.inco1.inco1; }))
+        m_order.inco1 = kept.inco1;
+    if (listed(tool.tvstzList(),
+               [&](const model::Tvstz &t) { return t.tvstzId == kept.orderItem.vstel; })) {
+        // The shipping-point query answers with the customer's default; when it has
+        // answered already, the remembered point replaces it now.
+        if (m_order.orderItem.vstel.isEmpty())
+            m_keptVstel = kept.orderItem.vstel;
+        else
+            m_order.orderItem.vstel = kept.orderItem.vstel;
+    }
+    m_order.transportRemark = kept.transportRemark;
+    m_order.ysdd = kept.ysdd;
     reloadTable();
     refresh();
 }
@@ -216,8 +238,8 @@ void OrderPage1ViewController::queryShippingPoint()
             m_order.orderItem.route = reply.value->route;
             if (!m_keptVstel.isEmpty())
                 m_order.orderItem.vstel = std::exchange(m_keptVstel, QString());
-            // A refresh started before this answer knew no shipping point.
-            if (isRefreshing())
+            // A row offered on an earlier visit shows the point now in force.
+            if (m_table.row(rowKey("tvstz")))
                 refresh();
             reloadTable();
             m_lists.after({context::ReferenceListKind::Tvstz}, [this] { offerShippingPoint(); });

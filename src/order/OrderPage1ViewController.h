@@ -71,6 +71,7 @@ private:
     void prepareHeader();
     // The header of the last order placed for this customer, as far as the lists hold it.
     void applyRememberedHeader();
+    void applyRememberedHeader(const model::Order &kept);
     void buildRows();
     void applyOrderTypes();
     void offerShippingPoint();
