@@ -30,8 +30,34 @@ OrderCarViewController::OrderCarViewController(context::AppContext &context,
     // Whatever changes the cart (the entry dialog, a submission) shows here at once, and
     // the credit check of the next change starts from the cart as it now is.
     connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
-            &OrderCarViewController::takeCartOrders);
+            &OrderCarViewController::cartChanged);
+    m_undoTimer.setSingleShot(true);
+    m_undoTimer.setInterval(undoWindowMs);
+    connect(&m_undoTimer, &QTimer::timeout, this, &OrderCarViewController::dropUndo);
     takeCartOrders();
+}
+
+void OrderCarViewController::cartChanged()
+{
+    // A change made elsewhere (an entry added, a submission) leaves no place to put a
+    // deleted order back into.
+    if (!m_changingCart)
+        dropUndo();
+    takeCartOrders();
+}
+
+QString OrderCarViewController::undoText() const
+{
+    return m_deleted ? localized("已刪除 %1").arg(m_deleted->order.orderItem.maktx) : QString();
+}
+
+void OrderCarViewController::dropUndo()
+{
+    m_undoTimer.stop();
+    if (!m_deleted)
+        return;
+    m_deleted.reset();
+    emit undoChanged();
 }
 
 QString OrderCarViewController::allAmountText() const
@@ -79,9 +105,28 @@ void OrderCarViewController::deleteOrder(int section)
     const auto it = std::find_if(orders.begin(), orders.end(),
                                  [&seq](const model::Order &o) { return o.orderSeq == seq; });
     if (it != orders.end()) {
+        const qsizetype at = it - orders.begin();
+        Deleted deleted{*it, at};
         orders.erase(it);
+        m_changingCart = true;
         m_context.cart().setCartOrders(orders);
+        m_changingCart = false;
+        m_deleted = std::move(deleted);
+        m_undoTimer.start();
+        emit undoChanged();
     }
+}
+
+void OrderCarViewController::undoDelete()
+{
+    if (!m_deleted)
+        return;
+    QList<model::Order> orders = m_context.cart().cartOrders();
+    orders.insert(std::min(m_deleted->at, orders.size()), m_deleted->order);
+    dropUndo();
+    m_changingCart = true;
+    m_context.cart().setCartOrders(orders);
+    m_changingCart = false;
 }
 
 void OrderCarViewController::selectOrder(int section)
