@@ -3,12 +3,18 @@ import QtQuick.Controls
 import Kova
 
 // Past notices, newest first. Pulling down past the top refreshes the list; pulling
-// up past the end (or tapping the footer) loads the next page.
+// up past the end (or tapping the footer) loads the next page, and so does coming near
+// the end by the wheel or the keys.
 ScreenView {
     id: view
     required property PushListViewController controller
     // How far past an edge a pull must go before letting go does something.
     readonly property real pullDistance: 64
+    Timer {
+        id: loadMoreLater
+        interval: 0
+        onTriggered: view.controller.endApproached()
+    }
 
     PagedList {
         id: list
@@ -27,6 +33,14 @@ ScreenView {
             else if (verticalOvershoot > view.pullDistance)
                 view.controller.footerRefresh()
         }
+        // Within a screen of the end the next page is asked for, however the list got
+        // there; the controller asks only while there is more.
+        function nearEnd() {
+            if (count > 0 && contentY + 2 * height > originY + contentHeight)
+                loadMoreLater.restart() // not inside the layout that moved the list
+        }
+        onContentYChanged: nearEnd()
+        onContentHeightChanged: nearEnd()
         delegate: Rectangle {
             id: cell
             required property int index
