@@ -581,13 +581,14 @@ void TestUiKeys::wheelLoadsOlderNotices(UiHarness &ui)
     QTRY_COMPARE(ui.barTitle(), QString("通知"));
     QVERIFY(ui.find("pushCell_0", 20'000));
     QQuickItem *list = ui.find("pushList");
-    // The demo user has 14 notices, 10 a page: the wheel brings the other four.
-    for (int notch = 0; notch < 30 && list->property("count").toInt() < 14; ++notch) {
+    // The demo user has 14 notices, 10 a page: the wheel brings the other four, and at
+    // the end again finds there are no more.
+    for (int notch = 0; notch < 60 && ui.textOf("pagedListFooter", 0) != "已無資料"; ++notch) {
         QVERIFY(ui.scroll(list, -120));
-        QTest::qWait(30);
+        QTest::qWait(50);
     }
-    QTRY_COMPARE(list->property("count").toInt(), 14);
     QTRY_COMPARE(ui.textOf("pagedListFooter"), QString("已無資料"));
+    QCOMPARE(list->property("count").toInt(), 14);
 }
 
 void TestUiKeys::noticeKeepsLoadedPages(UiHarness &ui)
@@ -610,7 +611,10 @@ void TestUiKeys::noticeKeepsLoadedPages(UiHarness &ui)
     QTRY_COMPARE(list->property("count").toInt(), 15);
     ui.settle();
     QCOMPARE(list->property("count").toInt(), 15);
-    QVERIFY(ui.scroll(list, 120 * 40)); // back to the top
+    for (int notch = 0; notch < 40 && noticeTitle(ui, 0).isEmpty(); ++notch) {
+        QVERIFY(ui.scroll(list, 360)); // back to the top
+        QTest::qWait(50);
+    }
     QTRY_COMPARE(noticeTitle(ui, 0), fresh);
 }
 
@@ -724,11 +728,15 @@ void TestUiKeys::keyboardOnlyOrderRoad()
     ui.key(Qt::Key_Return);
     QVERIFY(ui.waitGone("pickerSheet"));
     QTRY_VERIFY(!ui.find("orderRow_inco1")->property("valueText").toString().isEmpty());
-    // The rows show what was chosen once they are recomputed, as a person waits to see.
+    // The rows show what was chosen once they are recomputed (off the main thread), as a
+    // person waits to see.
     QTRY_COMPARE(ui.find("orderRow_ysdd")->property("valueText").toString(), QString("新竹市工地"));
+    ui.settle(600);
     QVERIFY2(tabTo("nextButton"), qPrintable(passed.join(", ")));
     ui.key(Qt::Key_Return);
-    QVERIFY(ui.topScreen<order::OrderPage2ViewController>());
+    QVERIFY2(
+        ui.topScreen<order::OrderPage2ViewController>(),
+        qPrintable(ui.textOf("alertTitle", 0) + " / " + focusedName(ui) + " / " + ui.barTitle()));
     QTRY_COMPARE(ui.barTitle(), QString("訂購品項"));
     QVERIFY(ui.waitIdle());
     ui.settle();

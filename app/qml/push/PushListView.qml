@@ -33,14 +33,17 @@ ScreenView {
             else if (verticalOvershoot > view.pullDistance)
                 view.controller.footerRefresh()
         }
-        // Within a screen of the end the next page is asked for, however the list got
-        // there; the controller asks only while there is more.
-        function nearEnd() {
-            if (count > 0 && contentY + 2 * height > originY + contentHeight)
+        // Within a screen of the end by the wheel, the next page is asked for, as the
+        // board does; a finger's movement keeps its pull-up rule above, and the list's
+        // own layout moving it asks nothing. The controller asks only while there is more.
+        property bool fingerMoved: false
+        onDraggingVerticallyChanged: if (draggingVertically) fingerMoved = true
+        onMovementEnded: fingerMoved = false
+        onContentYChanged: {
+            if (count > 0 && flickingVertically && !fingerMoved
+                    && contentY + 2 * height > originY + contentHeight)
                 loadMoreLater.restart() // not inside the layout that moved the list
         }
-        onContentYChanged: nearEnd()
-        onContentHeightChanged: nearEnd()
         delegate: Rectangle {
             id: cell
             required property int index
