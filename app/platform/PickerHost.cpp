@@ -75,8 +75,14 @@ void PickerHost::doneDate(const QDate &date)
     const platform::DatePicker picker = *d;
     m_current = std::monostate();
     emit currentChanged();
-    if (date.isValid() && picker.done)
-        picker.done(date);
+    // As a phone's date wheel does: a date beyond a bound is taken as that bound.
+    QDate picked = date;
+    if (picker.maximumDate.isValid() && picked > picker.maximumDate)
+        picked = picker.maximumDate;
+    if (picker.minimumDate.isValid() && picked < picker.minimumDate)
+        picked = picker.minimumDate;
+    if (picked.isValid() && picker.done)
+        picker.done(picked);
 }
 
 void PickerHost::cancel()

@@ -14,6 +14,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace kova::history {
 
 namespace {
@@ -62,16 +64,18 @@ void OrderHistoryViewController::pickDate(DateButton button)
     const QDateTime now = m_context.clock().now().toLocalTime();
     const QDate preset = parseDate(button == DateButton::Start ? m_startDateText : m_endDateText);
     QPointer<OrderHistoryViewController> self(this);
+    // Nothing after today can be asked for: a later date counts as today.
+    const QDate today = now.date();
     m_context.pickers().showDate({localized("查詢時間"),
-                                  preset.isValid() ? preset : now.date(),
+                                  preset.isValid() ? std::min(preset, today) : today,
                                   QDate(),
-                                  now.date(),
-                                  [self, button](const QDate &date) {
+                                  today,
+                                  [self, button, today](const QDate &date) {
                                       if (!self || !date.isValid())
                                           return;
                                       (button == DateButton::Start ? self->m_startDateText
                                                                    : self->m_endDateText) =
-                                          date.toString(dateFormat);
+                                          std::min(date, today).toString(dateFormat);
                                       emit self->datesChanged();
                                   },
                                   {}});

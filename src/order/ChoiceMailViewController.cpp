@@ -61,7 +61,8 @@ void ChoiceMailViewController::reloadRows()
                                                       : localized("聯絡人員")},
                      {RowRole::Name, m.userName},
                      {RowRole::Mail, m.email},
-                     {RowRole::Ticked, isSelected(m)}});
+                     {RowRole::Ticked, isSelected(m)},
+                     {RowRole::OneOf, isRequired(m)}});
     m_rows.setRows(rows);
 }
 

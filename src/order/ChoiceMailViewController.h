@@ -23,8 +23,9 @@ class ChoiceMailViewController : public kova::platform::ViewController
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
-    // The roles of the rows of `rows`.
-    enum class RowRole { Section, Name, Mail, Ticked };
+    // The roles of the rows of `rows`. `OneOf` marks the required members, of whom
+    // exactly one is chosen (a radio mark); the contacts take any number (a check box).
+    enum class RowRole { Section, Name, Mail, Ticked, OneOf };
     Q_ENUM(RowRole)
 
     using Done = EditSentMailViewController::Done;

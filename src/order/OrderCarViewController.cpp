@@ -30,8 +30,34 @@ OrderCarViewController::OrderCarViewController(context::AppContext &context,
     // Whatever changes the cart (the entry dialog, a submission) shows here at once, and
     // the credit check of the next change starts from the cart as it now is.
     connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
-            &OrderCarViewController::takeCartOrders);
+            &OrderCarViewController::cartChanged);
+    m_undoTimer.setSingleShot(true);
+    m_undoTimer.setInterval(undoWindowMs);
+    connect(&m_undoTimer, &QTimer::timeout, this, &OrderCarViewController::dropUndo);
     takeCartOrders();
+}
+
+void OrderCarViewController::cartChanged()
+{
+    // A change made elsewhere (an entry added, a submission) leaves no place to put a
+    // deleted order back into.
+    if (!m_changingCart)
+        dropUndo();
+    takeCartOrders();
+}
+
+QString OrderCarViewController::undoText() const
+{
+    return m_deleted ? localized("已刪除 %1").arg(m_deleted->order.orderItem.maktx) : QString();
+}
+
+void OrderCarViewController::dropUndo()
+{
+    m_undoTimer.stop();
+    if (!m_deleted)
+        return;
+    m_deleted.reset();
+    emit undoChanged();
 }
 
 QString OrderCarViewController::allAmountText() const
@@ -77,14 +103,33 @@ void OrderCarViewController::deleteOrder(int section)
     const auto it = std::find_if(orders.begin(), orders.end(),
                                  [&seq](const model::Order &o) { return o.orderSeq == seq; });
     if (it != orders.end()) {
+        const qsizetype at = it - orders.begin();
+        Deleted deleted{*it, at};
         orders.erase(it);
         // Kept on the device before the list shows it gone: the store's change
         // notice redraws the list.
+        m_changingCart = true;
         m_context.cart().setCartOrders(orders);
+        m_changingCart = false;
+        m_deleted = std::move(deleted);
+        m_undoTimer.start();
+        emit undoChanged();
         return;
     }
     m_tableArray.removeAt(section);
     recomputeTotal();
+}
+
+void OrderCarViewController::undoDelete()
+{
+    if (!m_deleted)
+        return;
+    QList<model::Order> orders = m_context.cart().cartOrders();
+    orders.insert(std::min(m_deleted->at, orders.size()), m_deleted->order);
+    dropUndo();
+    m_changingCart = true;
+    m_context.cart().setCartOrders(orders);
+    m_changingCart = false;
 }
 
 void OrderCarViewController::selectOrder(int section)

@@ -8,6 +8,9 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTimer>
+
+#include <optional>
 
 namespace kova::context {
 class AppContext;
@@ -29,6 +32,9 @@ class OrderCarViewController : public kova::platform::ViewController,
     Q_OBJECT
     Q_PROPERTY(QString allAmountText READ allAmountText NOTIFY tableChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+    // For a few seconds after a deletion: the way back, and what it brings back.
+    Q_PROPERTY(bool undoShown READ undoShown NOTIFY undoChanged)
+    Q_PROPERTY(QString undoText READ undoText NOTIFY undoChanged)
 
 public:
     // The roles of the rows of `rows`.
@@ -54,7 +60,15 @@ public:
     QAbstractItemModel *rows() { return &m_rows; }
     bool needReloadTableArray() const { return m_needReloadTableArray; }
 
+    // How long a deleted order can be brought back.
+    static constexpr int undoWindowMs = 5000;
+
+    bool undoShown() const { return m_deleted.has_value(); }
+    QString undoText() const;
+
     Q_INVOKABLE void deleteOrder(int section);
+    // The order deleted last goes back where it was, while the way back is offered.
+    Q_INVOKABLE void undoDelete();
     Q_INVOKABLE void selectOrder(int section);
     Q_INVOKABLE void orderDone();
     Q_INVOKABLE void closeAction();
@@ -68,6 +82,7 @@ public:
 
 signals:
     void tableChanged();
+    void undoChanged();
 
 private:
     void takeCartOrders();
@@ -75,6 +90,8 @@ private:
     void presentConfirmation();
     void leaveFlow();
     void refreshCredit();
+    void cartChanged();
+    void dropUndo();
 
     context::AppContext &m_context;
     model::OrderCustomer m_customer;
@@ -82,6 +99,15 @@ private:
     bool m_needReloadTableArray = true;
     bool m_presenting = false;
     platform::Rows<RowRole> m_rows;
+    struct Deleted
+    {
+        model::Order order;
+        qsizetype at = 0;
+    };
+    std::optional<Deleted> m_deleted;
+    QTimer m_undoTimer;
+    // The cart changes because of this screen's own deletion or undo.
+    bool m_changingCart = false;
 };
 
 } // namespace kova::order

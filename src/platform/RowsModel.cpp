@@ -23,11 +23,16 @@ void RowsModel::setValues(QList<QVariantList> rows)
 
 void RowsModel::appendValues(QList<QVariantList> rows)
 {
-    if (rows.isEmpty())
+    insertValues(int(m_rows.size()), std::move(rows));
+}
+
+void RowsModel::insertValues(int at, QList<QVariantList> rows)
+{
+    if (rows.isEmpty() || at < 0 || at > m_rows.size())
         return;
-    const int first = int(m_rows.size());
-    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-    m_rows.append(std::move(rows));
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    m_rows.insert(at, rows.size(), QVariantList());
+    std::move(rows.begin(), rows.end(), m_rows.begin() + at);
     endInsertRows();
     emit countChanged();
 }

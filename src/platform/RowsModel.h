@@ -41,6 +41,8 @@ protected:
     // Adds rows at the end; views keep their scroll position (a page loaded at the end
     // of a list must not throw the reader back to the top).
     void appendValues(QList<QVariantList> rows);
+    // Adds rows before row `at`; the rows already there keep their views.
+    void insertValues(int at, QList<QVariantList> rows);
 
 private:
     QList<QByteArray> m_roleNames;
@@ -93,6 +95,7 @@ public:
 
     void setRows(const QList<Row<Role>> &rows) { setValues(valuesOf(rows)); }
     void appendRows(const QList<Row<Role>> &rows) { appendValues(valuesOf(rows)); }
+    void insertRowsAt(int at, const QList<Row<Role>> &rows) { insertValues(at, valuesOf(rows)); }
 
 private:
     static QList<QVariantList> valuesOf(const QList<Row<Role>> &rows)

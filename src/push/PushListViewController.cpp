@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace kova::push {
 
 namespace {
@@ -26,9 +28,9 @@ void PushListViewController::loaded()
 {
     setTitle(localized("通知"));
     headerRefresh();
-    // A notice that arrives is already in the history: show it at the top.
+    // A notice that arrives is already in the history: it goes on top.
     connect(&m_context.pushReceiver(), &context::PushReceiver::noticeReceived, this,
-            &PushListViewController::headerRefresh);
+            &PushListViewController::noticeArrived);
 }
 
 void PushListViewController::headerRefresh()
@@ -47,6 +49,53 @@ void PushListViewController::footerRefresh()
         return;
     setRefreshState(m_headerRefreshing, FooterState::Refreshing);
     fetch(m_collectionViewArray.last().newsId);
+}
+
+void PushListViewController::endApproached()
+{
+    if (m_footerState == FooterState::Idle && !m_headerRefreshing)
+        footerRefresh();
+}
+
+void PushListViewController::noticeArrived()
+{
+    // A list still on its way from a pull down brings the notice with it.
+    if (m_headerRefreshing || m_collectionViewArray.isEmpty()) {
+        if (!m_headerRefreshing)
+            headerRefresh();
+        return;
+    }
+    const quint64 generation = m_generation;
+    gateway::PushApi(m_context.gateway(), m_context.userInfo())
+        .userPushHistory(QString(), this, [this, generation](const auto &reply) {
+            if (m_generation == generation)
+                newestArrived(reply.value);
+        });
+}
+
+void PushListViewController::newestArrived(const QList<model::UserPushHistory> &page)
+{
+    // The newest page, newest first: what comes before the first notice shown is new.
+    const QString shownFirst =
+        m_collectionViewArray.isEmpty() ? QString() : m_collectionViewArray.first().newsId;
+    const auto known = std::find_if(page.begin(), page.end(),
+                                    [&](const auto &n) { return n.newsId == shownFirst; });
+    if (known == page.end()) {
+        // More new notices than a page (or a failed fetch): a gap would hide some of
+        // them, so the list starts over; an empty page changes nothing.
+        if (!page.isEmpty())
+            headerRefresh();
+        return;
+    }
+    const QList<model::UserPushHistory> fresh(page.begin(), known);
+    if (fresh.isEmpty())
+        return;
+    QList<platform::Row<NoticeRole>> rows;
+    rows.reserve(fresh.size());
+    for (const model::UserPushHistory &notice : fresh)
+        rows.append(rowOf(notice));
+    m_collectionViewArray = fresh + m_collectionViewArray;
+    m_notices.insertRowsAt(0, rows);
 }
 
 void PushListViewController::fetch(const QString &lastNewsId)

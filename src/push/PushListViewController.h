@@ -48,6 +48,11 @@ public:
     // Pull up: the notices after the last one shown; nothing while the list is empty
     // (there is no position to send) or a fetch is under way.
     Q_INVOKABLE void footerRefresh();
+    // The reader came near the end (a wheel, the keys): the next page, while there is one.
+    Q_INVOKABLE void endApproached();
+    // A notice arrived: the newest page, whose notices not shown yet go on top; the
+    // pages the reader has loaded stay.
+    void noticeArrived();
 
 signals:
     void refreshStateChanged();
@@ -55,6 +60,7 @@ signals:
 private:
     void fetch(const QString &lastNewsId);
     void pageArrived(const QList<model::UserPushHistory> &page);
+    void newestArrived(const QList<model::UserPushHistory> &page);
     void setRefreshState(bool header, FooterState footer);
 
     context::AppContext &m_context;

@@ -208,7 +208,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.tap("alertButton_選擇"));
     QTRY_COMPARE(ui.barTitle(), QString("選擇人員"));
     QVERIFY(ui.tap("member_1"));
-    QTRY_COMPARE(ui.textOf("memberCheck_1"), QString("✓"));
+    QTRY_VERIFY(ui.find("memberRadio_1")->property("checked").toBool());
     ui.screenshot("17b-mail-picker");
     QVERIFY(ui.tap("rightBarButton"));
     QTRY_COMPARE(ui.barTitle(), QString("輸入發送資訊"));

@@ -155,6 +155,7 @@ private slots:
     void entryDialogChecks();
     void entryDialogFields();
     void cartTotalsAndDelete();
+    void cartDeleteCanBeUndone();
     void cartFollowsTheStoreAndSubmits();
     void editRows_data();
     void editRows();
@@ -511,6 +512,56 @@ void TestContractOrder::cartTotalsAndDelete()
     QVERIFY(flow.app.alerts.shown.first().message.isEmpty());
     flow.settle();
     QCOMPARE(flow.app.navigator.layerCount(), layers);
+}
+
+void TestContractOrder::cartDeleteCanBeUndone()
+{
+    ContractFlow flow;
+    QVERIFY(flow.openContracts());
+    order::OrderCarViewController *cart = flow.cart();
+    QVERIFY(cart);
+    context::OrderCartStore &store = flow.app.context->cart();
+    const model::Order a = ContractFlow::cartOrder(40, 3, 3);
+    const model::Order b = ContractFlow::cartOrder(100, 2, 1);
+    const model::Order c = ContractFlow::cartOrder(50, 1, 1);
+    store.setCartOrders({a, b, c});
+    QVERIFY(!cart->undoShown());
+    cart->undoDelete(); // nothing deleted yet: nothing happens
+    QCOMPARE(store.cartOrders().size(), 3);
+
+    // The middle one goes, and comes back where it was, with the total.
+    cart->deleteOrder(1);
+    QVERIFY(cart->undoShown());
+    QVERIFY(cart->undoText().contains(b.orderItem.maktx));
+    QCOMPARE(store.nowOrderValue(), 410.0f);
+    cart->undoDelete();
+    QVERIFY(!cart->undoShown());
+    QCOMPARE(store.cartOrders(), (QList<model::Order>{a, b, c}));
+    QCOMPARE(store.nowOrderValue(), 610.0f);
+    QCOMPARE(column(cart->rows(), "allPriceText"), (QStringList{"120.0", "200.0", "50.0"}));
+    cart->undoDelete(); // once only
+    QCOMPARE(store.cartOrders().size(), 3);
+
+    // Only the last deletion is offered back.
+    cart->deleteOrder(0);
+    cart->deleteOrder(1);
+    cart->undoDelete();
+    QCOMPARE(store.cartOrders(), (QList<model::Order>{b, c}));
+
+    // A change from elsewhere takes the offer away: there is no place to go back to.
+    cart->deleteOrder(0);
+    QVERIFY(cart->undoShown());
+    store.setCartOrders({a});
+    QVERIFY(!cart->undoShown());
+    cart->undoDelete();
+    QCOMPARE(store.cartOrders(), (QList<model::Order>{a}));
+
+    // The offer ends by itself after a few seconds.
+    cart->deleteOrder(0);
+    QVERIFY(cart->undoShown());
+    QTRY_VERIFY_WITH_TIMEOUT(!cart->undoShown(), order::OrderCarViewController::undoWindowMs * 3);
+    cart->undoDelete();
+    QVERIFY(store.cartOrders().isEmpty());
 }
 
 void TestContractOrder::cartFollowsTheStoreAndSubmits()

@@ -57,6 +57,7 @@ private slots:
     void opensWithLastWeekAndQueriesAtOnce();
     void periodCheck_data();
     void periodCheck();
+    void datesEndToday();
     void customerAndOrderNumberModes();
     void failedQueryKeepsTheRows();
     void rowsShowTheReply();
@@ -124,6 +125,20 @@ void TestOrderHistory::periodCheck()
     QCOMPARE(h.requests("ZSD_QUERY_ORDER"), 2);
     QCOMPARE(h.lastQuery().value("pBegdat").toString(), std::min(start, end).toString("yyyyMMdd"));
     QCOMPARE(h.lastQuery().value("pEnddat").toString(), std::max(start, end).toString("yyyyMMdd"));
+}
+
+void TestOrderHistory::datesEndToday()
+{
+    // The clock says 2026/12/12: the picker offers nothing later, and a later date
+    // handed back counts as today.
+    History h;
+    for (const bool start : {true, false}) {
+        start ? h.list->pickStartDateAction() : h.list->pickEndDateAction();
+        QCOMPARE(h.app.pickers.dates.last().maximumDate, QDate(2026, 12, 12));
+        h.app.pickers.pickDate(QDate(2026, 12, 13));
+    }
+    QCOMPARE(h.list->startDateText(), QString("2026/12/12"));
+    QCOMPARE(h.list->endDateText(), QString("2026/12/12"));
 }
 
 void TestOrderHistory::customerAndOrderNumberModes()

@@ -1,5 +1,7 @@
 // The push history tab: pull-down refresh and paging by the last notice's id.
 #include "TestPlatform.h"
+#include "context/AppContext.h"
+#include "context/PushReceiver.h"
 #include "platform/RowsModel.h"
 #include "push/PushListViewController.h"
 
@@ -61,6 +63,9 @@ private slots:
     void pullDownStartsOver();
     void pageOfEmptiedListIsDropped();
     void pullUpOnEmptyListAsksNothing();
+    void nearingTheEndPagesWhileThereIsMore();
+    void arrivingNoticeGoesOnTopOfLoadedPages();
+    void manyArrivingNoticesStartOver();
 };
 
 void TestPushList::loadRefreshesAtOnce()
@@ -189,6 +194,80 @@ void TestPushList::pullUpOnEmptyListAsksNothing()
     s.list->footerRefresh();
     QCOMPARE(s.app.transport.sent.size(), size_t(1));
     QCOMPARE(s.list->footerState(), Footer::NoMoreData);
+}
+
+void TestPushList::nearingTheEndPagesWhileThereIsMore()
+{
+    Screen s;
+    s.list->endApproached(); // the first page is still on its way
+    QCOMPARE(s.app.transport.sent.size(), size_t(1));
+    s.app.transport.replyJson(page(24, 10));
+    drainEvents();
+    s.list->endApproached();
+    QCOMPARE(s.lastNewsIdSent(), QString("15"));
+    s.list->endApproached(); // again while it comes
+    QCOMPARE(s.app.transport.unanswered(), 1);
+    s.app.transport.replyJson(page(14, 0));
+    drainEvents();
+    QCOMPARE(s.list->footerState(), Footer::NoMoreData);
+    // At the end for good: coming near it again asks nothing.
+    s.list->endApproached();
+    QCOMPARE(s.app.transport.sent.size(), size_t(2));
+}
+
+void TestPushList::arrivingNoticeGoesOnTopOfLoadedPages()
+{
+    Screen s;
+    QAbstractItemModelTester tester(s.list->notices(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    s.app.transport.replyJson(page(24, 10));
+    drainEvents();
+    s.list->footerRefresh();
+    s.app.transport.replyJson(page(14, 4));
+    drainEvents();
+    QCOMPARE(s.list->collectionViewArray().size(), 14);
+
+    // Two notices came: the newest page is asked for, and only they are added, on top.
+    s.app.context->pushReceiver().noticeArrived(
+        QJsonObject{{"aps", QJsonObject{{"alert", "通知 26"}}}});
+    QCOMPARE(s.lastNewsIdSent(), QString());
+    QVERIFY(!s.list->headerRefreshing());
+    s.app.transport.replyJson(page(26, 10));
+    drainEvents();
+    const QStringList shown = titles(*s.list);
+    QCOMPARE(shown.size(), 16);
+    QCOMPARE(shown.mid(0, 3), (QStringList{"通知 26", "通知 25", "通知 24"}));
+    QCOMPARE(shown.last(), QString("通知 11"));
+    QCOMPARE(s.list->footerState(), Footer::Idle);
+    // Paging goes on from the last notice loaded.
+    s.list->footerRefresh();
+    QCOMPARE(s.lastNewsIdSent(), QString("11"));
+}
+
+void TestPushList::manyArrivingNoticesStartOver()
+{
+    Screen s;
+    s.app.transport.replyJson(page(24, 10));
+    drainEvents();
+    s.app.context->pushReceiver().noticeArrived(
+        QJsonObject{{"aps", QJsonObject{{"alert", "通知 40"}}}});
+    // The newest page shares nothing with the list: a gap would hide notices, so the
+    // list starts over from the newest.
+    s.app.transport.replyJson(page(40, 10));
+    drainEvents();
+    QVERIFY(s.list->headerRefreshing());
+    QVERIFY(s.list->collectionViewArray().isEmpty());
+    s.app.transport.replyJson(page(40, 10));
+    drainEvents();
+    QCOMPARE(titles(*s.list).first(), QString("通知 40"));
+    QCOMPARE(s.list->collectionViewArray().size(), 10);
+    // A failed fetch of the newest page leaves the list as it is.
+    s.app.context->pushReceiver().noticeArrived(
+        QJsonObject{{"aps", QJsonObject{{"alert", "通知 41"}}}});
+    s.app.transport.reply(ScriptedTransport::failure());
+    drainEvents();
+    QCOMPARE(s.list->collectionViewArray().size(), 10);
+    QVERIFY(!s.list->headerRefreshing());
 }
 
 QTEST_GUILESS_MAIN(TestPushList)

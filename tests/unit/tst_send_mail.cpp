@@ -6,6 +6,7 @@
 #include "order/EditOrderViewController.h"
 #include "order/EditSentMailViewController.h"
 #include "order/SendMailViewController.h"
+#include "platform/RowsModel.h"
 
 #include <QTest>
 
@@ -155,6 +156,11 @@ void TestSendMail::pickerRadioAndToggle()
     auto *picker = m.top<ChoiceMailViewController>();
     // Starts with the line's recipients: the two contacts.
     QCOMPARE(picker->selectArray().size(), 2);
+    // The required members are one-of rows (radio marks), the contacts any-of rows.
+    QList<bool> oneOf;
+    for (const auto &row : static_cast<platform::RowsModel *>(picker->rows())->rows())
+        oneOf << row.value("oneOf").toBool();
+    QCOMPARE(oneOf, (QList<bool>{true, true, false, false}));
     picker->selectRow(0); // 張主管
     picker->selectRow(1); // 林主管 replaces 張主管
     picker->selectRow(2); // 陳聯絡 off

@@ -33,6 +33,8 @@ ScreenView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.max(140, implicitHeight)
                 placeholderText: qsTr("想說的話…")
+                Accessible.name: view.controller.title
+                Accessible.description: placeholderText
                 wrapMode: TextEdit.Wrap
                 text: view.controller.compose.text
                 onTextChanged: if (text !== view.controller.compose.text) view.controller.compose.text = text
@@ -49,6 +51,7 @@ ScreenView {
                 Layout.preferredHeight: view.controller.compose.photoAspect > 0 ? width / view.controller.compose.photoAspect : 0
                 Image {
                     anchors.fill: parent
+                    Accessible.ignored: true
                     source: view.controller.compose.photoUrl
                     asynchronous: true
                     autoTransform: true

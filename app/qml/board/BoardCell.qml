@@ -35,6 +35,10 @@ Rectangle {
     border.color: isReply ? Theme.separator : "transparent"
 
     TapHandler { onTapped: if (cell.list) cell.list.rowTapped(cell.index) }
+    Accessible.role: Accessible.ListItem
+    Accessible.name: cell.author + " " + cell.content
+    Accessible.description: cell.postTime + (cell.replyCount.length > 0 ? " " + cell.replyCount : "")
+    Accessible.onPressAction: if (cell.list) cell.list.rowTapped(cell.index)
 
     ColumnLayout {
         id: column

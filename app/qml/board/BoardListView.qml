@@ -23,6 +23,7 @@ ScreenView {
             required property int index
             required property string boardName
             objectName: "boardRow_" + index
+            focusPolicy: Qt.StrongFocus
             width: ListView.view.width
             height: 56
             text: row.boardName

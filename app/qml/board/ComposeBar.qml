@@ -27,6 +27,7 @@ Rectangle {
             Layout.preferredHeight: bar.compose.photoAspect > 0 ? Math.min(200 / bar.compose.photoAspect, 240) : 0
             Image {
                 anchors.fill: parent
+                Accessible.ignored: true
                 source: bar.compose.photoUrl
                 asynchronous: true
                 autoTransform: true
@@ -58,6 +59,8 @@ Rectangle {
                     id: input
                     objectName: "newMessageTextView"
                     placeholderText: qsTr("想說的話…")
+                    Accessible.name: qsTr("回覆")
+                    Accessible.description: placeholderText
                     wrapMode: TextEdit.Wrap
                     text: bar.compose.text
                     onTextChanged: if (text !== bar.compose.text) bar.compose.text = text

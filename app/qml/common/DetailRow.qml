@@ -17,6 +17,7 @@ ItemDelegate {
     rightPadding: 16
     hoverEnabled: isTappable
     focusPolicy: isTappable ? Qt.StrongFocus : Qt.NoFocus
+    Accessible.name: detailText.length > 0 ? caption + " " + detailText : caption
 
     contentItem: RowLayout {
         spacing: 12

@@ -14,6 +14,10 @@ ItemDelegate {
     height: Math.max(54, implicitContentHeight + 20)
     hoverEnabled: false
     enabled: isTappable
+    // Delegates take no keyboard by themselves: a row that leads somewhere is a tab stop.
+    focusPolicy: isTappable ? Qt.StrongFocus : Qt.NoFocus
+    // Read as the screen shows it: the caption, then the value or its prompt.
+    Accessible.name: valueText.length > 0 ? caption + " " + valueText : caption
 
     contentItem: RowLayout {
         spacing: 12

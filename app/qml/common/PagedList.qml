@@ -10,12 +10,15 @@ RowList {
     footer: Item {
         width: ListView.view ? ListView.view.width : 0
         height: 56
-        Label {
+        Text {
             objectName: "pagedListFooter"
             anchors.centerIn: parent
             text: parent.ListView.view ? (parent.ListView.view as PagedList).footerText : ""
             color: Theme.secondaryText
             font.pixelSize: 14
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: (parent.ListView.view as PagedList).footerTapped()
             TapHandler { onTapped: (parent.parent.ListView.view as PagedList).footerTapped() }
         }
     }

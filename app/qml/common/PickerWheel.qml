@@ -9,6 +9,9 @@ Tumbler {
     property int offset: 0
     wrap: false
     visibleItemCount: 5
+    // The picker's sheet takes the keys for its wheels; the rows are what a reader reads.
+    focusPolicy: Qt.NoFocus
+    Accessible.ignored: true
 
     function jumpTo(row: int) {
         const at = Math.max(0, Math.min(count - 1, row))
@@ -17,7 +20,7 @@ Tumbler {
         pendingDelta = 0
     }
 
-    delegate: Label {
+    delegate: Text {
         id: row
         required property int index
         required property var modelData
@@ -29,6 +32,10 @@ Tumbler {
         verticalAlignment: Text.AlignVCenter
         opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler.visibleItemCount / 2)
         color: Theme.text
+        Accessible.role: Accessible.ListItem
+        Accessible.name: text
+        Accessible.selected: row.Tumbler.tumbler.currentIndex === row.index
+        Accessible.onPressAction: row.Tumbler.tumbler.currentIndex = row.index
         TapHandler {
             onTapped: row.Tumbler.tumbler.currentIndex = row.index
         }

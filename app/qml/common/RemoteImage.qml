@@ -4,6 +4,8 @@ import QtQuick
 // Pictures come through the app's disk cache, so a second showing needs no network.
 Item {
     id: root
+    // Portraits and photos beside their texts: nothing for a screen reader.
+    Accessible.ignored: true
     property url source
     // Shown while loading, on failure and without a source.
     property url placeholder

@@ -21,6 +21,25 @@ FocusScope {
     signal leftBarTapped()
     signal rightBarTapped()
 
+    // Enter on a focused button or row does what a tap does (by themselves they answer
+    // only Space); in a field Enter stays the field's.
+    function pressFocused(): bool {
+        const item = Window.activeFocusItem
+        if (!item || !item.enabled || typeof item.clicked !== "function"
+                || typeof item.toggle !== "function")
+            return false
+        // A switch turns as Space turns it; a check box whose owner decides its state
+        // (nextCheckState) only reports the click, as it does for a tap.
+        if (item.checkable && item.nextCheckState === undefined) {
+            item.toggle()
+            item.toggled()
+        }
+        item.clicked()
+        return true
+    }
+    Keys.onReturnPressed: (event) => event.accepted = pressFocused()
+    Keys.onEnterPressed: (event) => event.accepted = pressFocused()
+
     // The controller drawn here, as the stack that made the view knows it. The
     // navigator deletes a controller that has left only once its view is gone.
     property ScreenController screen

@@ -18,7 +18,11 @@ ScreenView {
 
     Connections {
         target: view.controller
-        function onEndEditing() { search.focus = false }
+        // The search is done: Down and Enter go on in the rows.
+        function onEndEditing() {
+            list.currentIndex = -1
+            list.forceActiveFocus()
+        }
     }
 
     Rectangle {
@@ -37,6 +41,9 @@ ScreenView {
                 text: view.controller.searchText
                 font.pixelSize: 16
                 inputMethodHints: Qt.ImhNoPredictiveText
+                Accessible.name: view.controller.title
+                Accessible.description: placeholderText
+                Accessible.searchEdit: true
                 onTextEdited: view.controller.searchTextEdited(text)
                 onAccepted: view.controller.searchButtonAction()
                 // Down goes on into the rows, for picking with the keyboard.
@@ -83,6 +90,8 @@ ScreenView {
         // them while the list scrolls. One tap handler serves every row: it finds
         // the row under the finger, so a row carries no input handling of its own.
         reuseItems: true
+        Accessible.role: Accessible.List
+        Accessible.name: view.controller.title
         TapHandler {
             id: rowTap
             function rowAt(position: point): int {
@@ -160,6 +169,11 @@ ScreenView {
             color: Theme.text
             font.pixelSize: 17
             elide: Text.ElideRight
+            // The list's one tap handler picks rows; a screen reader picks them here.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.title
+            Accessible.description: row.detail
+            Accessible.onPressAction: (row.ListView.view as RowList).rowTapped(row.index)
             Text {
                 anchors { left: parent.left; right: parent.right; top: parent.verticalCenter; leftMargin: 16; rightMargin: 16; topMargin: 1 }
                 text: row.detail

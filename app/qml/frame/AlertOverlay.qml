@@ -7,23 +7,34 @@ import Kova
 // Shows the alert at the head of the alert queue. While it shows it owns the keyboard:
 // Enter answers with its preferred button, Escape with its cancel button, and no key
 // reaches the screen beneath. A tap closes it, then runs the button's action with the
-// field's text.
+// field's text. One key press answers one alert: Enter is handled here alone (the
+// field lets it pass), so an alert that the answer opens waits for a key of its own.
 FocusScope {
     id: root
     visible: AlertHost.visible
     readonly property var alert: AlertHost.current
     readonly property var buttons: alert.buttons || []
-    // Where the keyboard was before the alert took it.
+    // Where the keyboard was before the first of the alerts in a row took it.
     property Item returnFocusTo: null
 
+    function owns(item: Item): bool {
+        for (let i = item; i; i = i.parent) {
+            if (i === root)
+                return true
+        }
+        return false
+    }
     function takeKeyboard() {
-        if (!returnFocusTo || !returnFocusTo.activeFocus)
-            returnFocusTo = Window.activeFocusItem
+        const focused = Window.activeFocusItem
+        if (focused && !owns(focused))
+            returnFocusTo = focused
         field.reset(AlertHost.fieldText)
         if (alert.hasField)
             field.forceActiveFocus()
         else
             root.forceActiveFocus()
+        // Read out as it opens, title and message, wherever the keyboard went.
+        Announcer.announce(box)
     }
     function giveKeyboardBack() {
         if (returnFocusTo && returnFocusTo.visible)
@@ -66,6 +77,9 @@ FocusScope {
         radius: 14
         color: "white"
         height: content.implicitHeight + 24
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.alert.title || root.alert.message || ""
+        Accessible.description: root.alert.title ? (root.alert.message || "") : ""
 
         ColumnLayout {
             id: content
@@ -99,9 +113,12 @@ FocusScope {
                 visible: !!root.alert.hasField
                 placeholderText: root.alert.placeholder || ""
                 echoMode: root.alert.secure ? TextInput.Password : TextInput.Normal
+                Accessible.name: root.alert.title || placeholderText
+                Accessible.description: placeholderText
+                Accessible.passwordEdit: !!root.alert.secure
                 inputMethodHints: root.alert.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
                 function accepts(proposed: string): bool { return AlertHost.editField(proposed) }
-                onAccepted: AlertHost.confirm()
+                // Enter is not answered here: the field passes it on to the overlay.
             }
             Rectangle { Layout.fillWidth: true; height: 1; color: Theme.separator }
             RowList {

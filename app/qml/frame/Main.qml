@@ -67,6 +67,8 @@ ApplicationWindow {
             covered = covered || item.covering
         }
         baseStack.visible = !covered
+        // What had the keyboard may be covered now, or gone.
+        Qt.callLater(window.settleKeyboard)
     }
 
     // The stack a person sees: the top layer's, or its current tab's.
@@ -101,6 +103,36 @@ ApplicationWindow {
                 stack.goBack()
         }
     }
+    // The keyboard is never left with nothing: when the item that had it goes (a layer
+    // dismissed or covered, a screen popped, an overlay closed), the screen a person sees
+    // takes it, and within that screen the control it last gave it to.
+    function keyboardIsIdle(): bool {
+        const focused = window.activeFocusItem
+        return !focused || !focused.parent || focused === window.contentItem || !focused.visible
+                || !focused.enabled
+    }
+    function settleKeyboard() {
+        if (!keyboardIsIdle() || AlertHost.visible || PickerHost.visible
+                || PhotoPickerHost.visible || CameraHost.visible)
+            return
+        if (sidePanel.opened && sidePanel.view) {
+            sidePanel.view.forceActiveFocus()
+            return
+        }
+        const stack = visibleStack()
+        if (stack && stack.topView)
+            stack.topView.forceActiveFocus()
+    }
+    onActiveFocusItemChanged: if (keyboardIsIdle()) Qt.callLater(settleKeyboard)
+    Connections {
+        target: Navigator
+        function onPushed() { Qt.callLater(window.settleKeyboard) }
+        function onPopped() { Qt.callLater(window.settleKeyboard) }
+        function onLayerDismissed() { Qt.callLater(window.settleKeyboard) }
+        function onCurrentTabChanged() { Qt.callLater(window.settleKeyboard) }
+        function onRightPanelClosing() { Qt.callLater(window.settleKeyboard) }
+    }
+
     Shortcut {
         sequences: ["Esc", "Alt+Left", "Back"]
         context: Qt.ApplicationShortcut

@@ -69,6 +69,10 @@ Item {
                     objectName: "photo_" + index
                     width: (GridView.view as GridView).cellWidth
                     height: (GridView.view as GridView).cellHeight
+                    // A picture is read by its file name, the one thing a reader can tell apart.
+                    Accessible.role: Accessible.Button
+                    Accessible.name: decodeURIComponent(thumb.modelData.toString().split("/").pop())
+                    Accessible.onPressAction: PhotoPickerHost.pick(thumb.modelData)
                     Image {
                         anchors.fill: parent
                         anchors.margins: 3
@@ -77,11 +81,11 @@ Item {
                         autoTransform: true
                         fillMode: Image.PreserveAspectCrop
                         sourceSize.width: 240
+                        Accessible.ignored: true
                         clip: true
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: PhotoPickerHost.pick(thumb.modelData)
+                    TapHandler {
+                        onTapped: PhotoPickerHost.pick(thumb.modelData)
                     }
                 }
             }
@@ -92,6 +96,8 @@ Item {
                     objectName: "photoPathField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("其他檔案的路徑")
+                    Accessible.name: placeholderText
+                    Accessible.description: placeholderText
                     onAccepted: PhotoPickerHost.pick(text)
                 }
                 Button {

@@ -12,8 +12,28 @@ FocusScope {
     visible: PickerHost.visible
     // The wheel the arrow keys move.
     property PickerWheel activeWheel: wheel
+    // Where the keyboard was before the picker took it, and goes back to.
+    property Item returnFocusTo: null
+    function owns(item: Item): bool {
+        for (let i = item; i; i = i.parent) {
+            if (i === root)
+                return true
+        }
+        return false
+    }
+    function giveKeyboardBack() {
+        if (returnFocusTo && returnFocusTo.visible && returnFocusTo.enabled)
+            returnFocusTo.forceActiveFocus()
+        returnFocusTo = null
+    }
 
     function daysIn(year: int, month: int): int { return new Date(year, month, 0).getDate() }
+    // The latest date the picker offers: nothing after it shows on the wheels.
+    readonly property var latest: PickerHost.maximumDate
+    readonly property bool bounded: PickerHost.isDate && !!latest && !isNaN(latest.getTime())
+    readonly property int pickedYear: years.currentIndex + years.first
+    readonly property bool inLatestYear: bounded && pickedYear === latest.getFullYear()
+    readonly property bool inLatestMonth: inLatestYear && months.currentIndex === latest.getMonth()
 
     function confirm() {
         if (PickerHost.isDate)
@@ -25,8 +45,13 @@ FocusScope {
         tumbler.currentIndex = Math.max(0, Math.min(tumbler.count - 1, tumbler.currentIndex + delta))
     }
     function preselect() {
-        if (!PickerHost.visible)
+        if (!PickerHost.visible) {
+            giveKeyboardBack()
             return
+        }
+        const focused = Window.activeFocusItem
+        if (focused && !owns(focused))
+            returnFocusTo = focused
         // Straight to the preselected rows: no spin from wherever the last picker was.
         if (PickerHost.isDate) {
             const d = PickerHost.date
@@ -139,7 +164,7 @@ FocusScope {
                 property int first: 2000
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                model: 60
+                model: root.bounded ? Math.max(1, root.latest.getFullYear() - first + 1) : 60
                 suffix: qsTr("年")
                 offset: first
             }
@@ -148,7 +173,7 @@ FocusScope {
                 objectName: "monthWheel"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                model: 12
+                model: root.inLatestYear ? root.latest.getMonth() + 1 : 12
                 suffix: qsTr("月")
                 offset: 1
             }
@@ -157,7 +182,8 @@ FocusScope {
                 objectName: "dayWheel"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                model: root.daysIn(years.currentIndex + years.first, months.currentIndex + 1)
+                model: root.inLatestMonth ? root.latest.getDate()
+                                          : root.daysIn(years.currentIndex + years.first, months.currentIndex + 1)
                 suffix: qsTr("日")
                 offset: 1
             }

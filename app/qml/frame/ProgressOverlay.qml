@@ -26,6 +26,7 @@ Item {
     }
 
     Rectangle {
+        id: card
         objectName: "progressCard"
         // High on the screen: forms sit in the middle and lower half.
         anchors.horizontalCenter: parent.horizontalCenter
@@ -34,6 +35,16 @@ Item {
         height: row.implicitHeight + 20
         radius: 14
         color: "#f7ffffff"
+        // What the app waits for, said as the card shows and when it changes.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: ProgressHost.message.length > 0 ? ProgressHost.message : qsTr("請稍候")
+        Accessible.description: ""
+        visible: root.visible
+        onVisibleChanged: if (visible) Announcer.announce(card)
+        Connections {
+            target: ProgressHost
+            function onMessageChanged() { if (card.visible) Announcer.announce(card) }
+        }
         Row {
             id: row
             anchors.centerIn: parent

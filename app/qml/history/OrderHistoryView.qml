@@ -35,6 +35,7 @@ ScreenView {
                     flat: true
                     text: view.controller.startDateText
                     font.pixelSize: 15
+                    Accessible.name: qsTr("查詢時間") + " " + text
                     onClicked: view.controller.pickStartDateAction()
                 }
                 Label {
@@ -47,6 +48,7 @@ ScreenView {
                     flat: true
                     text: view.controller.endDateText
                     font.pixelSize: 15
+                    Accessible.name: qsTr("查詢時間") + " " + text
                     onClicked: view.controller.pickEndDateAction()
                 }
             }
@@ -81,6 +83,8 @@ ScreenView {
                     // A customer is picked from the list, not typed.
                     readOnly: view.controller.queryType === 0
                     inputMethodHints: Qt.ImhPreferNumbers
+                    Accessible.name: view.controller.queryType === 0 ? qsTr("依客戶") : qsTr("依訂單編號")
+                    Accessible.description: placeholderText
                     onTextEdited: view.controller.queryFieldEdited(text)
                     onAccepted: view.controller.queryAction()
                     TapHandler {
@@ -115,8 +119,12 @@ ScreenView {
             required property string ordered
             required property string remaining
             objectName: "historyRow_" + index
+            focusPolicy: Qt.StrongFocus
             width: ListView.view.width
             height: implicitContentHeight + 20
+            Accessible.name: cell.customer + " " + cell.item
+            Accessible.description: cell.time + " " + qsTr("開單數量 %1").arg(cell.ordered) + " "
+                                    + qsTr("剩餘數量 %1").arg(cell.remaining)
             onClicked: (ListView.view as RowList).rowTapped(index)
             contentItem: ColumnLayout {
                 spacing: 2

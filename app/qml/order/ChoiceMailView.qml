@@ -33,11 +33,41 @@ ScreenView {
             required property string name
             required property string mail
             required property bool ticked
+            required property bool oneOf
             objectName: "member_" + index
+            focusPolicy: Qt.StrongFocus
             width: ListView.view.width
             height: 56
             onClicked: (ListView.view as RowList).rowTapped(index)
+            // Read as what it is: one of the required members, or any of the contacts.
+            Accessible.role: oneOf ? Accessible.RadioButton : Accessible.CheckBox
+            Accessible.name: name
+            Accessible.description: mail
+            Accessible.checkable: true
+            Accessible.checked: ticked
             contentItem: RowLayout {
+                // The mark says how the section is chosen before anything is ticked: a
+                // radio mark among the required members, a check box among the contacts.
+                RadioButton {
+                    objectName: "memberRadio_" + member.index
+                    visible: member.oneOf
+                    checked: member.ticked
+                    focusPolicy: Qt.NoFocus
+                    Accessible.ignored: true
+                    Material.accent: Theme.accent
+                    onClicked: (member.ListView.view as RowList).rowTapped(member.index)
+                }
+                CheckBox {
+                    objectName: "memberCheck_" + member.index
+                    visible: !member.oneOf
+                    checked: member.ticked
+                    // The controller decides; the box shows its answer.
+                    nextCheckState: () => member.ticked ? Qt.Checked : Qt.Unchecked
+                    focusPolicy: Qt.NoFocus
+                    Accessible.ignored: true
+                    Material.accent: Theme.accent
+                    onClicked: (member.ListView.view as RowList).rowTapped(member.index)
+                }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
@@ -49,12 +79,6 @@ ScreenView {
                         color: Theme.secondaryText
                         elide: Text.ElideRight
                     }
-                }
-                Label {
-                    objectName: "memberCheck_" + member.index
-                    text: member.ticked ? "✓" : ""
-                    font.pixelSize: 22
-                    color: Theme.accent
                 }
             }
             background: Rectangle {

@@ -19,6 +19,18 @@ ScreenView {
         Layout.preferredHeight: 150
         radius: 14
         color: area.pressed ? Qt.darker(tint, 1.1) : tint
+        // A tab stop: Enter or Space opens it as a tap does.
+        activeFocusOnTab: true
+        Keys.onReturnPressed: tapped()
+        Keys.onEnterPressed: tapped()
+        Keys.onSpacePressed: tapped()
+        border.width: activeFocus ? 3 : 0
+        border.color: "white"
+        Accessible.role: Accessible.Button
+        Accessible.name: heading
+        Accessible.description: detail
+        Accessible.focusable: true
+        Accessible.onPressAction: tapped()
         ColumnLayout {
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 22; rightMargin: 48 }
             spacing: 8
@@ -42,10 +54,9 @@ ScreenView {
             color: "white"
             font.pixelSize: 40
         }
-        MouseArea {
+        TapHandler {
             id: area
-            anchors.fill: parent
-            onClicked: panel.tapped()
+            onTapped: panel.tapped()
         }
     }
 

@@ -31,7 +31,9 @@ ScreenView {
             required property string typeText
             required property string vbeln
             objectName: "contractRow_" + index
+            focusPolicy: Qt.StrongFocus
             width: ListView.view.width
+            Accessible.name: row.typeText + " " + qsTr("合約編號") + " " + row.vbeln
             height: Math.max(72, implicitContentHeight + 20)
             onClicked: (ListView.view as RowList).rowTapped(index)
             contentItem: RowLayout {

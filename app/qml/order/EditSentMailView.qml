@@ -26,6 +26,8 @@ ScreenView {
                 objectName: "carNoTextField"
                 Layout.fillWidth: true
                 placeholderText: qsTr("車號")
+                Accessible.name: placeholderText
+                Accessible.description: placeholderText
                 onAccepted: remark.forceActiveFocus()
             }
             TextArea {
@@ -34,6 +36,8 @@ ScreenView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 96
                 placeholderText: qsTr("備註")
+                Accessible.name: placeholderText
+                Accessible.description: placeholderText
                 wrapMode: TextEdit.Wrap
                 background: Rectangle {
                     color: Theme.card
@@ -76,6 +80,8 @@ ScreenView {
                     objectName: "recipient_" + index
                     width: ListView.view.width
                     height: 56
+                    Accessible.name: name
+                    Accessible.description: mail
                     contentItem: RowLayout {
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -93,6 +99,7 @@ ScreenView {
                             objectName: "deleteButton_" + recipient.index
                             flat: true
                             text: qsTr("刪除")
+                            Accessible.name: qsTr("刪除") + " " + recipient.name
                             Material.foreground: Theme.failure
                             onClicked: (recipient.ListView.view as RowList).rowButtonTapped(recipient.index, "delete")
                         }

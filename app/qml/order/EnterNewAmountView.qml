@@ -16,6 +16,8 @@ ScreenView {
     onLeftBarTapped: controller.closeAction()
 
     MouseArea { anchors.fill: parent } // the screen beneath takes no taps
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("修改單價")
 
     Rectangle {
         anchors.centerIn: parent
@@ -51,6 +53,8 @@ ScreenView {
                 font.pixelSize: 18
                 horizontalAlignment: Text.AlignHCenter
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                Accessible.name: qsTr("修改單價")
+                Accessible.description: view.controller.messageText
                 function accepts(proposed: string): bool { return view.controller.amountEdited(proposed) }
                 // Typing works at once, over the whole amount.
                 Component.onCompleted: {

@@ -24,6 +24,9 @@ ScreenView {
         property bool last: false
         // The controller judges every edit; false keeps the text as it was.
         function accepts(proposed: string): bool { return true }
+        // Enter in the field: the form goes on to the next field, or ends.
+        signal accepted()
+        function takeKeyboard() { input.forceActiveFocus() }
         Layout.fillWidth: true
         implicitHeight: 56
         color: Theme.card
@@ -45,7 +48,10 @@ ScreenView {
                 Layout.fillWidth: true
                 font.pixelSize: 16
                 horizontalAlignment: Text.AlignRight
+                Accessible.name: fieldRow.caption
+                Accessible.description: fieldRow.placeholder
                 Component.onCompleted: reset(fieldRow.initialText)
+                onAccepted: fieldRow.accepted()
             }
             Label {
                 visible: text.length > 0
@@ -122,6 +128,7 @@ ScreenView {
                     onClicked: { view.endEditing(); view.controller.info1Action() }
                 }
                 FieldRow {
+                    id: quantityRow
                     caption: qsTr("下單數量")
                     trailing: view.controller.orderMaxText
                     fieldName: "itemAmtTextField"
@@ -129,20 +136,26 @@ ScreenView {
                     numeric: true
                     initialText: view.controller.quantityText
                     function accepts(proposed: string): bool { return view.controller.quantityEdited(proposed) }
+                    onAccepted: remarkRow.takeKeyboard()
                 }
                 FieldRow {
+                    id: remarkRow
                     caption: qsTr("車船別(備註)")
                     fieldName: "transportTextField"
                     placeholder: qsTr("限制%1個字").arg(15) + qsTr("(選填)")
                     initialText: view.controller.remarkText
                     function accepts(proposed: string): bool { return view.controller.remarkEdited(proposed) }
+                    onAccepted: placeRow.takeKeyboard()
                 }
                 FieldRow {
+                    id: placeRow
                     caption: qsTr("预送地点")
                     fieldName: "preDeliveryLocation"
                     placeholder: qsTr("限制%1個字").arg(15)
                     initialText: view.controller.placeText
                     function accepts(proposed: string): bool { return view.controller.placeEdited(proposed) }
+                    // The last field: Enter adds to the cart, as the button below does.
+                    onAccepted: { view.endEditing(); view.controller.addToCartAction() }
                 }
                 FormRow {
                     objectName: "copyOrderButton"

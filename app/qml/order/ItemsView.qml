@@ -40,6 +40,10 @@ ScreenView {
             required property string priceText
             required property string amountText
             objectName: "itemRow_" + index
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: row.itemName
+            Accessible.description: qsTr("單價") + " " + row.priceText + " " + qsTr("合約剩餘") + " "
+                                    + row.amountText + " " + row.inco1Text
             x: 12
             width: ListView.view.width - 24
             height: implicitContentHeight + topPadding + bottomPadding

@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kova
 
-// The order cart in the side panel: one block per order, swipe (or the delete button)
-// to remove one, tap to edit it, the total and the way to the confirmation.
+// The order cart in the side panel: one block per order, tap to edit it, the total and
+// the way to the confirmation. A partial swipe uncovers a delete button, a swipe past
+// half the block deletes at once; either way "復原" brings it back for a few seconds.
 ScreenView {
     id: view
     required property OrderCarViewController controller
@@ -43,8 +44,8 @@ ScreenView {
         model: view.controller.rows
         onRowTapped: (row) => view.controller.selectOrder(row)
         onRowButtonTapped: (row, button) => { if (button === "delete") view.controller.deleteOrder(row) }
-        delegate: SwipeDelegate {
-            id: cell
+        delegate: Item {
+            id: slot
             required property int index
             required property string name
             required property string priceText
@@ -52,100 +53,144 @@ ScreenView {
             required property string allPriceText
             required property string inco1Text
             required property string pageText
-            objectName: "cartCell_" + index
+            // How far a swipe must go for the delete button to stay open, and past which
+            // letting go deletes.
+            readonly property real buttonWidth: 88
+            readonly property real deleteDistance: width / 2
+            readonly property bool opened: cell.x < 0 && !swipe.active
+            objectName: "cartSlot_" + index
             x: 10
             width: ListView.view.width - 20
-            height: implicitContentHeight + topPadding + bottomPadding
-            padding: 10
+            height: cell.height
             clip: true
-            onClicked: {
-                if (swipe.position === 0)
-                    (ListView.view as RowList).rowTapped(index)
-                else
-                    swipe.close()
-            }
 
-            // A swipe that goes all the way deletes; the button below does it by a tap.
-            swipe.right: Rectangle {
-                objectName: "swipeDeleteArea"
-                width: 88
-                height: parent ? parent.height : 0
-                anchors.right: parent ? parent.right : undefined
+            function close() { cell.x = 0 }
+
+            // Beneath the block: the delete button a partial swipe uncovers.
+            Rectangle {
+                anchors.fill: parent
+                visible: cell.x < 0
                 color: Theme.failure
                 radius: 10
-                Label {
-                    anchors.centerIn: parent
-                    text: qsTr("刪除")
-                    color: "white"
-                    font.pixelSize: 16
-                    font.bold: true
-                }
-            }
-            swipe.onCompleted: (ListView.view as RowList).rowButtonTapped(index, "delete")
-
-            background: Rectangle {
-                radius: 10
-                color: cell.pressed && cell.swipe.position === 0 ? "#e8ebef" : Theme.card
-            }
-
-            contentItem: GridLayout {
-                columns: 2
-                rowSpacing: 4
-                Label {
-                    objectName: "nameLabel"
-                    Layout.fillWidth: true
-                    text: cell.name
-                    color: Theme.text
-                    font.pixelSize: 16
-                    font.bold: true
-                    wrapMode: Text.Wrap
-                }
-                Label {
-                    objectName: "orderNumberLabel"
-                    text: cell.orderNumberText
-                    color: Theme.text
-                    font.pixelSize: 16
-                }
-                Label {
-                    objectName: "priceLabel"
-                    Layout.fillWidth: true
-                    text: cell.priceText
-                    color: Theme.secondaryText
-                    font.pixelSize: 14
-                }
-                Label {
-                    objectName: "allPriceLabel"
-                    Layout.alignment: Qt.AlignRight
-                    text: cell.allPriceText
-                    color: Theme.accent
-                    font.pixelSize: 15
-                    font.bold: true
-                }
-                Label {
-                    objectName: "inco1Label"
-                    Layout.fillWidth: true
-                    text: cell.inco1Text
-                    color: Theme.secondaryText
-                    font.pixelSize: 13
-                }
-                Label {
-                    objectName: "orderPageLabel"
-                    Layout.alignment: Qt.AlignRight
-                    visible: text.length > 0
-                    text: cell.pageText
-                    color: Theme.text
-                    font.pixelSize: 15
-                    font.bold: true
-                }
                 Button {
-                    objectName: "deleteButton_" + cell.index
-                    Layout.columnSpan: 2
-                    Layout.alignment: Qt.AlignRight
+                    objectName: "swipeDeleteButton_" + slot.index
+                    anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                    width: slot.buttonWidth
                     flat: true
+                    enabled: slot.opened
                     text: qsTr("刪除")
-                    font.pixelSize: 14
-                    Material.foreground: Theme.failure
-                    onClicked: (cell.ListView.view as RowList).rowButtonTapped(cell.index, "delete")
+                    font.pixelSize: 16
+                    font.bold: true
+                    Material.foreground: "white"
+                    Accessible.name: qsTr("刪除") + " " + slot.name
+                    onClicked: (slot.ListView.view as RowList).rowButtonTapped(slot.index, "delete")
+                }
+            }
+
+            ItemDelegate {
+                id: cell
+                objectName: "cartCell_" + slot.index
+                focusPolicy: Qt.StrongFocus
+                width: slot.width
+                height: implicitContentHeight + topPadding + bottomPadding
+                padding: 10
+                Accessible.name: slot.name + " " + slot.orderNumberText + " " + slot.allPriceText
+                Accessible.description: slot.priceText
+                onClicked: {
+                    if (x < 0)
+                        slot.close()
+                    else
+                        (slot.ListView.view as RowList).rowTapped(slot.index)
+                }
+                Behavior on x {
+                    enabled: !swipe.active
+                    NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+                }
+
+                // Sideways only: a vertical drag still scrolls the list.
+                DragHandler {
+                    id: swipe
+                    yAxis.enabled: false
+                    xAxis.minimum: -slot.width
+                    xAxis.maximum: 0
+                    onActiveChanged: {
+                        if (active)
+                            return
+                        const list = slot.ListView.view as RowList
+                        if (cell.x <= -slot.deleteDistance) {
+                            cell.x = 0
+                            list.rowButtonTapped(slot.index, "delete")
+                        } else {
+                            cell.x = cell.x < -slot.buttonWidth / 2 ? -slot.buttonWidth : 0
+                        }
+                    }
+                }
+
+                background: Rectangle {
+                    radius: 10
+                    color: cell.pressed && cell.x === 0 ? "#e8ebef" : Theme.card
+                }
+
+                contentItem: GridLayout {
+                    columns: 2
+                    rowSpacing: 4
+                    Label {
+                        objectName: "nameLabel"
+                        Layout.fillWidth: true
+                        text: slot.name
+                        color: Theme.text
+                        font.pixelSize: 16
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        objectName: "orderNumberLabel"
+                        text: slot.orderNumberText
+                        color: Theme.text
+                        font.pixelSize: 16
+                    }
+                    Label {
+                        objectName: "priceLabel"
+                        Layout.fillWidth: true
+                        text: slot.priceText
+                        color: Theme.secondaryText
+                        font.pixelSize: 14
+                    }
+                    Label {
+                        objectName: "allPriceLabel"
+                        Layout.alignment: Qt.AlignRight
+                        text: slot.allPriceText
+                        color: Theme.accent
+                        font.pixelSize: 15
+                        font.bold: true
+                    }
+                    Label {
+                        objectName: "inco1Label"
+                        Layout.fillWidth: true
+                        text: slot.inco1Text
+                        color: Theme.secondaryText
+                        font.pixelSize: 13
+                    }
+                    Label {
+                        objectName: "orderPageLabel"
+                        Layout.alignment: Qt.AlignRight
+                        visible: text.length > 0
+                        text: slot.pageText
+                        color: Theme.text
+                        font.pixelSize: 15
+                        font.bold: true
+                    }
+                    Button {
+                        objectName: "deleteButton_" + slot.index
+                        Layout.columnSpan: 2
+                        Layout.alignment: Qt.AlignRight
+                        flat: true
+                        text: qsTr("刪除")
+                        font.pixelSize: 14
+                        Material.foreground: Theme.failure
+                        Accessible.name: qsTr("刪除") + " " + slot.name
+                        onClicked: (slot.ListView.view as RowList).rowButtonTapped(slot.index, "delete")
+                    }
                 }
             }
         }
@@ -169,6 +214,29 @@ ScreenView {
             id: footerColumn
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
             spacing: 8
+            // A few seconds after a deletion: the way back.
+            RowLayout {
+                objectName: "undoBar"
+                Layout.fillWidth: true
+                visible: view.controller.undoShown
+                Label {
+                    objectName: "undoLabel"
+                    Layout.fillWidth: true
+                    text: view.controller.undoText
+                    color: Theme.secondaryText
+                    font.pixelSize: 14
+                    elide: Text.ElideRight
+                }
+                Button {
+                    objectName: "undoButton"
+                    flat: true
+                    text: qsTr("復原")
+                    font.pixelSize: 15
+                    font.bold: true
+                    Material.foreground: Theme.primary
+                    onClicked: view.controller.undoDelete()
+                }
+            }
             RowLayout {
                 Layout.fillWidth: true
                 Label {

@@ -61,17 +61,8 @@ ScreenView {
                     valueText: view.controller.copyCountShown ? qsTr("%1 份").arg(view.controller.copies) : qsTr("選擇份數")
                     isFilled: view.controller.copyCountShown
                     isTappable: true
-                    last: !copyCount.visible
-                    onClicked: view.controller.copyOrderAction()
-                }
-                FormRow {
-                    id: copyCount
-                    objectName: "copyCountRow"
-                    width: sections.width
-                    visible: view.controller.copyCountShown
-                    caption: ""
-                    valueText: view.controller.copyCountText
                     last: true
+                    onClicked: view.controller.copyOrderAction()
                 }
             }
 
@@ -89,9 +80,24 @@ ScreenView {
                     }
                     Switch {
                         objectName: "noticeSwitch"
+                        Accessible.name: qsTr("通知相關人員")
                         Material.accent: Theme.accent
                         onToggled: view.controller.noticeAction(checked)
                     }
+                }
+            }
+
+            // The total of copies shows last, where its coming moves nothing that a
+            // pointer may be on its way to.
+            Column {
+                Layout.fillWidth: true
+                visible: view.controller.copyCountShown
+                FormRow {
+                    objectName: "copyCountRow"
+                    width: sections.width
+                    caption: ""
+                    valueText: view.controller.copyCountText
+                    last: true
                 }
             }
         }

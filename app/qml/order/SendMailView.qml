@@ -24,14 +24,18 @@ ScreenView {
             required property bool ticked
             required property string recipients
             objectName: "mailLine_" + index
+            focusPolicy: Qt.StrongFocus
             width: ListView.view.width
             height: 64
+            Accessible.name: qsTr("訂單編號：%1").arg(line.orderNo)
+            Accessible.description: line.recipients.length > 0 ? line.recipients : qsTr("尚未選擇收件人")
             onClicked: (ListView.view as RowList).rowTapped(index)
             contentItem: RowLayout {
                 spacing: 8
                 CheckBox {
                     objectName: "checkButton_" + line.index
                     checked: line.ticked
+                    Accessible.name: qsTr("訂單編號：%1").arg(line.orderNo)
                     // The controller decides whether a tick takes; the box shows its answer.
                     nextCheckState: () => line.ticked ? Qt.Checked : Qt.Unchecked
                     onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "check")
@@ -59,6 +63,7 @@ ScreenView {
                     objectName: "editButton_" + line.index
                     flat: true
                     text: qsTr("編輯")
+                    Accessible.name: qsTr("編輯") + " " + qsTr("訂單編號：%1").arg(line.orderNo)
                     onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "edit")
                 }
             }

@@ -3,12 +3,18 @@ import QtQuick.Controls
 import Kova
 
 // Past notices, newest first. Pulling down past the top refreshes the list; pulling
-// up past the end (or tapping the footer) loads the next page.
+// up past the end (or tapping the footer) loads the next page, and so does coming near
+// the end by the wheel or the keys.
 ScreenView {
     id: view
     required property PushListViewController controller
     // How far past an edge a pull must go before letting go does something.
     readonly property real pullDistance: 64
+    Timer {
+        id: loadMoreLater
+        interval: 0
+        onTriggered: view.controller.endApproached()
+    }
 
     PagedList {
         id: list
@@ -26,6 +32,17 @@ ScreenView {
                 view.controller.headerRefresh()
             else if (verticalOvershoot > view.pullDistance)
                 view.controller.footerRefresh()
+        }
+        // Within a screen of the end by the wheel, the next page is asked for, as the
+        // board does; a finger's movement keeps its pull-up rule above, and the list's
+        // own layout moving it asks nothing. The controller asks only while there is more.
+        property bool fingerMoved: false
+        onDraggingVerticallyChanged: if (draggingVertically) fingerMoved = true
+        onMovementEnded: fingerMoved = false
+        onContentYChanged: {
+            if (count > 0 && flickingVertically && !fingerMoved
+                    && contentY + 2 * height > originY + contentHeight)
+                loadMoreLater.restart() // not inside the layout that moved the list
         }
         delegate: Rectangle {
             id: cell

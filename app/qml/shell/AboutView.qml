@@ -19,6 +19,7 @@ ScreenView {
             objectName: "aboutTextView"
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
             readOnly: true
+            Accessible.name: view.controller.title
             selectByMouse: true
             textFormat: TextEdit.RichText
             wrapMode: TextEdit.Wrap

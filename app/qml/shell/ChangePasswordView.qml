@@ -31,6 +31,11 @@ ScreenView {
             TextField {
                 id: oldPassword
                 objectName: "oldPasswordTextField"
+                // The prompt inside says what the field is also to a screen reader,
+                // which reads no name for a password field.
+                placeholderText: qsTr("舊密碼")
+                Accessible.name: placeholderText
+                Accessible.description: placeholderText
                 Layout.fillWidth: true
                 echoMode: TextInput.Password
                 text: view.controller.oldPassword
@@ -46,6 +51,11 @@ ScreenView {
             TextField {
                 id: newPassword
                 objectName: "newPasswordTextField"
+                // The prompt inside says what the field is also to a screen reader,
+                // which reads no name for a password field.
+                placeholderText: qsTr("新密碼")
+                Accessible.name: placeholderText
+                Accessible.description: placeholderText
                 Layout.fillWidth: true
                 echoMode: TextInput.Password
                 text: view.controller.newPassword
@@ -61,6 +71,11 @@ ScreenView {
             TextField {
                 id: confirmNewPassword
                 objectName: "confirmNewPasswordTextField"
+                // The prompt inside says what the field is also to a screen reader,
+                // which reads no name for a password field.
+                placeholderText: qsTr("確認新密碼")
+                Accessible.name: placeholderText
+                Accessible.description: placeholderText
                 Layout.fillWidth: true
                 echoMode: TextInput.Password
                 text: view.controller.confirmNewPassword

@@ -26,12 +26,24 @@ ScreenView {
                 Layout.preferredHeight: cell.implicitHeight + 32
                 radius: 12
                 color: Theme.primary
+                activeFocusOnTab: true
+                Keys.onReturnPressed: view.controller.selectRow(0, 0)
+                Keys.onEnterPressed: view.controller.selectRow(0, 0)
+                Keys.onSpacePressed: view.controller.selectRow(0, 0)
+                border.width: activeFocus ? 3 : 0
+                border.color: Theme.accent
+                Accessible.role: Accessible.Button
+                Accessible.name: welcomeLabel.text
+                Accessible.description: view.controller.pushNewsShown ? qsTr("最新消息") + " " + view.controller.pushNewsText : ""
+                Accessible.focusable: true
+                Accessible.onPressAction: view.controller.selectRow(0, 0)
 
                 ColumnLayout {
                     id: cell
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 16 }
                     spacing: 8
                     Label {
+                        id: welcomeLabel
                         objectName: "welcomeLabel"
                         Layout.fillWidth: true
                         text: view.controller.welcomeText
@@ -59,9 +71,8 @@ ScreenView {
                         elide: Text.ElideRight
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: view.controller.selectRow(0, 0)
+                TapHandler {
+                    onTapped: view.controller.selectRow(0, 0)
                 }
             }
 

@@ -9,8 +9,10 @@ ScreenView {
     hidesNavigationBar: true
     color: Theme.primary
 
-    // Typing works at once: the user field has the keyboard when the screen shows.
+    // Typing works at once: the user field has the keyboard when the screen shows, and
+    // again when it shows after a logout.
     Component.onCompleted: userName.forceActiveFocus()
+    onVisibleChanged: if (visible) userName.forceActiveFocus()
 
     ColumnLayout {
         // Light fields and underlines on the dark background.
@@ -40,6 +42,8 @@ ScreenView {
             objectName: "userNameTextField"
             Layout.fillWidth: true
             placeholderText: qsTr("帳號")
+            Accessible.name: placeholderText
+            Accessible.description: placeholderText
             text: view.controller.userName
             onTextEdited: view.controller.userName = text
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -54,6 +58,8 @@ ScreenView {
             objectName: "passwordTextField"
             Layout.fillWidth: true
             placeholderText: qsTr("密碼")
+            Accessible.name: placeholderText
+            Accessible.description: placeholderText
             echoMode: TextInput.Password
             text: view.controller.password
             onTextEdited: view.controller.password = text

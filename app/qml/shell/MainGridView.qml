@@ -25,6 +25,16 @@ ScreenView {
                 anchors { fill: parent; margins: 6 }
                 radius: 12
                 color: cell.tone === 0 ? Theme.gridFirst : cell.tone === 1 ? Theme.gridSecond : Theme.gridThird
+                activeFocusOnTab: true
+                Keys.onReturnPressed: (cell.GridView.view as RowGrid).rowTapped(cell.index)
+                Keys.onEnterPressed: (cell.GridView.view as RowGrid).rowTapped(cell.index)
+                Keys.onSpacePressed: (cell.GridView.view as RowGrid).rowTapped(cell.index)
+                border.width: activeFocus ? 3 : 0
+                border.color: "white"
+                Accessible.role: Accessible.Button
+                Accessible.name: cell.name
+                Accessible.focusable: true
+                Accessible.onPressAction: (cell.GridView.view as RowGrid).rowTapped(cell.index)
                 Label {
                     anchors.centerIn: parent
                     width: parent.width - 16

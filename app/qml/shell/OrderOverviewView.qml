@@ -28,6 +28,18 @@ ScreenView {
             width: ListView.view.width / Math.max(1, ListView.view.count)
             height: ListView.view.height
             color: Theme.card
+            activeFocusOnTab: true
+            Keys.onReturnPressed: (category.ListView.view as RowList).rowTapped(category.tag)
+            Keys.onEnterPressed: (category.ListView.view as RowList).rowTapped(category.tag)
+            Keys.onSpacePressed: (category.ListView.view as RowList).rowTapped(category.tag)
+            border.width: activeFocus ? 2 : 0
+            border.color: Theme.accent
+            Accessible.role: Accessible.PageTab
+            Accessible.name: category.typeName + " " + category.count
+            Accessible.checkable: true
+            Accessible.checked: category.selected
+            Accessible.focusable: true
+            Accessible.onPressAction: (category.ListView.view as RowList).rowTapped(category.tag)
             ColumnLayout {
                 anchors.centerIn: parent
                 spacing: 2
