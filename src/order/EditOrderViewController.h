@@ -24,6 +24,7 @@ namespace kova::order {
 class EditOrderViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("EditOrderView.qml")
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool saveShown READ saveShown CONSTANT)
     Q_PROPERTY(bool copyCountShown READ copyCountShown NOTIFY orderChanged)
@@ -42,7 +43,6 @@ public:
     EditOrderViewController(context::AppContext &context, DisplayType displayType,
                             QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("EditOrderView"); }
     void loaded() override;
 
     DisplayType displayType() const { return m_displayType; }

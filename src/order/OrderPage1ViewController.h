@@ -19,16 +19,14 @@ namespace kova::order {
 class OrderPage1ViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("OrderPage1View.qml")
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
     Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
-    static constexpr char kShowPage2SegueId[] = "GotoPage2Segue";
-
     explicit OrderPage1ViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("OrderPage1View"); }
     void loaded() override;
     void willAppear() override;
 
@@ -37,7 +35,6 @@ public:
 
     model::Order &order() { return m_order; }
     const model::Order &order() const { return m_order; }
-    const QList<model::OrderType> &orderTypeArray() const { return m_orderTypeArray; }
     const QList<OrderTableStruct> &tableViewArray() const { return m_table.rows(); }
     // The row of that key, or null.
     const OrderTableStruct *row(const QString &key) const { return m_table.row(key); }
@@ -50,8 +47,6 @@ public:
     void reloadTable();
     // Recomputes the row values from the order off the main thread, then reloads.
     void refresh();
-    // A refresh is computing; tests wait for it.
-    bool isRefreshing() const { return m_refreshing > 0; }
 
     Q_INVOKABLE void selectRow(int index);
     Q_INVOKABLE void nextAction();
