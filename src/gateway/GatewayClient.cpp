@@ -129,8 +129,7 @@ void GatewayClient::call(const QString &apiName, const std::optional<QJsonObject
 }
 
 void GatewayClient::callWithEnvelope(const QString &apiName, QByteArray envelope,
-                                     const QObject *receiver, Completion done,
-                                     CallOptions options)
+                                     const QObject *receiver, Completion done, CallOptions options)
 {
     if (lcGateway().isDebugEnabled())
         qCDebug(lcGateway).noquote()
