@@ -60,7 +60,6 @@ QList<kova::board::BoardMessagesModel::Row> makeRows(const QStringList &photos,
              QJsonArray{QJsonObject{{"userName", "林志豪"}, {"postContent", "收到"}}}}};
         kova::board::BoardMessagesModel::Row row;
         row.message = m;
-        row.size = QSizeF(374, 0);
         rows.append(row);
     }
     return rows;
@@ -136,6 +135,7 @@ int main(int argc, char *argv[])
                                QColor::fromHsv(200 + i * 40, 80, 200));
 
     kova::board::BoardMessagesModel model;
+    model.setCellWidth(374);
     model.setRows(makeRows(photos, portraits));
 
     QQuickView board, plain;

@@ -6,10 +6,10 @@
 
 namespace kova::app {
 
-// The view that draws each screen controller, found by the controller's C++ type.
-// A controller type that has no view here is a fault: the views log it as a critical
-// message (which fails a UI test), and tst_view_table checks every feature's screens
-// at start-up.
+// The view that draws each screen controller: the file its class declares with
+// KOVA_SCREEN. A controller type that declares none is a fault: the views log it as a
+// critical message (which fails a UI test), and tst_view_table checks every feature's
+// screens at start-up.
 class ViewTable : public QObject
 {
     Q_OBJECT

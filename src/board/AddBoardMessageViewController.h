@@ -16,12 +16,12 @@ namespace kova::board {
 class AddBoardMessageViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("AddBoardMessageView.qml")
     Q_PROPERTY(kova::board::ComposeArea *compose READ compose CONSTANT)
 
 public:
     explicit AddBoardMessageViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("AddBoardMessageView"); }
     void loaded() override;
 
     void setBoardId(const std::optional<QString> &boardId) { m_boardId = boardId; }

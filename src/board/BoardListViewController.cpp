@@ -25,7 +25,7 @@ void BoardListViewController::loaded()
 
 void BoardListViewController::headerRefresh()
 {
-    setTableViewArray({});
+    setBoardRecords({});
     setHeaderRefreshing(true);
     const quint64 generation = ++m_generation;
     QPointer<BoardListViewController> self(this);
@@ -34,24 +34,24 @@ void BoardListViewController::headerRefresh()
             if (self->m_generation != generation)
                 return;
             // A failure leaves the list empty without a word; pulling again retries.
-            self->setTableViewArray(reply.value);
+            self->setBoardRecords(reply.value);
             self->setHeaderRefreshing(false);
         });
 }
 
 void BoardListViewController::selectRow(int row)
 {
-    if (row < 0 || row >= m_tableViewArray.size())
+    if (row < 0 || row >= m_boardRecords.size())
         return;
-    const QJsonObject board = m_tableViewArray.at(row).toObject();
+    const QJsonObject board = m_boardRecords.at(row).toObject();
     auto list = std::make_unique<BoardMessageListViewController>(m_context);
     list->setBoardId(textOf(board, QLatin1StringView("boardID")));
     m_context.navigator().push(std::move(list));
 }
 
-void BoardListViewController::setTableViewArray(const QJsonArray &boards)
+void BoardListViewController::setBoardRecords(const QJsonArray &boards)
 {
-    m_tableViewArray = boards;
+    m_boardRecords = boards;
     QList<platform::Row<BoardRole>> rows;
     rows.reserve(boards.size());
     for (const QJsonValue &board : boards)

@@ -15,6 +15,7 @@ namespace kova::board {
 class BoardListViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("BoardListView.qml")
     Q_PROPERTY(QAbstractItemModel *boards READ boards CONSTANT)
     Q_PROPERTY(bool headerRefreshing READ headerRefreshing NOTIFY headerRefreshingChanged)
 
@@ -23,14 +24,11 @@ public:
     enum class BoardRole { BoardName };
     Q_ENUM(BoardRole)
 
-    static inline const QString kSegueId = QStringLiteral("GotoMessgeListSegue");
-
     explicit BoardListViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("BoardListView"); }
     void loaded() override;
 
-    const QJsonArray &tableViewArray() const { return m_tableViewArray; }
+    const QJsonArray &boardRecords() const { return m_boardRecords; }
     QAbstractItemModel *boards() { return &m_boards; }
     bool headerRefreshing() const { return m_headerRefreshing; }
 
@@ -41,11 +39,11 @@ signals:
     void headerRefreshingChanged();
 
 private:
-    void setTableViewArray(const QJsonArray &boards);
+    void setBoardRecords(const QJsonArray &boards);
     void setHeaderRefreshing(bool on);
 
     context::AppContext &m_context;
-    QJsonArray m_tableViewArray;
+    QJsonArray m_boardRecords;
     platform::Rows<BoardRole> m_boards;
     bool m_headerRefreshing = false;
     quint64 m_generation = 0;

@@ -3,7 +3,6 @@
 #include "model/JsonRead.h"
 
 #include <QJsonValue>
-#include <QStringList>
 
 #include <cmath>
 
@@ -11,10 +10,6 @@ namespace kova::board {
 
 namespace {
 constexpr double photoMargins = 32;
-constexpr double headerHeight = 64; // portrait, author and time
-constexpr double replyAreaHeight = 72;
-constexpr double lineHeight = 22;
-constexpr double glyphWidth = 16;    // a CJK character at the cell's text size
 constexpr double maxPhotoAspect = 3; // height over width
 } // namespace
 
@@ -48,17 +43,6 @@ double photoHeight(const QJsonObject &message, double cellWidth)
     // size from the server must not make one row thousands of screens tall.
     const double width = std::max(0.0, cellWidth - photoMargins);
     return std::min(width * h / w, width * maxPhotoAspect);
-}
-
-QSizeF cellSize(const QJsonObject &message, double cellWidth)
-{
-    const double textWidth = std::max(glyphWidth, cellWidth - photoMargins);
-    const int perLine = std::max(1, int(textWidth / glyphWidth));
-    int lines = 0;
-    for (const QString &paragraph : model::stringOrEmpty(message, key::postContent).split(u'\n'))
-        lines += std::max<qsizetype>(1, (paragraph.size() + perLine - 1) / perLine);
-    return {cellWidth,
-            headerHeight + lines * lineHeight + photoHeight(message, cellWidth) + replyAreaHeight};
 }
 
 QString replyIdOf(const QJsonObject &reply)

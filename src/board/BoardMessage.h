@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QSizeF>
 #include <QString>
 
 // Messages and replies stay in the JSON form of the replies; these read them.
@@ -36,11 +35,6 @@ QString defaultPortrait(const QJsonObject &message);
 // at the photo's aspect ratio (at most three times as tall as wide); 0 when either size is
 // not above 0.
 double photoHeight(const QJsonObject &message, double cellWidth);
-
-// A cell's size before it is drawn: its width, and the height of the author line, the
-// text (estimated from its length and line breaks), the photo and the reply area. The
-// photo height is exact, so a row does not change height when its photo arrives.
-QSizeF cellSize(const QJsonObject &message, double cellWidth);
 
 // The id a reply is deleted by: "remsgID", else "msgID" (the dev gateway sends both).
 QString replyIdOf(const QJsonObject &reply);

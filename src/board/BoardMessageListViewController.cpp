@@ -43,7 +43,7 @@ void BoardMessageListViewController::headerRefresh()
     // A page asked for before belongs to the list being emptied and is dropped, so
     // that it cannot land among the new first page.
     ++m_generation;
-    setCollectionViewArray({});
+    setMessages({});
     setHeaderRefreshing(true);
     setFooterState(FooterState::Idle);
     fetch(QStringLiteral("0"));
@@ -54,9 +54,8 @@ void BoardMessageListViewController::footerRefresh()
     if (m_fetching || m_footerState == FooterState::NoMoreData)
         return;
     setFooterState(FooterState::Refreshing);
-    fetch(m_collectionViewArray.isEmpty()
-              ? QStringLiteral("0")
-              : textOf(m_collectionViewArray.last().toObject(), key::row));
+    const int count = m_rows.count();
+    fetch(count == 0 ? QStringLiteral("0") : textOf(m_rows.message(count - 1), key::row));
 }
 
 void BoardMessageListViewController::fetch(const QString &startRow)
@@ -87,9 +86,9 @@ void BoardMessageListViewController::pageArrived(const gateway::ListPage &page)
 
 void BoardMessageListViewController::menuAction(int row)
 {
-    if (row < 0 || row >= m_collectionViewArray.size())
+    if (row < 0 || row >= m_rows.count())
         return;
-    const QJsonObject message = m_collectionViewArray.at(row).toObject();
+    const QJsonObject message = m_rows.message(row);
     const QString msgId = textOf(message, key::msgId);
     if (msgId.isEmpty() || !isOwn(message))
         return;
@@ -101,8 +100,8 @@ void BoardMessageListViewController::menuAction(int row)
         },
         [self, msgId] {
             // By its id: the list may have been refreshed meanwhile.
-            for (int i = 0; i < self->m_collectionViewArray.size(); ++i) {
-                if (textOf(self->m_collectionViewArray.at(i).toObject(), key::msgId) == msgId) {
+            for (int i = 0; i < self->m_rows.count(); ++i) {
+                if (textOf(self->m_rows.message(i), key::msgId) == msgId) {
                     self->removeMessage(i);
                     return;
                 }
@@ -122,11 +121,10 @@ void BoardMessageListViewController::replyAction(int row)
 
 void BoardMessageListViewController::openReplies(int row, bool replyMode)
 {
-    if (row < 0 || row >= m_collectionViewArray.size())
+    if (row < 0 || row >= m_rows.count())
         return;
     auto replies = std::make_unique<BoardMessageReplyListViewController>(m_context);
-    replies->setMessage(m_collectionViewArray.at(row).toObject(), m_cellSizeArray.value(row),
-                        replyMode);
+    replies->setMessage(m_rows.message(row), replyMode);
     m_context.navigator().push(std::move(replies));
 }
 

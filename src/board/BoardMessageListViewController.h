@@ -13,6 +13,7 @@ namespace kova::board {
 class BoardMessageListViewController : public kova::board::BoardViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("BoardMessageListView.qml")
     // "上滑載入更多", "載入中…" or "沒有更多留言".
     Q_PROPERTY(QString footerText READ footerText NOTIFY refreshStateChanged)
     Q_PROPERTY(bool footerRefreshing READ footerRefreshing NOTIFY refreshStateChanged)
@@ -24,7 +25,6 @@ public:
     explicit BoardMessageListViewController(context::AppContext &context,
                                             QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("BoardMessageListView"); }
     void loaded() override;
 
     void setBoardId(const std::optional<QString> &boardId) { m_boardId = boardId; }

@@ -16,13 +16,10 @@ BoardMessageReplyListViewController::BoardMessageReplyListViewController(
 {
 }
 
-void BoardMessageReplyListViewController::setMessage(const QJsonObject &message, const QSizeF &size,
-                                                     bool replyMode)
+void BoardMessageReplyListViewController::setMessage(const QJsonObject &message, bool replyMode)
 {
     m_replyMode = replyMode;
-    setCollectionViewArray(QJsonArray{message});
-    if (size.isValid())
-        m_cellSizeArray = {size};
+    show(message, {});
 }
 
 void BoardMessageReplyListViewController::loaded()
@@ -44,8 +41,8 @@ void BoardMessageReplyListViewController::replyAction()
 
 void BoardMessageReplyListViewController::headerRefresh()
 {
-    setReplies({});
-    const QJsonObject message = m_collectionViewArray.at(0).toObject();
+    const QJsonObject message = this->message();
+    show(message, {});
     if (message.isEmpty())
         return;
     setHeaderRefreshing(true);
@@ -63,11 +60,9 @@ void BoardMessageReplyListViewController::headerRefresh()
                         {localized("無法取得資料"), reply.value.why, {okButton()}, std::nullopt});
                 } else {
                     // The message shows the count of what is loaded now.
-                    QJsonObject m = self->m_collectionViewArray.at(0).toObject();
+                    QJsonObject m = self->message();
                     m.insert(key::replyTotal, int(replies->size()));
-                    self->m_collectionViewArray = QJsonArray{m};
-                    self->m_cellSizeArray = {cellSize(m, self->cellWidth())};
-                    self->setReplies(*replies);
+                    self->show(m, *replies);
                     if (std::exchange(self->m_showEndAfterLoad, false))
                         emit self->scrollToEndRequested();
                 }
@@ -75,27 +70,17 @@ void BoardMessageReplyListViewController::headerRefresh()
             });
 }
 
-void BoardMessageReplyListViewController::setReplies(const QJsonArray &replies)
-{
-    m_replyMessageArray = replies;
-    m_replyMessageCellSizeArray.clear();
-    for (const QJsonValue &r : replies)
-        m_replyMessageCellSizeArray.append(cellSize(r.toObject(), cellWidth()));
-    rebuildRows();
-}
-
-void BoardMessageReplyListViewController::rebuildRows()
+void BoardMessageReplyListViewController::show(const QJsonObject &message,
+                                               const QJsonArray &replies)
 {
     QList<BoardMessagesModel::Row> rows;
-    const QJsonObject message = m_collectionViewArray.at(0).toObject();
     if (!message.isEmpty()) {
         BoardMessagesModel::Row first;
         first.message = message;
-        first.size = cellSize(message, cellWidth());
         first.showsNewestReply = false;
         rows.append(first);
     }
-    for (const QJsonValue &r : m_replyMessageArray) {
+    for (const QJsonValue &r : replies) {
         BoardMessagesModel::Row row = messageRow(r.toObject());
         row.isReply = true;
         rows.append(row);
@@ -105,7 +90,7 @@ void BoardMessageReplyListViewController::rebuildRows()
 
 void BoardMessageReplyListViewController::sendAction()
 {
-    const QString msgId = textOf(m_collectionViewArray.at(0).toObject(), key::msgId);
+    const QString msgId = textOf(message(), key::msgId);
     QPointer<BoardMessageReplyListViewController> self(this);
     m_compose.prepareToSend([self, msgId](const QString &content, const QString &photo) {
         if (!self)
@@ -131,10 +116,9 @@ void BoardMessageReplyListViewController::sendAction()
 
 void BoardMessageReplyListViewController::menuAction(int row)
 {
-    const int index = row - 1;
-    if (index < 0 || index >= m_replyMessageArray.size())
+    if (row < 1 || row >= m_rows.count())
         return;
-    const QJsonObject reply = m_replyMessageArray.at(index).toObject();
+    const QJsonObject reply = m_rows.message(row);
     const QString replyId = replyIdOf(reply);
     if (replyId.isEmpty() || !isOwn(reply))
         return;
@@ -146,13 +130,12 @@ void BoardMessageReplyListViewController::menuAction(int row)
         },
         [self, replyId] {
             QJsonArray kept;
-            for (const QJsonValue &r : self->m_replyMessageArray)
-                if (replyIdOf(r.toObject()) != replyId)
-                    kept.append(r);
-            QJsonObject m = self->m_collectionViewArray.at(0).toObject();
+            for (int i = 1; i < self->m_rows.count(); ++i)
+                if (replyIdOf(self->m_rows.message(i)) != replyId)
+                    kept.append(self->m_rows.message(i));
+            QJsonObject m = self->message();
             m.insert(key::replyTotal, int(kept.size()));
-            self->m_collectionViewArray = QJsonArray{m};
-            self->setReplies(kept);
+            self->show(m, kept);
         });
 }
 

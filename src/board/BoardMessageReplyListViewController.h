@@ -10,21 +10,21 @@ namespace kova::board {
 class BoardMessageReplyListViewController : public kova::board::BoardViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("BoardMessageReplyListView.qml")
     Q_PROPERTY(bool replyMode READ replyMode CONSTANT)
 
 public:
     explicit BoardMessageReplyListViewController(context::AppContext &context,
                                                  QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("BoardMessageReplyListView"); }
     void loaded() override;
     void didAppear() override;
 
     // Set by the message list before the screen is shown.
-    void setMessage(const QJsonObject &message, const QSizeF &size, bool replyMode);
+    void setMessage(const QJsonObject &message, bool replyMode);
     bool replyMode() const { return m_replyMode; }
-    const QJsonArray &replyMessageArray() const { return m_replyMessageArray; }
-    const QList<QSizeF> &replyMessageCellSizeArray() const { return m_replyMessageCellSizeArray; }
+    // The message, the first row; its replies are the rows after it.
+    QJsonObject message() const { return m_rows.message(0); }
 
     Q_INVOKABLE void headerRefresh();
     // The message's reply button: the text input takes the keyboard.
@@ -38,11 +38,8 @@ signals:
     void scrollToEndRequested();
 
 private:
-    void rebuildRows() override;
-    void setReplies(const QJsonArray &replies);
+    void show(const QJsonObject &message, const QJsonArray &replies);
 
-    QJsonArray m_replyMessageArray;
-    QList<QSizeF> m_replyMessageCellSizeArray;
     bool m_replyMode = false;
     quint64 m_generation = 0;
     bool m_showEndAfterLoad = false;

@@ -8,7 +8,7 @@ namespace kova::board {
 
 void BoardMessagesModel::setRows(QList<Row> rows)
 {
-    // Same rows laid out anew (a new width): views keep their place.
+    // As many rows as before (the same list loaded again): views keep their place.
     if (!rows.isEmpty() && rows.size() == m_rows.size()) {
         m_rows = std::move(rows);
         emit dataChanged(index(0), index(int(m_rows.size()) - 1));
@@ -20,6 +20,16 @@ void BoardMessagesModel::setRows(QList<Row> rows)
     endResetModel();
     if (countChanges)
         emit countChanged();
+}
+
+void BoardMessagesModel::setCellWidth(double width)
+{
+    if (qFuzzyCompare(width, m_cellWidth))
+        return;
+    m_cellWidth = width;
+    // The same rows laid out anew: views keep their place.
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {PhotoHeightRole});
 }
 
 void BoardMessagesModel::appendRows(const QList<Row> &rows)
@@ -72,9 +82,7 @@ QVariant BoardMessagesModel::data(const QModelIndex &index, int role) const
     case PhotoUrlRole:
         return model::stringOrEmpty(m, key::photoUrl);
     case PhotoHeightRole:
-        return photoHeight(m, row.size.width());
-    case CellHeightRole:
-        return row.size.height();
+        return photoHeight(m, m_cellWidth);
     case ShowsMenuRole:
         return row.showsMenu;
     case ReplyCountRole:
@@ -110,7 +118,6 @@ QHash<int, QByteArray> BoardMessagesModel::roleNames() const
             {ContentRole, "content"},
             {PhotoUrlRole, "photoUrl"},
             {PhotoHeightRole, "photoHeight"},
-            {CellHeightRole, "cellHeight"},
             {ShowsMenuRole, "showsMenu"},
             {ReplyCountRole, "replyCount"},
             {NewestReplyTitleRole, "newestReplyTitle"},

@@ -4,13 +4,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-#include <QSizeF>
 
 namespace kova::board {
 
-// Rows of messages (or of one message and its replies) as the views draw them. A row's
-// texts are made when the view asks for that row, so a long list costs nothing until it
-// is scrolled to.
+// Rows of messages (or of one message and its replies) as the views draw them, and the one
+// list of them a screen keeps. A row's texts are made when the view asks for that row, so
+// a long list costs nothing until it is scrolled to.
 class BoardMessagesModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,7 +25,6 @@ public:
         ContentRole,
         PhotoUrlRole,
         PhotoHeightRole,
-        CellHeightRole,
         ShowsMenuRole,
         ReplyCountRole,
         NewestReplyTitleRole,
@@ -39,7 +37,6 @@ public:
     struct Row
     {
         QJsonObject message;
-        QSizeF size;
         bool isReply = false;
         bool showsMenu = false;
         bool showsNewestReply = true;
@@ -48,7 +45,13 @@ public:
     void appendRows(const QList<Row> &rows);
     void removeRow(int row);
     const QList<Row> &rows() const { return m_rows; }
+    // The message of `row`; an empty object when there is no such row.
+    QJsonObject message(int row) const { return m_rows.value(row).message; }
     int count() const { return int(m_rows.size()); }
+
+    // The width the cells are laid out in, which the photos' heights follow.
+    void setCellWidth(double width);
+    double cellWidth() const { return m_cellWidth; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -59,6 +62,7 @@ signals:
 
 private:
     QList<Row> m_rows;
+    double m_cellWidth = 0;
 };
 
 } // namespace kova::board

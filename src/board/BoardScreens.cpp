@@ -1,19 +1,12 @@
 #include "BoardScreens.h"
 
-#include "AddBoardMessageViewController.h"
-#include "BoardListViewController.h"
-#include "BoardMessageListViewController.h"
-#include "BoardMessageReplyListViewController.h"
-#include "BoardViewController.h"
+#include "BoardScreenList.h"
 
 namespace kova::board {
 
-QList<const QMetaObject *> screenTypes()
+context::ScreenTypes screenTypes()
 {
-    return {&AddBoardMessageViewController::staticMetaObject,
-            &BoardListViewController::staticMetaObject,
-            &BoardMessageListViewController::staticMetaObject,
-            &BoardMessageReplyListViewController::staticMetaObject};
+    return {KOVA_BOARD_SCREENS(KOVA_SCREEN_TYPE)};
 }
 
 std::unique_ptr<platform::ViewController> makeBoardRoot(context::AppContext &context)

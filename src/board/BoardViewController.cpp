@@ -11,6 +11,7 @@ namespace kova::board {
 BoardViewController::BoardViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context), m_compose(context), m_progress(context.progress())
 {
+    m_rows.setCellWidth(cellWidth());
 }
 
 platform::AlertButton BoardViewController::okButton(std::function<void(const QString &)> action)
@@ -54,7 +55,7 @@ void BoardViewController::setLayoutWidth(double width)
     if (!(width > 0) || qFuzzyCompare(width, m_layoutWidth))
         return;
     m_layoutWidth = width;
-    setCollectionViewArray(m_collectionViewArray);
+    m_rows.setCellWidth(cellWidth());
 }
 
 bool BoardViewController::isOwn(const QJsonObject &message) const
@@ -70,50 +71,32 @@ BoardMessagesModel::Row BoardViewController::messageRow(const QJsonObject &messa
 {
     BoardMessagesModel::Row row;
     row.message = message;
-    row.size = cellSize(message, cellWidth());
     row.showsMenu = isOwn(message);
     return row;
 }
 
-void BoardViewController::setCollectionViewArray(const QJsonArray &messages)
+void BoardViewController::setMessages(const QJsonArray &messages)
 {
-    m_collectionViewArray = messages;
-    m_cellSizeArray.clear();
-    m_cellSizeArray.reserve(messages.size());
+    QList<BoardMessagesModel::Row> rows;
+    rows.reserve(messages.size());
     for (const QJsonValue &m : messages)
-        m_cellSizeArray.append(cellSize(m.toObject(), cellWidth()));
-    rebuildRows();
+        rows.append(messageRow(m.toObject()));
+    m_rows.setRows(std::move(rows));
 }
 
 void BoardViewController::appendMessages(const QJsonArray &page)
 {
     QList<BoardMessagesModel::Row> rows;
     rows.reserve(page.size());
-    for (const QJsonValue &m : page) {
-        m_collectionViewArray.append(m);
-        m_cellSizeArray.append(cellSize(m.toObject(), cellWidth()));
+    for (const QJsonValue &m : page)
         rows.append(messageRow(m.toObject()));
-    }
     // Appended rows keep the reader where they are.
     m_rows.appendRows(rows);
 }
 
 void BoardViewController::removeMessage(int row)
 {
-    if (row < 0 || row >= m_collectionViewArray.size())
-        return;
-    m_collectionViewArray.removeAt(row);
-    m_cellSizeArray.removeAt(row);
     m_rows.removeRow(row);
-}
-
-void BoardViewController::rebuildRows()
-{
-    QList<BoardMessagesModel::Row> rows;
-    rows.reserve(m_collectionViewArray.size());
-    for (const QJsonValue &m : m_collectionViewArray)
-        rows.append(messageRow(m.toObject()));
-    m_rows.setRows(std::move(rows));
 }
 
 void BoardViewController::setHeaderRefreshing(bool on)

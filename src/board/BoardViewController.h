@@ -8,8 +8,6 @@
 #include "platform/ViewController.h"
 
 #include <QJsonArray>
-#include <QList>
-#include <QSizeF>
 
 namespace kova::context {
 class AppContext;
@@ -17,7 +15,7 @@ class AppContext;
 
 namespace kova::board {
 
-// The generic message screen: the messages loaded so far with one size per message,
+// The generic message screen: the messages loaded so far, kept as the rows of its model,
 // and the compose area that the reply screen uses.
 class BoardViewController : public kova::platform::ViewController
 {
@@ -32,14 +30,12 @@ public:
 
     explicit BoardViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    const QJsonArray &collectionViewArray() const { return m_collectionViewArray; }
-    const QList<QSizeF> &cellSizeArray() const { return m_cellSizeArray; }
     QAbstractItemModel *messages() { return &m_rows; }
     BoardMessagesModel &rowsModel() { return m_rows; }
     ComposeArea *compose() { return &m_compose; }
     bool headerRefreshing() const { return m_headerRefreshing; }
 
-    // The view tells the width it lays its cells out in; sizes follow it.
+    // The view tells the width it lays its cells out in; the photos' heights follow it.
     Q_INVOKABLE void setLayoutWidth(double width);
     double cellWidth() const { return std::max(0.0, m_layoutWidth - 2 * sectionInset); }
 
@@ -58,18 +54,14 @@ protected:
     // Whether the logged-in user wrote it: "createUser" equals the user id, also when
     // both are absent.
     bool isOwn(const QJsonObject &message) const;
-    // Replaces or extends the messages; sizes are recomputed and the rows redrawn.
-    void setCollectionViewArray(const QJsonArray &messages);
+    // Replaces or extends the messages, one row each.
+    void setMessages(const QJsonArray &messages);
     void appendMessages(const QJsonArray &page);
     void removeMessage(int row);
-    // The rows a subclass shows; by default one per message.
-    virtual void rebuildRows();
     BoardMessagesModel::Row messageRow(const QJsonObject &message) const;
     void setHeaderRefreshing(bool on);
 
     context::AppContext &m_context;
-    QJsonArray m_collectionViewArray;
-    QList<QSizeF> m_cellSizeArray;
     BoardMessagesModel m_rows;
     ComposeArea m_compose;
     platform::ProgressHold m_progress;

@@ -20,3 +20,8 @@ using ScreenTypes = QList<const QMetaObject *>;
 using Screen = std::unique_ptr<platform::ViewController>;
 
 } // namespace kova::context
+
+// A feature lists its screens once, as a macro of lines X(feature, Class) (e.g.
+// KOVA_ORDER_SCREENS in order/OrderScreenList.h); this makes each line an entry of the
+// feature's ScreenTypes: {KOVA_ORDER_SCREENS(KOVA_SCREEN_TYPE)}.
+#define KOVA_SCREEN_TYPE(feature, Class) &kova::feature::Class::staticMetaObject,

@@ -63,6 +63,7 @@ private:
 class SelectDataViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("SelectDataView.qml")
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
     Q_PROPERTY(bool showsCancelButton READ showsCancelButton NOTIFY showsCancelButtonChanged)
@@ -77,7 +78,6 @@ public:
     SelectDataViewController(platform::Navigator &navigator, const QString &title,
                              const QString &searchPlaceholder, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("SelectDataView"); }
     void loaded() override;
 
     // The owner must be a QObject: the list stops asking it once it is gone.

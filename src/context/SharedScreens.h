@@ -1,16 +1,18 @@
 #pragma once
 
+// The screens no feature owns, one line each as in a feature's list: the searchable pick
+// list the order and history screens share.
+
+#include "context/Screens.h"
 #include "context/SelectDataViewController.h"
 
-#include <QList>
+#define KOVA_SHARED_SCREENS(X) X(context, SelectDataViewController)
 
 namespace kova::context {
 
-// The screens no feature owns: the searchable pick list the order and history
-// screens share.
-inline QList<const QMetaObject *> sharedScreenTypes()
+inline ScreenTypes sharedScreenTypes()
 {
-    return {&SelectDataViewController::staticMetaObject};
+    return {KOVA_SHARED_SCREENS(KOVA_SCREEN_TYPE)};
 }
 
 } // namespace kova::context

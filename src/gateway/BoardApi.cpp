@@ -69,28 +69,36 @@ void BoardApi::getBoardMsgList(const QString &boardId, const QString &startRow,
         receiver, pageUnder("boardMsgList", std::move(done)));
 }
 
+QJsonObject BoardApi::byUser(const char *idKey, const QString &id) const
+{
+    return {{QLatin1String(idKey), id}, {QStringLiteral("userID"), userId()}};
+}
+
 QJsonObject BoardApi::postParams(const char *idKey, const QString &id, const QString &content,
                                  const QString &photo) const
 {
-    return {{QLatin1String(idKey), id},
-            {QStringLiteral("userID"), userId()},
-            {QStringLiteral("postContent"), content},
-            {QStringLiteral("postPhoto"), photo}};
+    QJsonObject params = byUser(idKey, id);
+    params.insert(QStringLiteral("postContent"), content);
+    params.insert(QStringLiteral("postPhoto"), photo);
+    return params;
+}
+
+void BoardApi::statusCall(const char *name, const QJsonObject &params, const QObject *receiver,
+                          Completion done)
+{
+    m_client.call(QLatin1String(name), params, receiver, statusOnly(std::move(done)));
 }
 
 void BoardApi::addBoardMsg(const QString &boardId, const QString &content, const QString &photo,
                            const QObject *receiver, Completion done)
 {
-    m_client.call(QLatin1String(api::addBoardMsg), postParams("boardID", boardId, content, photo),
-                  receiver, statusOnly(std::move(done)));
+    statusCall(api::addBoardMsg, postParams("boardID", boardId, content, photo), receiver,
+               std::move(done));
 }
 
 void BoardApi::deleteBoardMsg(const QString &msgId, const QObject *receiver, Completion done)
 {
-    m_client.call(
-        QLatin1String(api::deleteBoardMsg),
-        QJsonObject{{QStringLiteral("msgID"), msgId}, {QStringLiteral("userID"), userId()}},
-        receiver, statusOnly(std::move(done)));
+    statusCall(api::deleteBoardMsg, byUser("msgID", msgId), receiver, std::move(done));
 }
 
 void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receiver,
@@ -104,16 +112,13 @@ void BoardApi::getBoardReplyMsgList(const QString &msgId, const QObject *receive
 void BoardApi::addBoardReplyMsg(const QString &msgId, const QString &content, const QString &photo,
                                 const QObject *receiver, Completion done)
 {
-    m_client.call(QLatin1String(api::addBoardReplyMsg), postParams("msgID", msgId, content, photo),
-                  receiver, statusOnly(std::move(done)));
+    statusCall(api::addBoardReplyMsg, postParams("msgID", msgId, content, photo), receiver,
+               std::move(done));
 }
 
 void BoardApi::deleteBoardReplyMsg(const QString &replyId, const QObject *receiver, Completion done)
 {
-    m_client.call(
-        QLatin1String(api::deleteBoardReplyMsg),
-        QJsonObject{{QStringLiteral("remsgID"), replyId}, {QStringLiteral("userID"), userId()}},
-        receiver, statusOnly(std::move(done)));
+    statusCall(api::deleteBoardReplyMsg, byUser("remsgID", replyId), receiver, std::move(done));
 }
 
 } // namespace kova::gateway

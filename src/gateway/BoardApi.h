@@ -69,9 +69,14 @@ public:
 
 private:
     QString userId() const;
+    // The target's id under `idKey` and the user who acts on it.
+    QJsonObject byUser(const char *idKey, const QString &id) const;
     // A message or reply as posted: the target's id under `idKey`, the author, text and photo.
     QJsonObject postParams(const char *idKey, const QString &id, const QString &content,
                            const QString &photo) const;
+    // An operation whose reply says only whether it was done.
+    void statusCall(const char *name, const QJsonObject &params, const QObject *receiver,
+                    Completion done);
 
     GatewayClient &m_client;
     const store::UserInfo &m_userInfo;

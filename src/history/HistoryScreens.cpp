@@ -1,14 +1,12 @@
 #include "HistoryScreens.h"
 
-#include "OrderHistoryDetailViewController.h"
-#include "OrderHistoryViewController.h"
+#include "HistoryScreenList.h"
 
 namespace kova::history {
 
-QList<const QMetaObject *> screenTypes()
+context::ScreenTypes screenTypes()
 {
-    return {&OrderHistoryViewController::staticMetaObject,
-            &OrderHistoryDetailViewController::staticMetaObject};
+    return {KOVA_HISTORY_SCREENS(KOVA_SCREEN_TYPE)};
 }
 
 std::unique_ptr<platform::ViewController> makeOrderHistoryScreen(context::AppContext &context)

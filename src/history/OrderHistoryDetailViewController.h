@@ -31,6 +31,7 @@ struct TableViewActionStruct
 class OrderHistoryDetailViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("OrderHistoryDetailView.qml")
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
@@ -42,7 +43,6 @@ public:
     OrderHistoryDetailViewController(context::AppContext &context, const model::OrderHistory &order,
                                      std::function<void()> parentQuery, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("OrderHistoryDetailView"); }
     void loaded() override;
     void didDisappear() override;
 

@@ -24,6 +24,7 @@ class OrderHistoryViewController : public kova::platform::ViewController,
                                    public context::SelectDataViewDelegate
 {
     Q_OBJECT
+    KOVA_SCREEN("OrderHistoryView.qml")
     Q_PROPERTY(QString startDateText READ startDateText NOTIFY datesChanged)
     Q_PROPERTY(QString endDateText READ endDateText NOTIFY datesChanged)
     Q_PROPERTY(int queryType READ queryType NOTIFY queryTypeChanged)
@@ -40,7 +41,6 @@ public:
 
     explicit OrderHistoryViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("OrderHistoryView"); }
     void loaded() override;
 
     QString startDateText() const { return m_startDateText; }
@@ -49,7 +49,6 @@ public:
     QString queryInfoText() const { return m_queryInfoText; }
     QAbstractItemModel *rows() { return &m_rows; }
     const QList<model::OrderHistory> &tableArray() const { return m_tableArray; }
-    const model::OrderCustomer &queryCustomer() const { return m_queryCustomer; }
     QList<model::OrderCustomer> filterCustomerListArray() const
     {
         return m_filterCustomerListArray.toList();

@@ -20,6 +20,7 @@ namespace kova::order {
 class ChoiceMailViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("ChoiceMailView.qml")
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
@@ -33,7 +34,6 @@ public:
     ChoiceMailViewController(context::AppContext &context, const model::SentMailOrderConfirm &entry,
                              Done done, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("ChoiceMailView"); }
     void loaded() override;
 
     const QList<model::NoticeGroup> &selectArray() const { return m_selectArray; }

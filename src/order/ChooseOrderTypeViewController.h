@@ -22,11 +22,11 @@ class ChooseOrderTypeViewController : public kova::platform::ViewController,
                                       public context::SelectDataViewDelegate
 {
     Q_OBJECT
+    KOVA_SCREEN("ChooseOrderTypeView.qml")
 
 public:
     explicit ChooseOrderTypeViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("ChooseOrderTypeView"); }
     void loaded() override;
     void willAppear() override;
     void didAppear() override;
@@ -42,7 +42,6 @@ public:
     {
         return m_filterCustomerListArray.toList();
     }
-    context::SelectDataViewController *selectDataViewController() const { return m_pick.list(); }
 
     int numberOfRows() const override;
     RowTitles rowTitles(int row) const override;

@@ -24,6 +24,7 @@ class OrderCarViewController;
 class ContractViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("ContractView.qml")
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
     Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
@@ -35,12 +36,9 @@ public:
     enum class RowRole { TypeText, Auart, Vbeln };
     Q_ENUM(RowRole)
 
-    static constexpr char showItemSegueId[] = "ShowItemSegue";
-
     ContractViewController(context::AppContext &context, const model::OrderCustomer &customer,
                            QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("ContractView"); }
     void loaded() override;
     void willAppear() override;
 
@@ -49,7 +47,6 @@ public:
     OrderCarViewController *orderCart() const;
 
     const model::Order &order() const { return m_order; }
-    const QList<model::Contract2> &contractsArray() const { return m_contractsArray; }
     const QList<model::Contract2> &filterContractsArray() const { return m_filterContractsArray; }
 
     QString customNameText() const;
@@ -63,7 +60,6 @@ public:
     Q_INVOKABLE void selectRow(int row);
     Q_INVOKABLE void closeAction();
     Q_INVOKABLE void cartAction();
-    Q_INVOKABLE void filterAction() {}
 
 signals:
     void cartButtonTextChanged();

@@ -25,6 +25,7 @@ namespace kova::order {
 class EditOrderViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("EditOrderView.qml")
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool saveShown READ saveShown CONSTANT)
     Q_PROPERTY(bool copyCountShown READ copyCountShown NOTIFY orderChanged)
@@ -43,7 +44,6 @@ public:
     EditOrderViewController(context::AppContext &context, DisplayType displayType,
                             QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("EditOrderView"); }
     void loaded() override;
 
     DisplayType displayType() const { return m_displayType; }

@@ -16,6 +16,7 @@ namespace kova::order {
 class EditSentMailViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("EditSentMailView.qml")
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
@@ -29,7 +30,6 @@ public:
                                const model::SentMailOrderConfirm &entry, bool showSelectMailView,
                                Done done, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("EditSentMailView"); }
     void loaded() override;
     void didAppear() override;
 

@@ -14,6 +14,7 @@ namespace kova::order {
 class EnterNewAmountViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("EnterNewAmountView.qml")
     Q_PROPERTY(QString messageText READ messageText CONSTANT)
     Q_PROPERTY(QString amountText READ amountText NOTIFY amountTextChanged)
 
@@ -22,8 +23,6 @@ public:
 
     EnterNewAmountViewController(context::AppContext &context, float defaultAmount, float nowAmount,
                                  SuccessBlock successBlock, QObject *parent = nullptr);
-
-    QString viewName() const override { return QStringLiteral("EnterNewAmountView"); }
 
     float defaultAmount() const { return m_defaultAmount; }
     float nowAmount() const { return m_nowAmount; }

@@ -23,6 +23,7 @@ class OrderCarViewController;
 class EnterOrderInfoViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("EnterOrderInfoView.qml")
     Q_PROPERTY(QString itemText READ itemText CONSTANT)
     Q_PROPERTY(QString priceText READ priceText CONSTANT)
     Q_PROPERTY(QString orderMaxText READ orderMaxText CONSTANT)
@@ -38,7 +39,6 @@ public:
     EnterOrderInfoViewController(context::AppContext &context, const model::Order &order,
                                  QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("EnterOrderInfoView"); }
     void loaded() override;
 
     void setOrderCartVC(OrderCarViewController *cart);

@@ -24,6 +24,7 @@ class OrderCarViewController;
 class ItemsViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("ItemsView.qml")
     Q_PROPERTY(QString contractText READ contractText CONSTANT)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(QString cartButtonText READ cartButtonText NOTIFY cartButtonTextChanged)
@@ -37,7 +38,6 @@ public:
     ItemsViewController(context::AppContext &context, const model::Order &order,
                         OrderCarViewController *orderCart, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("ItemsView"); }
     void loaded() override;
     void willAppear() override;
 

@@ -30,6 +30,7 @@ class OrderCarViewController : public kova::platform::ViewController,
                                public EditOrderDelegate
 {
     Q_OBJECT
+    KOVA_SCREEN("OrderCarView.qml")
     Q_PROPERTY(QString allAmountText READ allAmountText NOTIFY tableChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     // For a few seconds after a deletion: the way back, and what it brings back.
@@ -53,12 +54,9 @@ public:
     OrderCarViewController(context::AppContext &context, const model::OrderCustomer &customer,
                            QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("OrderCarView"); }
-
     const QList<model::Order> &tableArray() const { return m_tableArray; }
     QString allAmountText() const;
     QAbstractItemModel *rows() { return &m_rows; }
-    bool needReloadTableArray() const { return m_needReloadTableArray; }
 
     // How long a deleted order can be brought back.
     static constexpr int undoWindowMs = 5000;

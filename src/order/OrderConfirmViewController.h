@@ -26,6 +26,7 @@ namespace kova::order {
 class OrderConfirmViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("OrderConfirmView.qml")
     Q_PROPERTY(QString amountText READ amountText NOTIFY stateChanged)
     Q_PROPERTY(bool amountShown READ amountShown NOTIFY stateChanged)
     // The row of buttons: each entry {action: Button, title: its text}.
@@ -77,7 +78,6 @@ public:
     explicit OrderConfirmViewController(context::AppContext &context, Mode mode = Mode::Submit,
                                         QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("OrderConfirmView"); }
     void loaded() override;
 
     void setSuccessClosure(SuccessClosure closure) { m_successClosure = std::move(closure); }

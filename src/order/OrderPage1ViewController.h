@@ -20,16 +20,14 @@ namespace kova::order {
 class OrderPage1ViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("OrderPage1View.qml")
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
     Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
-    static constexpr char kShowPage2SegueId[] = "GotoPage2Segue";
-
     explicit OrderPage1ViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("OrderPage1View"); }
     void loaded() override;
     void willAppear() override;
 
@@ -41,7 +39,6 @@ public:
 
     model::Order &order() { return m_order; }
     const model::Order &order() const { return m_order; }
-    const QList<model::OrderType> &orderTypeArray() const { return m_orderTypeArray; }
     const QList<OrderTableStruct> &tableViewArray() const { return m_table.rows(); }
     // The row of that key, or null.
     const OrderTableStruct *row(const QString &key) const { return m_table.row(key); }

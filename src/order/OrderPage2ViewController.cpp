@@ -342,19 +342,19 @@ void OrderPage2ViewController::copyOrderAction()
                                    [self](int picked) {
                                        if (!self || picked < 0 || picked >= maxCopies)
                                            return;
-                                       model::Order *order = self->workingOrder();
-                                       if (!order)
+                                       model::Order *current = self->workingOrder();
+                                       if (!current)
                                            return;
                                        const int k = picked + 1;
-                                       const float v =
-                                           order->orderItem.price * order->orderItem.orderNumber;
+                                       const float v = current->orderItem.price *
+                                                       current->orderItem.orderNumber;
                                        if (!self->m_context.cart().canAddOrderValue(
-                                               v * float(k) - v * float(order->orderPage))) {
+                                               v * float(k) - v * float(current->orderPage))) {
                                            self->m_context.alerts().inform(
                                                localized("已超過信用額度，無法在下單"), QString());
                                            return;
                                        }
-                                       order->orderPage = k;
+                                       current->orderPage = k;
                                        self->recomputeAllPrice();
                                        self->updateOrderValue();
                                        self->reloadBoth();

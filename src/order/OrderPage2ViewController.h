@@ -24,6 +24,7 @@ class OrderPage2ViewController : public kova::platform::ViewController,
                                  public context::SelectDataViewDelegate
 {
     Q_OBJECT
+    KOVA_SCREEN("OrderPage2View.qml")
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
     Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
@@ -35,7 +36,6 @@ public:
     OrderPage2ViewController(context::AppContext &context, OrderPage1ViewController *page1VC,
                              QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("OrderPage2View"); }
     void loaded() override;
     void willAppear() override;
 

@@ -1,18 +1,6 @@
 #include "OrderScreens.h"
 
-#include "ChoiceMailViewController.h"
-#include "ChooseOrderTypeViewController.h"
-#include "ContractViewController.h"
-#include "EditOrderViewController.h"
-#include "EditSentMailViewController.h"
-#include "EnterNewAmountViewController.h"
-#include "EnterOrderInfoViewController.h"
-#include "ItemsViewController.h"
-#include "OrderCarViewController.h"
-#include "OrderConfirmViewController.h"
-#include "OrderPage1ViewController.h"
-#include "OrderPage2ViewController.h"
-#include "SendMailViewController.h"
+#include "OrderScreenList.h"
 #include "context/AppContext.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderCustomer.h"
@@ -22,21 +10,9 @@
 
 namespace kova::order {
 
-QList<const QMetaObject *> screenTypes()
+context::ScreenTypes screenTypes()
 {
-    return {&ChoiceMailViewController::staticMetaObject,
-            &ChooseOrderTypeViewController::staticMetaObject,
-            &ContractViewController::staticMetaObject,
-            &EditOrderViewController::staticMetaObject,
-            &EditSentMailViewController::staticMetaObject,
-            &EnterNewAmountViewController::staticMetaObject,
-            &EnterOrderInfoViewController::staticMetaObject,
-            &ItemsViewController::staticMetaObject,
-            &OrderCarViewController::staticMetaObject,
-            &OrderConfirmViewController::staticMetaObject,
-            &OrderPage1ViewController::staticMetaObject,
-            &OrderPage2ViewController::staticMetaObject,
-            &SendMailViewController::staticMetaObject};
+    return {KOVA_ORDER_SCREENS(KOVA_SCREEN_TYPE)};
 }
 
 std::unique_ptr<platform::ViewController> makeNewOrderScreen(context::AppContext &context)

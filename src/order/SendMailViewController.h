@@ -20,6 +20,7 @@ namespace kova::order {
 class SendMailViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("SendMailView.qml")
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
@@ -30,7 +31,6 @@ public:
     SendMailViewController(context::AppContext &context, const QList<model::OrderConfirm> &lines,
                            QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("SendMailView"); }
     void loaded() override;
 
     void setSentSuccessClosure(std::function<void()> closure)

@@ -3,6 +3,14 @@
 #include <QObject>
 #include <QString>
 
+// Opens a screen controller's class, after Q_OBJECT: the view that draws it, a file at the
+// Kova module's root. The view table and viewName() read it from here; the QML type comes
+// from the screen's line in its feature's list (see context/Screens.h). A screen names its
+// base fully qualified (kova::platform::ViewController): the QML registration finds bases by
+// the name written in the class head, and a base it cannot find hides every inherited member
+// from the views and from qmllint.
+#define KOVA_SCREEN(viewFile) Q_CLASSINFO("view", viewFile)
+
 namespace kova::platform {
 
 // Base of every screen controller. The navigator calls the hooks in the order a
@@ -16,8 +24,12 @@ class ViewController : public QObject
 public:
     explicit ViewController(QObject *parent = nullptr) : QObject(parent) {}
 
-    // Its view's name, e.g. "LoginView", for logs and tests (the app goes by C++ type).
-    virtual QString viewName() const = 0;
+    // Its view's name, e.g. "LoginView", for logs and tests: the view its class (or the
+    // nearest base) declares, without ".qml"; empty when none does.
+    virtual QString viewName() const;
+    // The view file `type` (or its nearest base) declares, e.g. "LoginView.qml"; empty when
+    // none does.
+    static QString viewFileOf(const QMetaObject *type);
 
     virtual void loaded() {}
     virtual void willAppear() {}
@@ -28,7 +40,6 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title);
 
-    bool isLoaded() const { return m_loaded; }
     void markLoaded();
 
     // Between appearing and disappearing: the screen on top of the stack a person sees.

@@ -36,7 +36,7 @@ void PushListViewController::loaded()
 void PushListViewController::headerRefresh()
 {
     ++m_generation;
-    m_collectionViewArray.clear();
+    m_noticeRecords.clear();
     m_notices.setRows({});
     setRefreshState(true,
                     m_footerState == FooterState::Refreshing ? FooterState::Idle : m_footerState);
@@ -45,10 +45,10 @@ void PushListViewController::headerRefresh()
 
 void PushListViewController::footerRefresh()
 {
-    if (m_collectionViewArray.isEmpty() || m_fetching)
+    if (m_noticeRecords.isEmpty() || m_fetching)
         return;
     setRefreshState(m_headerRefreshing, FooterState::Refreshing);
-    fetch(m_collectionViewArray.last().newsId);
+    fetch(m_noticeRecords.last().newsId);
 }
 
 void PushListViewController::endApproached()
@@ -117,7 +117,7 @@ void PushListViewController::pageArrived(const QList<model::UserPushHistory> &pa
     rows.reserve(page.size());
     for (const model::UserPushHistory &notice : page)
         rows.append(rowOf(notice));
-    m_collectionViewArray.append(page);
+    m_noticeRecords.append(page);
     m_notices.appendRows(rows);
     setRefreshState(false, page.isEmpty() ? FooterState::NoMoreData : FooterState::Idle);
 }

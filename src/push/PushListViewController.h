@@ -17,6 +17,7 @@ namespace kova::push {
 class PushListViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("PushListView.qml")
     Q_PROPERTY(QAbstractItemModel *notices READ notices CONSTANT)
     Q_PROPERTY(bool headerRefreshing READ headerRefreshing NOTIFY refreshStateChanged)
     // "上滑繼續載入", "正在更新中" or "已無資料".
@@ -31,13 +32,9 @@ public:
 
     explicit PushListViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("PushListView"); }
     void loaded() override;
 
-    const QList<model::UserPushHistory> &collectionViewArray() const
-    {
-        return m_collectionViewArray;
-    }
+    const QList<model::UserPushHistory> &noticeRecords() const { return m_noticeRecords; }
     QAbstractItemModel *notices() { return &m_notices; }
     bool headerRefreshing() const { return m_headerRefreshing; }
     FooterState footerState() const { return m_footerState; }
@@ -64,7 +61,7 @@ private:
     void setRefreshState(bool header, FooterState footer);
 
     context::AppContext &m_context;
-    QList<model::UserPushHistory> m_collectionViewArray;
+    QList<model::UserPushHistory> m_noticeRecords;
     platform::Rows<NoticeRole> m_notices;
     bool m_headerRefreshing = false;
     FooterState m_footerState = FooterState::NoMoreData;

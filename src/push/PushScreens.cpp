@@ -1,12 +1,12 @@
 #include "PushScreens.h"
 
-#include "PushListViewController.h"
+#include "PushScreenList.h"
 
 namespace kova::push {
 
-QList<const QMetaObject *> screenTypes()
+context::ScreenTypes screenTypes()
 {
-    return {&PushListViewController::staticMetaObject};
+    return {KOVA_PUSH_SCREENS(KOVA_SCREEN_TYPE)};
 }
 
 std::unique_ptr<platform::ViewController> makePushListRoot(context::AppContext &context)

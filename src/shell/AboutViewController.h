@@ -12,13 +12,13 @@ namespace kova::shell {
 class AboutViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("AboutView.qml")
     // HTML for a rich-text view; empty until the document has been read.
     Q_PROPERTY(QString aboutText READ aboutText NOTIFY aboutTextChanged)
 
 public:
     explicit AboutViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("AboutView"); }
     void loaded() override;
     void willAppear() override;
 

@@ -13,6 +13,7 @@ namespace kova::shell {
 class ChangePasswordViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("ChangePasswordView.qml")
     Q_PROPERTY(QString oldPassword READ oldPassword WRITE setOldPassword NOTIFY fieldsChanged)
     Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY fieldsChanged)
     Q_PROPERTY(QString confirmNewPassword READ confirmNewPassword WRITE setConfirmNewPassword NOTIFY
@@ -21,7 +22,6 @@ class ChangePasswordViewController : public kova::platform::ViewController
 public:
     explicit ChangePasswordViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("ChangePasswordView"); }
     void loaded() override;
 
     QString oldPassword() const { return m_oldPassword; }

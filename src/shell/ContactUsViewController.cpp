@@ -24,7 +24,7 @@ ContactUsViewController::ContactUsViewController(context::AppContext &context, Q
         return QMap<QString, QString>{{nameKey, name}, {detailKey, detail}};
     };
     // The producer's head office.
-    m_tableViewArray = {
+    m_contacts = {
         row(localized("地址"), QStringLiteral("台北市中山區松江路 168 號 12 樓")),
         row(localized("郵編"), QStringLiteral("10459")),
         row(localized("聯繫電話"), QStringLiteral("02-25071688")),
@@ -33,9 +33,9 @@ ContactUsViewController::ContactUsViewController(context::AppContext &context, Q
         row(localized("品質服務電話"), QStringLiteral("0800-168-168")),
     };
     QList<platform::Row<RowRole>> rows;
-    for (int i = 0; i < m_tableViewArray.size(); ++i)
-        rows.append({{RowRole::Name, m_tableViewArray.at(i).value(nameKey)},
-                     {RowRole::Detail, m_tableViewArray.at(i).value(detailKey)},
+    for (int i = 0; i < m_contacts.size(); ++i)
+        rows.append({{RowRole::Name, m_contacts.at(i).value(nameKey)},
+                     {RowRole::Detail, m_contacts.at(i).value(detailKey)},
                      {RowRole::Dials, dials(i)}});
     m_rows.setRows(rows);
 }
@@ -54,7 +54,7 @@ void ContactUsViewController::selectRow(int row)
 {
     if (!dials(row))
         return;
-    const QString number = m_tableViewArray.at(row).value(detailKey);
+    const QString number = m_contacts.at(row).value(detailKey);
     if (!m_context.urls().open(QUrl(QStringLiteral("tel:") + number)))
         m_context.alerts().inform(
             localized("無法撥號"),

@@ -17,6 +17,7 @@ namespace kova::shell {
 class ContactUsViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("ContactUsView.qml")
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
@@ -26,11 +27,10 @@ public:
 
     explicit ContactUsViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("ContactUsView"); }
     void loaded() override;
 
     // Maps with "name" and "detailTitle".
-    const QList<QMap<QString, QString>> &tableViewArray() const { return m_tableViewArray; }
+    const QList<QMap<QString, QString>> &contacts() const { return m_contacts; }
     QAbstractItemModel *rows() { return &m_rows; }
 
     Q_INVOKABLE void selectRow(int row);
@@ -39,7 +39,7 @@ private:
     static bool dials(int row);
 
     context::AppContext &m_context;
-    QList<QMap<QString, QString>> m_tableViewArray;
+    QList<QMap<QString, QString>> m_contacts;
     platform::Rows<RowRole> m_rows;
 };
 

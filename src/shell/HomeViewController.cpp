@@ -22,7 +22,7 @@ HomeViewController::HomeViewController(context::AppContext &context, QObject *pa
     : ViewController(parent), m_context(context)
 {
     using Function = HomeFunctionRow::Function;
-    m_tableViewArray = {
+    m_functions = {
         {localized("訂單創建"), Function::order},
         {localized("訂單查詢"), Function::orderHistory},
         {localized("簽核系統"), std::nullopt},
@@ -30,7 +30,7 @@ HomeViewController::HomeViewController(context::AppContext &context, QObject *pa
     };
     QList<platform::Row<FunctionRole>> rows;
     // Rows that lead nowhere by design show no disclosure mark.
-    for (const HomeFunctionRow &row : std::as_const(m_tableViewArray))
+    for (const HomeFunctionRow &row : std::as_const(m_functions))
         rows.append(
             {{FunctionRole::Name, row.name}, {FunctionRole::Selectable, row.function.has_value()}});
     m_functionRows.setRows(rows);
@@ -66,7 +66,7 @@ void HomeViewController::fetchNotices()
         .userPushHistory(QString(), this, [this](const auto &reply) {
             if (!reply.status.isSuccess)
                 return;
-            m_pushListArray = reply.value;
+            m_notices = reply.value;
             fillHomeCell();
         });
 }
@@ -74,9 +74,9 @@ void HomeViewController::fetchNotices()
 void HomeViewController::fillHomeCell()
 {
     HomeCell cell;
-    if (!m_pushListArray.isEmpty() && !m_pushListArray.first().title.isEmpty()) {
+    if (!m_notices.isEmpty() && !m_notices.first().title.isEmpty()) {
         cell.pushNewsShown = true;
-        cell.pushNewsLabel = m_pushListArray.first().title;
+        cell.pushNewsLabel = m_notices.first().title;
     }
     const int hour = m_context.clock().now().toLocalTime().time().hour();
     cell.welcomeLabel = greeting(hour) + m_context.userInfo().userName().value_or(QString());
@@ -93,9 +93,9 @@ void HomeViewController::selectRow(int section, int row)
         m_context.navigator().switchTab(2);
         return;
     }
-    if (section != 1 || row < 0 || row >= m_tableViewArray.size())
+    if (section != 1 || row < 0 || row >= m_functions.size())
         return;
-    const auto function = m_tableViewArray.at(row).function;
+    const auto function = m_functions.at(row).function;
     if (!function)
         return;
     switch (*function) {

@@ -36,6 +36,7 @@ struct HomeFunctionRow
 class HomeViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("HomeView.qml")
     Q_PROPERTY(QString welcomeText READ welcomeText NOTIFY homeCellChanged)
     Q_PROPERTY(QString pushNewsText READ pushNewsText NOTIFY homeCellChanged)
     Q_PROPERTY(bool pushNewsShown READ pushNewsShown NOTIFY homeCellChanged)
@@ -48,15 +49,12 @@ public:
 
     explicit HomeViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("HomeView"); }
     void loaded() override;
     void willAppear() override;
 
     static QString greeting(int hour);
 
     const QString cellName = QStringLiteral("Cell");
-    const QList<model::UserPushHistory> &pushListArray() const { return m_pushListArray; }
-    const QList<HomeFunctionRow> &tableViewArray() const { return m_tableViewArray; }
     const HomeCell &homeCell() const { return m_cell; }
 
     QString welcomeText() const { return m_cell.welcomeLabel; }
@@ -77,8 +75,8 @@ private:
     void fetchNotices();
 
     context::AppContext &m_context;
-    QList<model::UserPushHistory> m_pushListArray;
-    QList<HomeFunctionRow> m_tableViewArray;
+    QList<model::UserPushHistory> m_notices;
+    QList<HomeFunctionRow> m_functions;
     HomeCell m_cell;
     platform::Rows<FunctionRole> m_functionRows;
 };

@@ -12,6 +12,7 @@ namespace kova::shell {
 class LoginViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("LoginView.qml")
     Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -19,7 +20,6 @@ class LoginViewController : public kova::platform::ViewController
 public:
     explicit LoginViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("LoginView"); }
     void loaded() override;
 
     QString userName() const { return m_userName; }

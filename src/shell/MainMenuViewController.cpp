@@ -11,14 +11,13 @@ MainMenuViewController::MainMenuViewController(context::AppContext &context, QOb
     : platform::ViewController(parent), m_context(context)
 {
     using Function = GridItem::Function;
-    m_collectionViewArray = {
+    m_gridItems = {
         {localized("留言版"), Function::board},  {localized("電子下單"), Function::createOrder},
         {localized("Push通知"), Function::push}, {localized("訂單查詢"), Function::order},
         {localized("發貨管理"), std::nullopt},   {localized("運送GPS查詢"), Function::gpsTrace}};
     QList<platform::Row<ItemRole>> rows;
-    for (int i = 0; i < m_collectionViewArray.size(); ++i)
-        rows.append(
-            {{ItemRole::Name, m_collectionViewArray.at(i).name}, {ItemRole::Tone, i % toneCount}});
+    for (int i = 0; i < m_gridItems.size(); ++i)
+        rows.append({{ItemRole::Name, m_gridItems.at(i).name}, {ItemRole::Tone, i % toneCount}});
     m_items.setRows(rows);
 }
 
@@ -29,9 +28,9 @@ void MainMenuViewController::loaded()
 
 void MainMenuViewController::selectItem(int index)
 {
-    if (index < 0 || index >= m_collectionViewArray.size())
+    if (index < 0 || index >= m_gridItems.size())
         return;
-    const auto function = m_collectionViewArray.at(index).function;
+    const auto function = m_gridItems.at(index).function;
     if (!function)
         return;
     switch (*function) {
@@ -48,46 +47,30 @@ void MainMenuViewController::selectItem(int index)
         order();
         break;
     case GridItem::Function::gpsTrace:
-        gpsTrace();
+        // No screen of this app serves the GPS trace.
         break;
     }
 }
 
-void MainMenuViewController::performSegue(const QString &identifier)
-{
-    m_lastTransition = identifier;
-    emit lastTransitionChanged();
-}
-
 void MainMenuViewController::board()
 {
-    performSegue(QStringLiteral("GotoBoard"));
     m_context.navigator().switchTab(1);
 }
 
 void MainMenuViewController::createOrder()
 {
-    performSegue(QStringLiteral("GotoCreateOrder"));
     // Sent without a text, so the destination starts without a title.
     m_context.navigator().push(m_context.routes().makeNewOrderScreen());
 }
 
 void MainMenuViewController::push()
 {
-    performSegue(QStringLiteral("GotoPushList"));
     m_context.navigator().switchTab(2);
 }
 
 void MainMenuViewController::order()
 {
-    performSegue(QStringLiteral("GotoOrder"));
     m_context.navigator().push(std::make_unique<OrderOverviewViewController>(m_context));
-}
-
-void MainMenuViewController::gpsTrace()
-{
-    // No screen of this app serves the GPS trace.
-    performSegue(QStringLiteral("GotoGPSTrace"));
 }
 
 } // namespace kova::shell

@@ -26,8 +26,8 @@ struct GridItem
 class MainMenuViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("MainGridView.qml")
     Q_PROPERTY(QAbstractItemModel *items READ items CONSTANT)
-    Q_PROPERTY(QString lastTransition READ lastTransition NOTIFY lastTransitionChanged)
 
 public:
     // The roles of the rows of `items`.
@@ -36,33 +36,23 @@ public:
 
     explicit MainMenuViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("MainGridView"); }
     void loaded() override;
 
     // The squares take their colours in turn from this many tones of the theme.
     static constexpr int toneCount = 3;
 
-    const QList<GridItem> &collectionViewArray() const { return m_collectionViewArray; }
     QAbstractItemModel *items() { return &m_items; }
-    // The transition performed last, e.g. "GotoCreateOrder".
-    QString lastTransition() const { return m_lastTransition; }
 
     Q_INVOKABLE void selectItem(int index);
-    Q_INVOKABLE void board();
-    Q_INVOKABLE void createOrder();
-    Q_INVOKABLE void push();
-    Q_INVOKABLE void order();
-    Q_INVOKABLE void gpsTrace();
-
-signals:
-    void lastTransitionChanged();
 
 private:
-    void performSegue(const QString &identifier);
+    void board();
+    void createOrder();
+    void push();
+    void order();
 
     context::AppContext &m_context;
-    QList<GridItem> m_collectionViewArray;
-    QString m_lastTransition;
+    QList<GridItem> m_gridItems;
     platform::Rows<ItemRole> m_items;
 };
 

@@ -37,7 +37,7 @@ void MoreViewController::rebuild()
     const bool updateKnown =
         m_context.versionCheck().updateState() != gateway::VersionCheck::NoUpdate;
     using Function = MoreRow::Function;
-    m_tableViewArray = {
+    m_menuRows = {
         {localized("關於科瓦"), QString(), Function::about},
         {localized("聯絡我們"), QString(), Function::contactUs},
         {localized("修改密碼"), QString(), Function::changePassword},
@@ -48,7 +48,7 @@ void MoreViewController::rebuild()
     };
 
     QList<platform::Row<RowRole>> rows;
-    for (const MoreRow &entry : std::as_const(m_tableViewArray)) {
+    for (const MoreRow &entry : std::as_const(m_menuRows)) {
         QString detail;
         if (entry.detailTitle == versionDetail)
             detail = gateway::versionString(m_context.build()) + QStringLiteral("  ") +
@@ -62,9 +62,9 @@ void MoreViewController::rebuild()
 
 void MoreViewController::selectRow(int row)
 {
-    if (row < 0 || row >= m_tableViewArray.size())
+    if (row < 0 || row >= m_menuRows.size())
         return;
-    const auto function = m_tableViewArray.at(row).function;
+    const auto function = m_menuRows.at(row).function;
     if (!function)
         return;
     switch (*function) {

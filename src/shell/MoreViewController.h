@@ -29,6 +29,7 @@ struct MoreRow
 class MoreViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("MoreView.qml")
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
@@ -38,11 +39,10 @@ public:
 
     explicit MoreViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("MoreView"); }
     void loaded() override;
     void willAppear() override;
 
-    const QList<MoreRow> &tableViewArray() const { return m_tableViewArray; }
+    const QList<MoreRow> &menuRows() const { return m_menuRows; }
     QAbstractItemModel *rows() { return &m_rows; }
 
     Q_INVOKABLE void selectRow(int row);
@@ -59,7 +59,7 @@ private:
     void rebuild();
 
     context::AppContext &m_context;
-    QList<MoreRow> m_tableViewArray;
+    QList<MoreRow> m_menuRows;
     platform::Rows<RowRole> m_rows;
 };
 

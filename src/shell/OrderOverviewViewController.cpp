@@ -20,8 +20,8 @@ OrderOverviewViewController::OrderOverviewViewController(context::AppContext &, 
     QStringList processing = numbered(localized("處理中訂單"), 8);
     for (int i = 0; i < 6; ++i)
         processing << localized("處理中訂單") + QStringLiteral("8");
-    m_allCollectionViewArrays = {processing, numbered(localized("運送中訂單"), 5),
-                                 numbered(localized("今日完成訂單"), 6)};
+    m_samples = {processing, numbered(localized("運送中訂單"), 5),
+                 numbered(localized("今日完成訂單"), 6)};
     const QStringList names{localized("處理中"), localized("運送中"), localized("今日完成")};
     for (int i = 0; i < 3; ++i)
         m_subViews.append({names.at(i), QString(), false, 0});
@@ -34,7 +34,7 @@ void OrderOverviewViewController::loaded()
         OrderTypeView &v = m_subViews[i];
         v.actionButtonTag = 1000 + i;
         v.subViewLabelShown = i == 0;
-        v.countLabel = QString::number(m_allCollectionViewArrays.at(i).size()) + localized("筆");
+        v.countLabel = QString::number(m_samples.at(i).size()) + localized("筆");
     }
     showActive();
 }
@@ -48,10 +48,10 @@ void OrderOverviewViewController::gotoTypeAction(int tag)
 
 void OrderOverviewViewController::showActive()
 {
-    m_activeCollectionViewArray.clear();
+    m_activeSamples.clear();
     for (int i = 0; i < m_subViews.size(); ++i)
         if (m_subViews.at(i).subViewLabelShown) {
-            m_activeCollectionViewArray = m_allCollectionViewArrays.at(i);
+            m_activeSamples = m_samples.at(i);
             break;
         }
     QList<platform::Row<CategoryRole>> categories;
@@ -62,7 +62,7 @@ void OrderOverviewViewController::showActive()
                            {CategoryRole::Tag, v.actionButtonTag}});
     m_categories.setRows(categories);
     QList<platform::Row<SampleRole>> rows;
-    for (const QString &text : std::as_const(m_activeCollectionViewArray))
+    for (const QString &text : std::as_const(m_activeSamples))
         rows.append({{SampleRole::Sample, text}});
     m_activeRows.setRows(rows);
 }

@@ -25,6 +25,7 @@ struct OrderTypeView
 class OrderOverviewViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("OrderOverviewView.qml")
     Q_PROPERTY(QAbstractItemModel *categories READ categories CONSTANT)
     Q_PROPERTY(QAbstractItemModel *activeRows READ activeRows CONSTANT)
 
@@ -39,11 +40,9 @@ public:
 
     explicit OrderOverviewViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("OrderOverviewView"); }
     void loaded() override;
 
-    const QList<QStringList> &allCollectionViewArrays() const { return m_allCollectionViewArrays; }
-    const QStringList &activeCollectionViewArray() const { return m_activeCollectionViewArray; }
+    const QStringList &activeSamples() const { return m_activeSamples; }
     const QList<OrderTypeView> &subViews() const { return m_subViews; }
     QAbstractItemModel *categories() { return &m_categories; }
     QAbstractItemModel *activeRows() { return &m_activeRows; }
@@ -54,8 +53,8 @@ public:
 private:
     void showActive();
 
-    QList<QStringList> m_allCollectionViewArrays;
-    QStringList m_activeCollectionViewArray;
+    QList<QStringList> m_samples;
+    QStringList m_activeSamples;
     QList<OrderTypeView> m_subViews;
     platform::Rows<CategoryRole> m_categories;
     platform::Rows<SampleRole> m_activeRows;

@@ -1,25 +1,12 @@
 #include "ShellScreens.h"
 
-#include "AboutViewController.h"
-#include "ChangePasswordViewController.h"
-#include "ContactUsViewController.h"
-#include "HomeViewController.h"
-#include "LoginViewController.h"
-#include "MoreViewController.h"
-#include "OrderOverviewViewController.h"
-#include "TabbarViewController.h"
-#include "MainMenuViewController.h"
+#include "ShellScreenList.h"
 
 namespace kova::shell {
 
-QList<const QMetaObject *> screenTypes()
+context::ScreenTypes screenTypes()
 {
-    return {
-        &AboutViewController::staticMetaObject,     &ChangePasswordViewController::staticMetaObject,
-        &ContactUsViewController::staticMetaObject, &EmptyTabViewController::staticMetaObject,
-        &HomeViewController::staticMetaObject,      &LoginViewController::staticMetaObject,
-        &MoreViewController::staticMetaObject,      &OrderOverviewViewController::staticMetaObject,
-        &TabbarViewController::staticMetaObject,    &MainMenuViewController::staticMetaObject};
+    return {KOVA_SHELL_SCREENS(KOVA_SCREEN_TYPE)};
 }
 
 } // namespace kova::shell

@@ -12,11 +12,11 @@ namespace kova::shell {
 class TabbarViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("TabbarView.qml")
 
 public:
     explicit TabbarViewController(context::AppContext &context, QObject *parent = nullptr);
 
-    QString viewName() const override { return QStringLiteral("TabbarView"); }
     void loaded() override;
 
 private:
@@ -28,6 +28,7 @@ private:
 class EmptyTabViewController : public kova::platform::ViewController
 {
     Q_OBJECT
+    KOVA_SCREEN("EmptyTabView.qml")
 
 public:
     explicit EmptyTabViewController(const QString &title, context::AppContext *context = nullptr,
@@ -36,7 +37,6 @@ public:
     {
         setTitle(title);
     }
-    QString viewName() const override { return QStringLiteral("EmptyTabView"); }
     void didAppear() override;
 
 private:

@@ -54,7 +54,7 @@ void TestBoardLive::postPhotoReadBackAndDelete()
     auto *list = screen.get();
     live.navigator.setRoot(std::move(screen));
     QTRY_VERIFY_WITH_TIMEOUT(!list->headerRefreshing(), 20'000);
-    QCOMPARE(list->collectionViewArray().size(), 10);
+    QCOMPARE(list->messages()->rowCount(), 10);
 
     list->addMessageAction();
     auto *add = qobject_cast<board::AddBoardMessageViewController *>(live.navigator.top());
@@ -66,11 +66,7 @@ void TestBoardLive::postPhotoReadBackAndDelete()
     QCOMPARE(live.alerts.shown[0].title, QString("新增成功"));
     QVERIFY(live.alerts.tap("確定"));
     // The list starts over with the new message on top.
-    const auto newest = [list] {
-        return list->collectionViewArray().isEmpty()
-                   ? QJsonObject()
-                   : list->collectionViewArray().first().toObject();
-    };
+    const auto newest = [list] { return list->rowsModel().message(0); };
     QTRY_COMPARE_WITH_TIMEOUT(newest().value("postContent").toString(), QString("基礎灌漿完成 ✅"),
                               20'000);
     const QJsonObject posted = newest();
@@ -95,14 +91,14 @@ void TestBoardLive::postPhotoReadBackAndDelete()
     QTRY_VERIFY_WITH_TIMEOUT(!live.alerts.shown.isEmpty(), 20'000);
     QCOMPARE(live.alerts.shown[0].title, QString("已刪除留言"));
     QVERIFY(live.alerts.tap("確定"));
-    QCOMPARE(board::textOf(list->collectionViewArray().first().toObject(), board::key::msgId),
+    QCOMPARE(board::textOf(list->rowsModel().message(0), board::key::msgId),
              board::textOf(gateway.call("getBoardMsgList", {{"boardID", "B004"}, {"startRow", "0"}})
                                .value("boardMsgList")
                                .toArray()
                                .first()
                                .toObject(),
                            board::key::msgId));
-    QVERIFY(list->collectionViewArray().first().toObject().value("postContent").toString() !=
+    QVERIFY(list->rowsModel().message(0).value("postContent").toString() !=
             QString("基礎灌漿完成 ✅"));
 }
 

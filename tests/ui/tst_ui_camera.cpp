@@ -50,7 +50,10 @@ private:
     class Session final : public QObject, public CameraSession
     {
     public:
-        Session(FakeCameras &owner, Events e) : owner(owner), events(std::move(e)) { ++owner.live; }
+        Session(FakeCameras &cameras, Events e) : owner(cameras), events(std::move(e))
+        {
+            ++owner.live;
+        }
         ~Session() override { --owner.live; }
         void setPreview(QObject *videoOutput) override { owner.lastPreview = videoOutput; }
         void capture() override

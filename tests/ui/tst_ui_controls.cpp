@@ -140,7 +140,7 @@ void TestUiControls::headerRows()
         // never past either end.
         const int count = wheel(ui)->property("count").toInt();
         QVERIFY(count >= 2);
-        int row = wheel(ui)->property("currentIndex").toInt();
+        int picked = wheel(ui)->property("currentIndex").toInt();
         int notches = 0;
         for (const QString &step : steps) {
             int by = 0;
@@ -155,9 +155,9 @@ void TestUiControls::headerRows()
                 by = notches / 120;
                 notches %= 120;
             }
-            row = std::clamp(row + by, 0, count - 1);
+            picked = std::clamp(picked + by, 0, count - 1);
         }
-        want = wheelText(ui, row);
+        want = wheelText(ui, picked);
     }
     for (const QString &step : steps) {
         QVERIFY2(perform(ui, step), qPrintable(step));

@@ -252,7 +252,7 @@ void TestUiMore::pushHistoryPages()
     ui.settle(1000);
     QString pulling;
     QVERIFY(ui.drag(list, 300, [&] {
-        pulling = ui.textOf("pushListHeader");
+        pulling = ui.textOf("pullDownHeaderText");
         ui.screenshot("push-04-pulling");
     }));
     QCOMPARE(pulling, QString("放開開始更新"));

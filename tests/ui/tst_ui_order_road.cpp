@@ -7,8 +7,8 @@
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderPage1ViewController.h"
 #include "order/OrderPage2ViewController.h"
-#include "shell/TabbarViewController.h"
 #include "shell/MainMenuViewController.h"
+#include "shell/TabbarViewController.h"
 
 #include <QTest>
 
@@ -312,7 +312,8 @@ void TestUiOrderRoad::gridAndOverviewScreens()
     UiHarness ui;
     QVERIFY2(ui.start(), qPrintable(ui.error()));
     QVERIFY(ui.login());
-    ui.runtime().navigator().push(std::make_unique<shell::MainMenuViewController>(ui.runtime().context()));
+    ui.runtime().navigator().push(
+        std::make_unique<shell::MainMenuViewController>(ui.runtime().context()));
     ui.screenshot("30-grid-menu");
     QVERIFY(ui.tap("gridItem_訂單查詢"));
     ui.screenshot("31-order-overview");

@@ -141,8 +141,8 @@ void TestAccountApi::tvstzRequestAndReply()
     buyer.vkorg = "1200";
     std::optional<gateway::ShippingRoute> got;
     AccountApi(app.context->gateway(), app.context->userInfo())
-        .getTvstz(buyer, nullptr, [&got](const auto &reply) {
-            got = gateway::ShippingRoute::fromReply(reply.status.object());
+        .getTvstz(buyer, nullptr, [&got](const auto &answer) {
+            got = gateway::ShippingRoute::fromReply(answer.status.object());
         });
     QCOMPARE(app.transport.sent[0].apiName(), QString("ZSD_GET_TVSTZ"));
     QCOMPARE(app.transport.sent[0].body(),

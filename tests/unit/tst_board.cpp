@@ -154,7 +154,7 @@ void TestBoard::boardListFailureEmptiesSilently()
     QCOMPARE(app.transport.sent.back().body(), QJsonObject({{"userID", ""}}));
     app.transport.reply(ScriptedTransport::raw("<html>502</html>", 502));
     drainEvents();
-    QCOMPARE(boards->tableViewArray().size(), 0);
+    QCOMPARE(boards->boardRecords().size(), 0);
     QVERIFY(app.alerts.shown.isEmpty());
     QVERIFY(!boards->headerRefreshing());
 }
@@ -185,8 +185,7 @@ void TestBoard::pagesByLastRow()
     QAbstractItemModelTester tester(s.list->messages());
     QCOMPARE(s.lastStartRow(), QString("0"));
     s.answer(firstPage);
-    QCOMPARE(s.list->collectionViewArray().size(), count);
-    QCOMPARE(s.list->cellSizeArray().size(), count);
+    QCOMPARE(s.list->messages()->rowCount(), count);
     QCOMPARE(s.list->footerState(), Footer::Idle);
     s.list->footerRefresh();
     s.list->footerRefresh(); // while a page is coming, nothing more is asked
@@ -198,7 +197,7 @@ void TestBoard::pagesByLastRow()
     QCOMPARE(s.list->footerState(), Footer::NoMoreData);
     QCOMPARE(s.list->footerText(), QString("沒有更多留言"));
     QVERIFY(s.app.alerts.shown.isEmpty());
-    QCOMPARE(s.list->collectionViewArray().size(), count);
+    QCOMPARE(s.list->messages()->rowCount(), count);
     s.list->footerRefresh();
     QCOMPARE(s.app.transport.sent.size(), size_t(2)); // no more pages asked for
 }
@@ -242,7 +241,7 @@ void TestBoard::unusablePageAlerts()
         QVERIFY(!s.app.alerts.shown[0].message.isEmpty());
     QCOMPARE(s.app.alerts.buttonTitles(), QStringList{"確定"});
     QCOMPARE(s.list->footerState(), Footer::NoMoreData);
-    QCOMPARE(s.list->collectionViewArray().size(), 10); // what was shown stays
+    QCOMPARE(s.list->messages()->rowCount(), 10); // what was shown stays
 }
 
 void TestBoard::pullDownStartsOverAndDropsOlderPage()
@@ -251,15 +250,14 @@ void TestBoard::pullDownStartsOverAndDropsOlderPage()
     s.answer(page(29, 10));
     s.list->footerRefresh();
     s.list->headerRefresh(); // before the second page has come
-    QCOMPARE(s.list->collectionViewArray().size(), 0);
+    QCOMPARE(s.list->messages()->rowCount(), 0);
     QCOMPARE(s.list->messages()->rowCount(), 0);
     QCOMPARE(s.lastStartRow(), QString("0"));
     s.app.transport.replyJson(page(19, 10), 1); // the old second page: dropped
     s.app.transport.replyJson(page(30, 10), 2);
     drainEvents();
-    QCOMPARE(s.list->collectionViewArray().size(), 10);
-    QCOMPARE(board::textOf(s.list->collectionViewArray().first().toObject(), board::key::row),
-             QString("30"));
+    QCOMPARE(s.list->messages()->rowCount(), 10);
+    QCOMPARE(board::textOf(s.list->rowsModel().message(0), board::key::row), QString("30"));
     QVERIFY(!s.list->headerRefreshing());
 }
 
@@ -286,10 +284,9 @@ void TestBoard::authorDeletesMessage()
     QVERIFY(!s.app.progress.isShown());
     QCOMPARE(s.app.alerts.shown[0].title, QString("已刪除留言"));
     QCOMPARE(s.app.alerts.shown[0].message, QString("留言已刪除"));
-    QCOMPARE(s.list->collectionViewArray().size(), 3); // until "確定"
+    QCOMPARE(s.list->messages()->rowCount(), 3); // until "確定"
     QVERIFY(s.app.alerts.tap("確定"));
-    QCOMPARE(s.list->collectionViewArray().size(), 2);
-    QCOMPARE(s.list->cellSizeArray().size(), 2);
+    QCOMPARE(s.list->messages()->rowCount(), 2);
     QCOMPARE(role(*s.list, 1, Role::MsgIdRole).toString(), QString("M1"));
 }
 
@@ -305,7 +302,7 @@ void TestBoard::deletionRefusedKeepsList()
     QCOMPARE(s.app.alerts.shown[0].title, QString("無法刪除"));
     QCOMPARE(s.app.alerts.shown[0].message, QString("只能刪除自己的留言"));
     QVERIFY(s.app.alerts.tap("確定"));
-    QCOMPARE(s.list->collectionViewArray().size(), 1);
+    QCOMPARE(s.list->messages()->rowCount(), 1);
     QVERIFY(!s.app.progress.isShown());
 }
 
@@ -360,14 +357,9 @@ void TestBoard::rowHeights()
     m.insert("postHeight", postHeight);
     s.answer({{"returnCode", "00"}, {"returnMsg", "OK"}, {"boardMsgList", QJsonArray{m}}});
     QCOMPARE(role(*s.list, 0, Role::PhotoHeightRole).toDouble(), photoHeight);
-    const QSizeF size = s.list->cellSizeArray().at(0);
-    QCOMPARE(size.width(), 374.0);
-    QJsonObject without = m;
-    without.insert("postWidth", 0);
-    QCOMPARE(size.height(), board::cellSize(without, 374).height() + photoHeight);
-    // A narrower screen lays the same rows out again.
+    // A narrower screen lays the same rows out again: a 304 wide cell, a 272 wide photo.
     s.list->setLayoutWidth(320);
-    QCOMPARE(s.list->cellSizeArray().at(0).width(), 304.0);
+    QCOMPARE(role(*s.list, 0, Role::PhotoHeightRole).toDouble(), photoHeight * 272 / 342);
 }
 
 void TestBoard::cellTexts()
@@ -411,7 +403,7 @@ struct ReplyScreen
         QJsonObject m = message(5);
         m.insert("replyTotal", 1);
         m.insert("replyList", QJsonArray{message(50)});
-        screen->setMessage(m, QSizeF(374, 200), replyMode);
+        screen->setMessage(m, replyMode);
         replies = screen.get();
         app.navigator.setRoot(std::move(screen));
     }
@@ -565,9 +557,7 @@ void TestBoard::replyListAcceptsNinetyAndDeletesOwnReply()
               {"returnMsg", "OK"},
               {"boardReplyMsgList", QJsonArray{message(60), own}}});
     QVERIFY(s.app.alerts.shown.isEmpty());
-    QCOMPARE(s.replies->replyMessageArray().size(), 2);
-    QCOMPARE(s.replies->replyMessageCellSizeArray().size(), 2);
-    QCOMPARE(s.replies->collectionViewArray().at(0).toObject().value("replyTotal").toInt(), 2);
+    QCOMPARE(s.replies->message().value("replyTotal").toInt(), 2);
     QCOMPARE(s.replies->messages()->rowCount(), 3);
     QVERIFY(!role(*s.replies, 1, Role::ShowsMenuRole).toBool());
     QVERIFY(role(*s.replies, 2, Role::ShowsMenuRole).toBool());
@@ -583,7 +573,6 @@ void TestBoard::replyListAcceptsNinetyAndDeletesOwnReply()
     s.answer(ok("回覆已刪除"));
     QCOMPARE(s.app.alerts.shown[0].title, QString("已刪除留言"));
     QVERIFY(s.app.alerts.tap("確定"));
-    QCOMPARE(s.replies->replyMessageArray().size(), 1);
     QCOMPARE(s.replies->messages()->rowCount(), 2);
 
     // A failed reload says so and leaves the replies empty.
@@ -591,7 +580,7 @@ void TestBoard::replyListAcceptsNinetyAndDeletesOwnReply()
     s.app.transport.reply(ScriptedTransport::raw("<html>oops</html>", 500));
     drainEvents();
     QCOMPARE(s.app.alerts.shown[0].title, QString("無法取得資料"));
-    QCOMPARE(s.replies->replyMessageArray().size(), 0);
+    QCOMPARE(s.replies->messages()->rowCount(), 1);
 }
 
 void TestBoard::newMessagePostsAndRefreshesList()
@@ -618,7 +607,7 @@ void TestBoard::newMessagePostsAndRefreshesList()
     // The list starts over.
     QCOMPARE(s.app.transport.sent.back().apiName(), QString("getBoardMsgList"));
     QCOMPARE(s.lastStartRow(), QString("0"));
-    QCOMPARE(s.list->collectionViewArray().size(), 0);
+    QCOMPARE(s.list->messages()->rowCount(), 0);
 
     // Closing leaves without posting.
     s.list->addMessageAction();

@@ -2,9 +2,9 @@
 #include "order/ChooseOrderTypeViewController.h"
 #include "platform/RowsModel.h"
 #include "shell/HomeViewController.h"
+#include "shell/MainMenuViewController.h"
 #include "shell/OrderOverviewViewController.h"
 #include "shell/TabbarViewController.h"
-#include "shell/MainMenuViewController.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -236,34 +236,34 @@ void TestHome::rowSelection()
 void TestHome::gridMenuLeadsToScreens_data()
 {
     QTest::addColumn<int>("item");
-    QTest::addColumn<QString>("transition");
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("depth");
-    QTest::newRow("留言版") << 0 << "GotoBoard" << 1 << 2;
-    QTest::newRow("電子下單") << 1 << "GotoCreateOrder" << 0 << 3;
-    QTest::newRow("Push通知") << 2 << "GotoPushList" << 2 << 2;
-    QTest::newRow("訂單查詢") << 3 << "GotoOrder" << 0 << 3;
-    QTest::newRow("發貨管理") << 4 << "" << 0 << 2;
-    QTest::newRow("運送GPS查詢") << 5 << "GotoGPSTrace" << 0 << 2;
+    QTest::addColumn<QString>("top"); // the home tab's top screen afterwards
+    QTest::newRow("留言版") << 0 << 1 << 2 << "MainGridView";
+    QTest::newRow("電子下單") << 1 << 0 << 3 << "ChooseOrderTypeView";
+    QTest::newRow("Push通知") << 2 << 2 << 2 << "MainGridView";
+    QTest::newRow("訂單查詢") << 3 << 0 << 3 << "OrderOverviewView";
+    QTest::newRow("發貨管理") << 4 << 0 << 2 << "MainGridView";
+    QTest::newRow("運送GPS查詢") << 5 << 0 << 2 << "MainGridView";
 }
 
 void TestHome::gridMenuLeadsToScreens()
 {
     QFETCH(int, item);
-    QFETCH(QString, transition);
     QFETCH(int, tab);
     QFETCH(int, depth);
+    QFETCH(QString, top);
     Shell s;
     s.app.navigator.push(std::make_unique<shell::MainMenuViewController>(*s.app.context));
     auto *grid = qobject_cast<shell::MainMenuViewController *>(s.app.navigator.top());
     QCOMPARE(grid->title(), QString("科瓦"));
     QCOMPARE(shell::MainMenuViewController::toneCount, 3);
     grid->selectItem(item);
-    QCOMPARE(grid->lastTransition(), transition);
     QCOMPARE(s.app.navigator.currentTab(), tab);
     s.app.navigator.switchTab(0);
     QCOMPARE(s.app.navigator.visibleStack().size(), depth);
-    if (transition == "GotoCreateOrder")
+    QCOMPARE(s.app.navigator.top()->viewName(), top);
+    if (item == 1)
         QCOMPARE(s.app.navigator.top()->title(), QString()); // sent without a text
 }
 
@@ -279,18 +279,18 @@ void TestHome::orderOverviewSwitchesCategory()
     for (const auto &v : overview->subViews())
         counts << v.countLabel;
     QCOMPARE(counts, (QStringList{"14筆", "5筆", "6筆"}));
-    QCOMPARE(overview->activeCollectionViewArray().size(), 14);
-    QCOMPARE(overview->activeCollectionViewArray().last(), QString("處理中訂單8"));
+    QCOMPARE(overview->activeSamples().size(), 14);
+    QCOMPARE(overview->activeSamples().last(), QString("處理中訂單8"));
 
     overview->gotoTypeAction(overview->subViews().at(2).actionButtonTag);
-    QCOMPARE(overview->activeCollectionViewArray(),
+    QCOMPARE(overview->activeSamples(),
              (QStringList{"今日完成訂單1", "今日完成訂單2", "今日完成訂單3", "今日完成訂單4",
                           "今日完成訂單5", "今日完成訂單6"}));
     QVERIFY(!overview->subViews().at(0).subViewLabelShown);
     QVERIFY(overview->subViews().at(2).subViewLabelShown);
     // A tag of no category leaves no marker and an empty list.
     overview->gotoTypeAction(1007);
-    QVERIFY(overview->activeCollectionViewArray().isEmpty());
+    QVERIFY(overview->activeSamples().isEmpty());
     QCOMPARE(static_cast<platform::RowsModel *>(overview->activeRows())->count(), 0);
 }
 

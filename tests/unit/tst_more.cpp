@@ -132,7 +132,7 @@ void TestMore::menuRows()
         details << row.value("detail").toString();
         selectable << row.value("selectable").toBool();
     }
-    for (const auto &entry : s.more->tableViewArray())
+    for (const auto &entry : s.more->menuRows())
         functions << entry.function;
     QCOMPARE(names,
              (QStringList{"關於科瓦", "聯絡我們", "修改密碼", "目前版本", "登出", "清除常用資料"}));
@@ -142,7 +142,7 @@ void TestMore::menuRows()
                             Function::about, Function::contactUs, Function::changePassword,
                             versionSelectable ? std::optional(Function::updateApp) : std::nullopt,
                             Function::logout, Function::forgetRemembered}));
-    QCOMPARE(s.more->tableViewArray().at(3).detailTitle, QString("VER"));
+    QCOMPARE(s.more->menuRows().at(3).detailTitle, QString("VER"));
 
     s.more->selectRow(3);
     QCOMPARE(s.app.urls.opened, versionSelectable
@@ -410,8 +410,8 @@ void TestMore::contactRowsDial()
     Shell s;
     auto *contact = qobject_cast<shell::ContactUsViewController *>(s.pushedBy(1));
     QVERIFY(contact);
-    QCOMPARE(contact->tableViewArray().size(), 6);
-    const auto &entry = contact->tableViewArray().at(row);
+    QCOMPARE(contact->contacts().size(), 6);
+    const auto &entry = contact->contacts().at(row);
     QCOMPARE(entry.value("name"), name);
     QVERIFY(!entry.value("detailTitle").isEmpty());
     QCOMPARE(rowsOf(contact->rows()).at(row).value("dials").toBool(), dials);

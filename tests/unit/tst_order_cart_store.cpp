@@ -190,7 +190,7 @@ void TestOrderCartStore::creditQuery()
     customer.bukrs = "1000";
     QList<gateway::ApiStatus> got;
     app.context->customers().queryCustomerCredit(customer, cart, this,
-                                                 [&](const auto &reply) { got << reply.status; });
+                                                 [&](const auto &answer) { got << answer.status; });
     QCOMPARE(app.transport.sent.size(), size_t(1));
     QCOMPARE(app.transport.sent[0].apiName(), QString("ZBAPI_GET_CUSTOMER_CREDIT"));
     QCOMPARE(app.transport.sent[0].body(),

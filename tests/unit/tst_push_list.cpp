@@ -94,7 +94,7 @@ void TestPushList::pagesByLastNewsId()
     QVERIFY(!s.list->headerRefreshing());
     QCOMPARE(s.list->footerState(), Footer::Idle);
     QCOMPARE(s.list->footerText(), QString("上滑繼續載入"));
-    QCOMPARE(s.list->collectionViewArray().size(), 10);
+    QCOMPARE(s.list->noticeRecords().size(), 10);
     QCOMPARE(titles(*s.list).first(), QString("通知 24"));
     const auto first = static_cast<platform::RowsModel *>(s.list->notices())->rows().first();
     QCOMPARE(first.value("time").toString(), QString("2026/12/01 08:00"));
@@ -107,7 +107,7 @@ void TestPushList::pagesByLastNewsId()
     QCOMPARE(s.app.transport.unanswered(), 1);
     s.app.transport.replyJson(page(14, 4));
     drainEvents();
-    QCOMPARE(s.list->collectionViewArray().size(), 14);
+    QCOMPARE(s.list->noticeRecords().size(), 14);
     QCOMPARE(titles(*s.list).last(), QString("通知 11"));
 
     // After the last notice the server has nothing more: the list stays, paging ends.
@@ -115,7 +115,7 @@ void TestPushList::pagesByLastNewsId()
     QCOMPARE(s.lastNewsIdSent(), QString("11"));
     s.app.transport.replyJson(page(10, 0));
     drainEvents();
-    QCOMPARE(s.list->collectionViewArray().size(), 14);
+    QCOMPARE(s.list->noticeRecords().size(), 14);
     QCOMPARE(s.list->footerState(), Footer::NoMoreData);
     QVERIFY(s.app.alerts.shown.isEmpty());
 }
@@ -141,7 +141,7 @@ void TestPushList::unusablePageEndsPaging()
     s.list->footerRefresh();
     s.app.transport.reply(reply);
     drainEvents();
-    QCOMPARE(s.list->collectionViewArray().size(), 10);
+    QCOMPARE(s.list->noticeRecords().size(), 10);
     QCOMPARE(s.list->footerState(), Footer::NoMoreData);
     QVERIFY(!s.list->headerRefreshing());
     QVERIFY(s.app.alerts.shown.isEmpty());
@@ -158,14 +158,14 @@ void TestPushList::pullDownStartsOver()
     QCOMPARE(s.list->footerState(), Footer::NoMoreData);
 
     s.list->headerRefresh();
-    QVERIFY(s.list->collectionViewArray().isEmpty());
+    QVERIFY(s.list->noticeRecords().isEmpty());
     QVERIFY(titles(*s.list).isEmpty());
     QVERIFY(s.list->headerRefreshing());
     QCOMPARE(s.lastNewsIdSent(), QString());
     s.app.transport.replyJson(page(25, 10)); // a new notice came meanwhile
     drainEvents();
     QCOMPARE(titles(*s.list).first(), QString("通知 25"));
-    QCOMPARE(s.list->collectionViewArray().size(), 10);
+    QCOMPARE(s.list->noticeRecords().size(), 10);
     QCOMPARE(s.list->footerState(), Footer::Idle);
 }
 
@@ -181,7 +181,7 @@ void TestPushList::pageOfEmptiedListIsDropped()
     drainEvents();
     s.app.transport.replyJson(page(14, 10), olderPage);
     drainEvents();
-    QCOMPARE(s.list->collectionViewArray().size(), 10);
+    QCOMPARE(s.list->noticeRecords().size(), 10);
     QCOMPARE(titles(*s.list).last(), QString("通知 16"));
 }
 

@@ -42,7 +42,7 @@ FocusScope {
 
     // The controller drawn here, as the stack that made the view knows it. The
     // navigator deletes a controller that has left only once its view is gone.
-    property ScreenController screen
+    property ViewController screen
     Component.onCompleted: if (screen) screen.setHasView(true)
     Component.onDestruction: Navigator.viewReleased(screen)
 }

@@ -20,7 +20,7 @@ ApplicationWindow {
 
     Connections {
         target: Navigator
-        function onLayerPresented(layer: int, root: ScreenController, crossFade: bool) {
+        function onLayerPresented(layer: int, root: ViewController, crossFade: bool) {
             const item = window.layerComponent().createObject(layerArea, {
                 layerIndex: layer, rootController: root, crossFade: crossFade }) as PresentedLayer
             window.layers[layer] = item
@@ -34,7 +34,7 @@ ApplicationWindow {
                 item.leave()
             window.restack()
         }
-        function onRightPanelOpening(panel: ScreenController, width: int) {
+        function onRightPanelOpening(panel: ViewController, width: int) {
             sidePanel.width = Math.min(width, window.width)
             sidePanel.controller = panel
             sidePanel.closingByNavigator = false
@@ -170,7 +170,7 @@ ApplicationWindow {
     // The right-hand side panel of the screen on top (the order cart of contract orders).
     Drawer {
         id: sidePanel
-        property ScreenController controller: null
+        property ViewController controller: null
         property bool closingByNavigator: false
         // A finger pulling the panel in from the edge: the navigator is told, and the
         // panel follows the finger instead of opening at once.
@@ -206,7 +206,7 @@ ApplicationWindow {
             view = null
         }
         property Item view: null
-        function showView(panel: ScreenController) {
+        function showView(panel: ViewController) {
             if (view)
                 view.destroy()
             const url = Views.urlFor(panel)

@@ -10,7 +10,7 @@ Item {
     property string stackKey
     // Controllers in stack order, beside the views that draw them.
     property var controllers: []
-    readonly property ScreenController topController: controllers.length > 0 ? controllers[controllers.length - 1] : null
+    readonly property ViewController topController: controllers.length > 0 ? controllers[controllers.length - 1] : null
     readonly property ScreenView topView: stack.currentItem as ScreenView
     readonly property bool barHidden: topView ? topView.hidesNavigationBar : true
     readonly property bool dialogTop: topView ? topView.presentsAsDialog : false
@@ -19,7 +19,7 @@ Item {
 
     Connections {
         target: Navigator
-        function onPushed(stackKey: string, controller: ScreenController, animated: bool) {
+        function onPushed(stackKey: string, controller: ViewController, animated: bool) {
             if (stackKey === root.stackKey)
                 root.pushController(controller, animated)
         }
@@ -29,7 +29,7 @@ Item {
         }
     }
 
-    function pushController(controller: ScreenController, animated: bool) {
+    function pushController(controller: ViewController, animated: bool) {
         if (!controller)
             return
         // The view is found by the controller's C++ type; a missing one is logged there.

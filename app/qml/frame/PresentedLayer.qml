@@ -5,7 +5,7 @@ import Kova
 Rectangle {
     id: layer
     property int layerIndex
-    property ScreenController rootController
+    property ViewController rootController
     property bool tabbed: false
     property bool crossFade: true
     // Dialog-like screens show over a dim of the layers beneath and fade in.

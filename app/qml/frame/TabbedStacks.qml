@@ -34,7 +34,7 @@ Item {
             NavStack {
                 required property var modelData
                 stackKey: modelData.key
-                Component.onCompleted: pushController(modelData.root as ScreenController, false)
+                Component.onCompleted: pushController(modelData.root as ViewController, false)
             }
         }
     }

@@ -81,31 +81,11 @@ ScreenView {
         onFooterTapped: view.controller.footerRefresh()
     }
 
-    // The pull-down header, shown above the list while it is pulled or refreshing.
-    Rectangle {
+    PullDownHeader {
         id: header
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 44
-        color: Theme.background
-        visible: view.controller.headerRefreshing || list.verticalOvershoot < 0
-        Row {
-            anchors.centerIn: parent
-            spacing: 8
-            BusyIndicator {
-                visible: view.controller.headerRefreshing
-                running: visible
-                width: 24
-                height: 24
-            }
-            Label {
-                objectName: "pushListHeader"
-                anchors.verticalCenter: parent.verticalCenter
-                text: view.controller.headerRefreshing ? qsTr("更新資料中")
-                      : list.verticalOvershoot < -view.pullDistance ? qsTr("放開開始更新")
-                      : qsTr("下滑更新資料")
-                color: Theme.secondaryText
-                font.pixelSize: 14
-            }
-        }
+        refreshing: view.controller.headerRefreshing
+        overshoot: list.verticalOvershoot
+        pullDistance: view.pullDistance
     }
 }

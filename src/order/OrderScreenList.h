@@ -1,0 +1,33 @@
+#pragma once
+
+// The screens of placing an order, one line each: the line makes the controller one of
+// the app's screens (screenTypes()) and a QML type the views name (app/platform/QmlTypes.h).
+
+#include "ChoiceMailViewController.h"
+#include "ChooseOrderTypeViewController.h"
+#include "ContractViewController.h"
+#include "EditOrderViewController.h"
+#include "EditSentMailViewController.h"
+#include "EnterNewAmountViewController.h"
+#include "EnterOrderInfoViewController.h"
+#include "ItemsViewController.h"
+#include "OrderCarViewController.h"
+#include "OrderConfirmViewController.h"
+#include "OrderPage1ViewController.h"
+#include "OrderPage2ViewController.h"
+#include "SendMailViewController.h"
+
+#define KOVA_ORDER_SCREENS(X)                                                                      \
+    X(order, ChoiceMailViewController)                                                             \
+    X(order, ChooseOrderTypeViewController)                                                        \
+    X(order, ContractViewController)                                                               \
+    X(order, EditOrderViewController)                                                              \
+    X(order, EditSentMailViewController)                                                           \
+    X(order, EnterNewAmountViewController)                                                         \
+    X(order, EnterOrderInfoViewController)                                                         \
+    X(order, ItemsViewController)                                                                  \
+    X(order, OrderCarViewController)                                                               \
+    X(order, OrderConfirmViewController)                                                           \
+    X(order, OrderPage1ViewController)                                                             \
+    X(order, OrderPage2ViewController)                                                             \
+    X(order, SendMailViewController)
