@@ -58,7 +58,7 @@ Rectangle {
                     objectName: "authorLabel"
                     Layout.fillWidth: true
                     text: cell.author
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodySize
                     font.bold: true
                     color: Theme.text
                     elide: Text.ElideRight
@@ -66,7 +66,7 @@ Rectangle {
                 Label {
                     objectName: "timeLabel"
                     text: cell.postTime
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.captionSize
                     color: Theme.secondaryText
                 }
             }
@@ -74,7 +74,7 @@ Rectangle {
                 objectName: "menuButton"
                 visible: cell.showsMenu
                 text: "⋯"
-                font.pixelSize: 22
+                font.pixelSize: Theme.glyphSize
                 Accessible.name: qsTr("刪除留言")
                 onClicked: if (cell.list) cell.list.rowButtonTapped(cell.index, "menu")
             }
@@ -85,7 +85,7 @@ Rectangle {
             text: cell.content
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             color: Theme.text
             visible: text.length > 0
         }
@@ -115,7 +115,7 @@ Rectangle {
                     objectName: "replyCountLabel"
                     text: cell.replyCount
                     visible: text.length > 0
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.captionSize
                     color: Theme.secondaryText
                 }
                 Label {
@@ -124,7 +124,7 @@ Rectangle {
                     text: cell.newestReplyTitle + (cell.newestReply.length > 0 ? " " + cell.newestReply : "")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                     color: Theme.secondaryText
                 }
             }

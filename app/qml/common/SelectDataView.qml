@@ -35,7 +35,7 @@ ScreenView {
                 Layout.fillWidth: true
                 placeholderText: view.controller.searchPlaceholder
                 text: view.controller.searchText
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodySize
                 inputMethodHints: Qt.ImhNoPredictiveText
                 onTextEdited: view.controller.searchTextEdited(text)
                 onAccepted: view.controller.searchButtonAction()
@@ -139,14 +139,14 @@ ScreenView {
             text: row.title
             textFormat: Text.PlainText
             color: Theme.text
-            font.pixelSize: 17
+            font.pixelSize: Theme.titleSize
             elide: Text.ElideRight
             Text {
                 anchors { left: parent.left; right: parent.right; top: parent.verticalCenter; leftMargin: 16; rightMargin: 16; topMargin: 1 }
                 text: row.detail
                 textFormat: Text.PlainText
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.captionSize
                 elide: Text.ElideRight
             }
             Rectangle {
@@ -160,7 +160,7 @@ ScreenView {
             visible: list.count === 0
             text: qsTr("沒有資料")
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
     }
 }

@@ -74,7 +74,7 @@ Item {
             visible: stack.depth > 1 && root.leftBarText.length === 0
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: "‹"
-            font.pixelSize: 30
+            font.pixelSize: Theme.largeGlyphSize
             Accessible.name: qsTr("返回")
             onClicked: root.goBack()
         }
@@ -83,7 +83,7 @@ Item {
             visible: root.leftBarText.length > 0
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: root.leftBarText
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             onClicked: root.goBack()
         }
         ToolButton {
@@ -91,7 +91,7 @@ Item {
             visible: root.rightBarText.length > 0
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             text: root.rightBarText
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             onClicked: root.topView.rightBarTapped()
         }
         Label {
@@ -101,7 +101,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.topController ? root.topController.title : ""
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleSize
             font.bold: true
             color: "white"
         }

@@ -34,7 +34,7 @@ ScreenView {
                     Layout.fillWidth: true
                     flat: true
                     text: view.controller.startDateText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     onClicked: view.controller.pickStartDateAction()
                 }
                 Label {
@@ -46,7 +46,7 @@ ScreenView {
                     Layout.fillWidth: true
                     flat: true
                     text: view.controller.endDateText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     onClicked: view.controller.pickEndDateAction()
                 }
             }
@@ -125,21 +125,21 @@ ScreenView {
                     Label {
                         Layout.fillWidth: true
                         text: cell.customer
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                         font.bold: true
                         color: Theme.text
                         elide: Text.ElideRight
                     }
                     Label {
                         text: cell.time
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                     }
                 }
                 Label {
                     Layout.fillWidth: true
                     text: cell.item
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                     color: Theme.text
                     elide: Text.ElideRight
                 }
@@ -147,13 +147,13 @@ ScreenView {
                     Layout.fillWidth: true
                     Label {
                         text: qsTr("開單數量 %1").arg(cell.ordered)
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                     }
                     Item { Layout.fillWidth: true }
                     Label {
                         text: qsTr("剩餘數量 %1").arg(cell.remaining)
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.accent
                     }
                 }
@@ -172,7 +172,7 @@ ScreenView {
             visible: results.count === 0
             text: qsTr("這段期間沒有訂單")
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
     }
 }

@@ -24,7 +24,7 @@ ScreenView {
             leftPadding: 16
             verticalAlignment: Text.AlignVCenter
             text: section
-            font.pixelSize: 13
+            font.pixelSize: Theme.captionSize
             color: Theme.secondaryText
         }
         delegate: ItemDelegate {
@@ -41,11 +41,11 @@ ScreenView {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Label { text: member.name; font.pixelSize: 16; color: Theme.text }
+                    Label { text: member.name; font.pixelSize: Theme.bodySize; color: Theme.text }
                     Label {
                         Layout.fillWidth: true
                         text: member.mail
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                         elide: Text.ElideRight
                     }
@@ -53,7 +53,7 @@ ScreenView {
                 Label {
                     objectName: "memberCheck_" + member.index
                     text: member.ticked ? "✓" : ""
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.glyphSize
                     color: Theme.accent
                 }
             }

@@ -31,7 +31,7 @@ ScreenView {
             Label {
                 Layout.fillWidth: true
                 text: qsTr("修改單價")
-                font.pixelSize: 18
+                font.pixelSize: Theme.titleSize
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -40,7 +40,7 @@ ScreenView {
                 Layout.fillWidth: true
                 text: view.controller.messageText
                 color: Theme.secondaryText
-                font.pixelSize: 14
+                font.pixelSize: Theme.detailSize
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
@@ -48,7 +48,7 @@ ScreenView {
                 id: field
                 objectName: "newAmountTextField"
                 Layout.fillWidth: true
-                font.pixelSize: 18
+                font.pixelSize: Theme.titleSize
                 horizontalAlignment: Text.AlignHCenter
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 function accepts(proposed: string): bool { return view.controller.amountEdited(proposed) }

@@ -20,7 +20,7 @@ ScreenView {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter; leftMargin: 16 }
             text: view.controller.title
             color: "white"
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleSize
             font.bold: true
         }
         ToolButton {
@@ -77,7 +77,7 @@ ScreenView {
                     anchors.centerIn: parent
                     text: qsTr("刪除")
                     color: "white"
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodySize
                     font.bold: true
                 }
             }
@@ -96,7 +96,7 @@ ScreenView {
                     Layout.fillWidth: true
                     text: cell.name
                     color: Theme.text
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodySize
                     font.bold: true
                     wrapMode: Text.Wrap
                 }
@@ -104,21 +104,21 @@ ScreenView {
                     objectName: "orderNumberLabel"
                     text: cell.orderNumberText
                     color: Theme.text
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodySize
                 }
                 Label {
                     objectName: "priceLabel"
                     Layout.fillWidth: true
                     text: cell.priceText
                     color: Theme.secondaryText
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                 }
                 Label {
                     objectName: "allPriceLabel"
                     Layout.alignment: Qt.AlignRight
                     text: cell.allPriceText
                     color: Theme.accent
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     font.bold: true
                 }
                 Label {
@@ -126,7 +126,7 @@ ScreenView {
                     Layout.fillWidth: true
                     text: cell.inco1Text
                     color: Theme.secondaryText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.captionSize
                 }
                 Label {
                     objectName: "orderPageLabel"
@@ -134,7 +134,7 @@ ScreenView {
                     visible: text.length > 0
                     text: cell.pageText
                     color: Theme.text
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     font.bold: true
                 }
                 Button {
@@ -143,7 +143,7 @@ ScreenView {
                     Layout.alignment: Qt.AlignRight
                     flat: true
                     text: qsTr("刪除")
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                     Material.foreground: Theme.failure
                     onClicked: (cell.ListView.view as RowList).rowButtonTapped(cell.index, "delete")
                 }
@@ -156,7 +156,7 @@ ScreenView {
             text: qsTr("購物車是空的")
             horizontalAlignment: Text.AlignHCenter
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
     }
 
@@ -174,14 +174,14 @@ ScreenView {
                 Label {
                     text: qsTr("總金額")
                     color: Theme.secondaryText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                 }
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "allAmountLabel"
                     text: view.controller.allAmountText
                     color: Theme.accent
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.headlineSize
                     font.bold: true
                 }
             }
@@ -189,7 +189,7 @@ ScreenView {
                 objectName: "orderButton"
                 Layout.fillWidth: true
                 text: qsTr("下單")
-                font.pixelSize: 17
+                font.pixelSize: Theme.buttonSize
                 highlighted: true
                 Material.accent: Theme.accent
                 onClicked: view.controller.orderDone()

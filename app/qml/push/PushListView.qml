@@ -47,14 +47,14 @@ ScreenView {
                     width: parent.width
                     text: cell.time
                     color: Theme.secondaryText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.captionSize
                 }
                 Label {
                     objectName: "contentTextView"
                     width: parent.width
                     text: cell.title
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.titleSize
                     wrapMode: Text.Wrap
                 }
             }
@@ -87,7 +87,7 @@ ScreenView {
                       : list.verticalOvershoot < -view.pullDistance ? qsTr("放開開始更新")
                       : qsTr("下滑更新資料")
                 color: Theme.secondaryText
-                font.pixelSize: 14
+                font.pixelSize: Theme.detailSize
             }
         }
     }
