@@ -35,4 +35,5 @@ QtObject {
     // Spacing.
     readonly property int rowPadding: 16     // text from the edge of a row
     readonly property int cardMargin: 12     // a card from the screen edge and its neighbours
+    readonly property int barMargin: 8       // title-bar buttons from the screen edge
 }

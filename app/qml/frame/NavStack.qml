@@ -72,7 +72,7 @@ Item {
             id: back
             objectName: "backButton"
             visible: stack.depth > 1 && root.leftBarText.length === 0
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; leftMargin: Theme.barMargin; verticalCenter: parent.verticalCenter }
             text: "‹"
             font.pixelSize: Theme.largeGlyphSize
             Accessible.name: qsTr("返回")
@@ -81,7 +81,7 @@ Item {
         ToolButton {
             objectName: "leftBarButton"
             visible: root.leftBarText.length > 0
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; leftMargin: Theme.barMargin; verticalCenter: parent.verticalCenter }
             text: root.leftBarText
             font.pixelSize: Theme.bodySize
             onClicked: root.goBack()
@@ -89,7 +89,7 @@ Item {
         ToolButton {
             objectName: "rightBarButton"
             visible: root.rightBarText.length > 0
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; rightMargin: Theme.barMargin; verticalCenter: parent.verticalCenter }
             text: root.rightBarText
             font.pixelSize: Theme.bodySize
             onClicked: root.topView.rightBarTapped()

@@ -67,14 +67,16 @@ ScreenView {
                     objectName: "cancelAmountButton"
                     Layout.fillWidth: true
                     flat: true
+                    Material.foreground: Theme.primary
                     text: qsTr("取消")
                     onClicked: view.controller.closeAction()
                 }
                 Button {
                     objectName: "enterNewAmountButton"
                     Layout.fillWidth: true
-                    highlighted: true
-                    Material.accent: Theme.accent
+                    // Flat, as the buttons of every other alert.
+                    flat: true
+                    Material.foreground: Theme.primary
                     text: qsTr("確定")
                     onClicked: view.controller.enterNewAmountAction()
                 }
