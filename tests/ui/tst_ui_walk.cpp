@@ -201,6 +201,23 @@ void TestUiWalk::smallPhone()
     const QQuickItem *seller = ui.find("orderRow_seller");
     QVERIFY(seller);
     QCOMPARE(seller->property("valueText").toString(), QString("科瓦水泥股份有限公司"));
+    // The last rows lie below the fold: a drag brings them up above 下一步, which stays
+    // on screen, and there they answer a tap.
+    QVERIFY(ui.drag(ui.find("orderRow_seller"), -300));
+    const QQuickItem *next = ui.find("nextButton");
+    QVERIFY(next);
+    for (const char *key : {"inco1", "tvstz"}) {
+        QQuickItem *row = ui.find(QString("orderRow_") + key);
+        QVERIFY2(row, key);
+        QTRY_VERIFY2(row->mapToScene(QPointF(0, row->height())).y() <=
+                         next->mapToScene(QPointF(0, 0)).y(),
+                     key);
+    }
+    ui.screenshot("small-04a-header-scrolled");
+    QVERIFY(ui.tap("orderRow_inco1"));
+    QVERIFY(ui.find("pickerWheel"));
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("pickerSheet"));
     QVERIFY(ui.tap("nextButton"));
     QVERIFY(ui.find("alertBox"));
     ui.screenshot("small-05-header-alert");

@@ -34,6 +34,7 @@ ScreenView {
                 Layout.preferredHeight: Math.max(140, implicitHeight)
                 placeholderText: qsTr("想說的話…")
                 wrapMode: TextEdit.Wrap
+                padding: Theme.cardMargin
                 text: view.controller.compose.text
                 onTextChanged: if (text !== view.controller.compose.text) view.controller.compose.text = text
                 background: Rectangle {
