@@ -166,6 +166,7 @@ ScreenView {
                 visible: view.controller.sendMailShown
                 enabled: view.controller.sendMailEnabled
                 text: view.controller.sendMailTitle
+                font.pixelSize: Theme.buttonSize
                 onClicked: view.controller.sentMailAction()
             }
 
@@ -196,7 +197,7 @@ ScreenView {
                     width: (ListView.view.width - (ListView.view as ListView).spacing * (ListView.view.count - 1)) / Math.max(1, ListView.view.count)
                     height: 52
                     text: modelData.title
-                    font.pixelSize: Theme.titleSize
+                    font.pixelSize: Theme.buttonSize
                     highlighted: modelData.action === OrderConfirmViewController.Confirm
                     // Nothing to press twice while the lines are on their way.
                     enabled: !ProgressHost.shown
