@@ -48,7 +48,11 @@ AppRuntime::~AppRuntime()
 bool AppRuntime::start()
 {
     m_context->startUp();
-    if (QQuickStyle::name().isEmpty())
+    // One style for every view. QQuickStyle::name() already names the platform's default
+    // here, so it cannot tell "nothing chosen"; only the user's own choice is kept. The
+    // style can be set once per process: a later engine (a restart) keeps it.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE") &&
+        QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
     [[maybe_unused]] volatile auto keepRegistration = &qml_register_types_Kova;
     m_engine = std::make_unique<AppEngine>(*this);

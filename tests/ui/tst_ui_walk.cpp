@@ -201,9 +201,59 @@ void TestUiWalk::smallPhone()
     const QQuickItem *seller = ui.find("orderRow_seller");
     QVERIFY(seller);
     QCOMPARE(seller->property("valueText").toString(), QString("科瓦水泥股份有限公司"));
+    // The last rows lie below the fold: a drag brings them up above 下一步, which stays
+    // on screen, and there they answer a tap.
+    QVERIFY(ui.drag(ui.find("orderRow_seller"), -300));
+    const QQuickItem *next = ui.find("nextButton");
+    QVERIFY(next);
+    for (const char *key : {"inco1", "tvstz"}) {
+        QQuickItem *row = ui.find(QString("orderRow_") + key);
+        QVERIFY2(row, key);
+        QTRY_VERIFY2(row->mapToScene(QPointF(0, row->height())).y() <=
+                         next->mapToScene(QPointF(0, 0)).y(),
+                     key);
+    }
+    ui.screenshot("small-04a-header-scrolled");
+    QVERIFY(ui.tap("orderRow_inco1"));
+    QVERIFY(ui.find("pickerWheel"));
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("pickerSheet"));
     QVERIFY(ui.tap("nextButton"));
     QVERIFY(ui.find("alertBox"));
     ui.screenshot("small-05-header-alert");
+
+    // The rest of the header by taps on rows in sight, back at the top of the list.
+    QVERIFY(ui.tap("alertButton_確定"));
+    QVERIFY(ui.waitGone("alertBox"));
+    QVERIFY(ui.drag(ui.find("orderRow_transType"), 250));
+    QVERIFY(ui.tap("orderRow_transType"));
+    QVERIFY(ui.find("pickerWheel"));
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.tap("orderRow_ysdd"));
+    QVERIFY(ui.find("alertField"));
+    ui.typeKeys("新北市板橋區工地");
+    ui.key(Qt::Key_Return);
+    QVERIFY(ui.waitGone("alertBox"));
+    QVERIFY(ui.tap("nextButton"));
+    QTRY_COMPARE(ui.barTitle(), QString("訂購品項"));
+    ui.screenshot("small-06-items");
+
+    // 複製訂單 and 通知相關人員 are scrolled to above 下單, then answer a tap.
+    QVERIFY(ui.drag(ui.find("orderRow_itemPrice"), -250));
+    const QQuickItem *order = ui.find("orderButton");
+    QVERIFY(order);
+    for (const char *name : {"copyOrderRow", "noticeSwitch"}) {
+        const QQuickItem *item = ui.find(name);
+        QVERIFY2(item, name);
+        QTRY_VERIFY2(item->mapToScene(QPointF(0, item->height())).y() <=
+                         order->mapToScene(QPointF(0, 0)).y(),
+                     name);
+    }
+    ui.screenshot("small-07-items-scrolled");
+    const bool noticeWas = ui.find("noticeSwitch")->property("checked").toBool();
+    QVERIFY(ui.tap("noticeSwitch"));
+    QTRY_COMPARE(ui.find("noticeSwitch")->property("checked").toBool(), !noticeWas);
 }
 
 int main(int argc, char *argv[])

@@ -36,6 +36,7 @@ ScreenView {
                 Accessible.name: view.controller.title
                 Accessible.description: placeholderText
                 wrapMode: TextEdit.Wrap
+                padding: Theme.cardMargin
                 text: view.controller.compose.text
                 onTextChanged: if (text !== view.controller.compose.text) view.controller.compose.text = text
                 background: Rectangle {

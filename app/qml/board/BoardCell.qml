@@ -62,7 +62,7 @@ Rectangle {
                     objectName: "authorLabel"
                     Layout.fillWidth: true
                     text: cell.author
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodySize
                     font.bold: true
                     color: Theme.text
                     elide: Text.ElideRight
@@ -70,7 +70,7 @@ Rectangle {
                 Label {
                     objectName: "timeLabel"
                     text: cell.postTime
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.captionSize
                     color: Theme.secondaryText
                 }
             }
@@ -78,7 +78,7 @@ Rectangle {
                 objectName: "menuButton"
                 visible: cell.showsMenu
                 text: "⋯"
-                font.pixelSize: 22
+                font.pixelSize: Theme.glyphSize
                 Accessible.name: qsTr("刪除留言")
                 onClicked: if (cell.list) cell.list.rowButtonTapped(cell.index, "menu")
             }
@@ -89,7 +89,7 @@ Rectangle {
             text: cell.content
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             color: Theme.text
             visible: text.length > 0
         }
@@ -119,7 +119,7 @@ Rectangle {
                     objectName: "replyCountLabel"
                     text: cell.replyCount
                     visible: text.length > 0
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.captionSize
                     color: Theme.secondaryText
                 }
                 Label {
@@ -128,7 +128,7 @@ Rectangle {
                     text: cell.newestReplyTitle + (cell.newestReply.length > 0 ? " " + cell.newestReply : "")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                     color: Theme.secondaryText
                 }
             }

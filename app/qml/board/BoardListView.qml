@@ -27,14 +27,14 @@ ScreenView {
             width: ListView.view.width
             height: 56
             text: row.boardName
-            font.pixelSize: 17
+            font.pixelSize: Theme.titleSize
             leftPadding: 16
             rightPadding: 40
             onClicked: (ListView.view as RowList).rowTapped(row.index)
             Label {
                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 text: "›"
-                font.pixelSize: 22
+                font.pixelSize: Theme.glyphSize
                 color: Theme.secondaryText
             }
             Rectangle {

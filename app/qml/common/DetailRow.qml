@@ -24,7 +24,7 @@ ItemDelegate {
         Label {
             text: row.caption
             color: Theme.text
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             Layout.alignment: Qt.AlignVCenter
         }
         Label {
@@ -32,7 +32,7 @@ ItemDelegate {
             Layout.fillWidth: true
             text: row.detailText
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
             horizontalAlignment: Text.AlignRight
             wrapMode: Text.Wrap
             maximumLineCount: 3
@@ -43,7 +43,7 @@ ItemDelegate {
             visible: row.isTappable
             text: row.mark
             color: Theme.secondaryText
-            font.pixelSize: 22
+            font.pixelSize: Theme.glyphSize
         }
     }
     background: Rectangle {

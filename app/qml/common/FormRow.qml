@@ -24,7 +24,7 @@ ItemDelegate {
         Label {
             text: row.caption
             color: Theme.text
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             Layout.preferredWidth: Math.min(120, row.width * 0.36)
             Layout.alignment: Qt.AlignVCenter
             wrapMode: Text.WordWrap
@@ -33,7 +33,7 @@ ItemDelegate {
             Layout.fillWidth: true
             text: row.valueText
             color: row.isFilled ? Theme.text : "#a0a7b0"
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             horizontalAlignment: Text.AlignRight
             // Long names shrink a little, then end in an ellipsis, rather than break
             // in the middle of a word.
@@ -46,7 +46,7 @@ ItemDelegate {
             visible: row.isTappable
             text: "›"
             color: Theme.secondaryText
-            font.pixelSize: 22
+            font.pixelSize: Theme.glyphSize
         }
     }
     background: Rectangle {

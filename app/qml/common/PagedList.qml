@@ -15,7 +15,7 @@ RowList {
             anchors.centerIn: parent
             text: parent.ListView.view ? (parent.ListView.view as PagedList).footerText : ""
             color: Theme.secondaryText
-            font.pixelSize: 14
+            font.pixelSize: Theme.detailSize
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.onPressAction: (parent.ListView.view as PagedList).footerTapped()

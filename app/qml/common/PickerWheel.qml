@@ -27,7 +27,7 @@ Tumbler {
         objectName: "wheelRow_" + index
         text: (typeof modelData === "string" ? modelData : String(index + (row.Tumbler.tumbler as PickerWheel).offset))
               + (row.Tumbler.tumbler as PickerWheel).suffix
-        font.pixelSize: 19
+        font.pixelSize: Theme.titleSize
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler.visibleItemCount / 2)

@@ -30,7 +30,7 @@ Rectangle {
                   : header.overshoot < -header.pullDistance ? qsTr("放開開始更新")
                   : qsTr("下滑更新資料")
             color: Theme.secondaryText
-            font.pixelSize: 14
+            font.pixelSize: Theme.detailSize
         }
     }
 }

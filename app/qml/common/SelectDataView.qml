@@ -39,7 +39,7 @@ ScreenView {
                 Layout.fillWidth: true
                 placeholderText: view.controller.searchPlaceholder
                 text: view.controller.searchText
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodySize
                 inputMethodHints: Qt.ImhNoPredictiveText
                 Accessible.name: view.controller.title
                 Accessible.description: placeholderText
@@ -142,7 +142,7 @@ ScreenView {
             bottomPadding: 4
             text: section
             color: Theme.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: Theme.captionSize
             Rectangle {
                 anchors.fill: parent
                 z: -1
@@ -167,7 +167,7 @@ ScreenView {
             text: row.title
             textFormat: Text.PlainText
             color: Theme.text
-            font.pixelSize: 17
+            font.pixelSize: Theme.titleSize
             elide: Text.ElideRight
             // The list's one tap handler picks rows; a screen reader picks them here.
             Accessible.role: Accessible.ListItem
@@ -179,7 +179,7 @@ ScreenView {
                 text: row.detail
                 textFormat: Text.PlainText
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.captionSize
                 elide: Text.ElideRight
             }
             Rectangle {
@@ -193,7 +193,7 @@ ScreenView {
             visible: list.count === 0
             text: qsTr("沒有資料")
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
     }
 }

@@ -92,7 +92,7 @@ FocusScope {
                 Layout.topMargin: 8
                 text: root.alert.title || ""
                 visible: text.length > 0
-                font.pixelSize: 17
+                font.pixelSize: Theme.titleSize
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -102,7 +102,7 @@ FocusScope {
                 Layout.fillWidth: true
                 text: root.alert.message || ""
                 visible: text.length > 0
-                font.pixelSize: 14
+                font.pixelSize: Theme.detailSize
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }

@@ -52,7 +52,7 @@ FocusScope {
         visible: !CameraHost.ready
         text: CameraHost.busy ? qsTr("正在儲存照片…") : qsTr("正在開啟相機…")
         color: "white"
-        font.pixelSize: 16
+        font.pixelSize: Theme.bodySize
     }
 
     Rectangle {
@@ -75,7 +75,7 @@ FocusScope {
             elide: Text.ElideRight
             text: CameraHost.cameraName
             color: "white"
-            font.pixelSize: 14
+            font.pixelSize: Theme.detailSize
         }
     }
 

@@ -6,8 +6,11 @@ import Kova
 // alert, picker and progress overlays above them.
 ApplicationWindow {
     id: window
-    width: 390
-    height: 844
+    // A phone's size, but never larger than the screen it opens on (a small laptop
+    // screen is shorter than 844); 0 where the platform reports no screen.
+    width: Screen.desktopAvailableWidth > 0 ? Math.min(390, Screen.desktopAvailableWidth) : 390
+    height: Screen.desktopAvailableHeight > 0
+            ? Math.min(844, Math.floor(Screen.desktopAvailableHeight * 0.9)) : 844
     visible: true
     title: qsTr("科瓦水泥 電子下單")
     color: Theme.background

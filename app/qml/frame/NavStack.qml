@@ -76,18 +76,18 @@ Item {
             id: back
             objectName: "backButton"
             visible: stack.depth > 1 && root.leftBarText.length === 0
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; leftMargin: Theme.barMargin; verticalCenter: parent.verticalCenter }
             text: "‹"
-            font.pixelSize: 30
+            font.pixelSize: Theme.largeGlyphSize
             Accessible.name: qsTr("返回")
             onClicked: root.goBack()
         }
         ToolButton {
             objectName: "leftBarButton"
             visible: root.leftBarText.length > 0
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; leftMargin: Theme.barMargin; verticalCenter: parent.verticalCenter }
             text: root.leftBarText
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             onClicked: root.goBack()
         }
         ToolButton {
@@ -95,9 +95,9 @@ Item {
             visible: root.rightBarText.length > 0
             // Over a wait that leaves the bar usable, only Back is.
             enabled: !ProgressHost.shown
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; rightMargin: Theme.barMargin; verticalCenter: parent.verticalCenter }
             text: root.rightBarText
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             onClicked: root.topView.rightBarTapped()
         }
         Label {
@@ -107,7 +107,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.topController ? root.topController.title : ""
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleSize
             font.bold: true
             color: "white"
         }

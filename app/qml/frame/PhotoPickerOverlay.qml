@@ -35,7 +35,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: qsTr("選擇照片")
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.titleSize
                     font.bold: true
                 }
                 Button {
@@ -50,7 +50,7 @@ Item {
                 text: PhotoPickerHost.photos.length > 0 ? PhotoPickerHost.folder
                       : qsTr("「%1」裡沒有照片，請輸入檔案路徑。").arg(PhotoPickerHost.folder)
                 wrapMode: Text.Wrap
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: Theme.secondaryText
             }
             GridView {

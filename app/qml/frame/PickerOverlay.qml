@@ -108,7 +108,7 @@ FocusScope {
                 objectName: "pickerCancelButton"
                 flat: true
                 focusPolicy: Qt.NoFocus
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodySize
                 text: qsTr("取消")
                 onClicked: PickerHost.cancel()
             }
@@ -117,7 +117,7 @@ FocusScope {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: PickerHost.title
-                font.pixelSize: 17
+                font.pixelSize: Theme.titleSize
                 font.bold: true
                 elide: Text.ElideRight
             }
@@ -125,7 +125,7 @@ FocusScope {
                 objectName: "pickerDoneButton"
                 flat: true
                 focusPolicy: Qt.NoFocus
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodySize
                 font.bold: true
                 text: qsTr("確定")
                 Material.foreground: Theme.accent

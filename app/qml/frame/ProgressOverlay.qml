@@ -61,7 +61,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text.length > 0
                 text: ProgressHost.message
-                font.pixelSize: 15
+                font.pixelSize: Theme.detailSize
                 color: Theme.text
             }
         }

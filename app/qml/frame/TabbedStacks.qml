@@ -58,7 +58,7 @@ Item {
                 display: AbstractButton.TextUnderIcon
                 icon.source: "qrc:/qt/qml/Kova/icons/" + (selected ? modelData.selectedIcon : modelData.icon) + ".svg"
                 icon.color: selected ? Theme.primary : Theme.secondaryText
-                font.pixelSize: 11
+                font.pixelSize: Theme.captionSize
                 // A tap moves the bar's own index; it follows the navigator again at once.
                 onClicked: {
                     Navigator.switchTab(index)

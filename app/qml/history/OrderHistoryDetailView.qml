@@ -38,7 +38,7 @@ ScreenView {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 text: qsTr("关闭订单")
-                font.pixelSize: 17
+                font.pixelSize: Theme.buttonSize
                 enabled: !ProgressHost.shown
                 Material.foreground: Theme.failure
                 onClicked: view.controller.closeOrderAction()
@@ -48,7 +48,7 @@ ScreenView {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 text: qsTr("修改开单")
-                font.pixelSize: 17
+                font.pixelSize: Theme.buttonSize
                 highlighted: true
                 enabled: !ProgressHost.shown
                 Material.accent: Theme.accent

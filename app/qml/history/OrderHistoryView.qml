@@ -34,7 +34,7 @@ ScreenView {
                     Layout.fillWidth: true
                     flat: true
                     text: view.controller.startDateText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     Accessible.name: qsTr("查詢時間") + " " + text
                     onClicked: view.controller.pickStartDateAction()
                 }
@@ -47,7 +47,7 @@ ScreenView {
                     Layout.fillWidth: true
                     flat: true
                     text: view.controller.endDateText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     Accessible.name: qsTr("查詢時間") + " " + text
                     onClicked: view.controller.pickEndDateAction()
                 }
@@ -133,21 +133,21 @@ ScreenView {
                     Label {
                         Layout.fillWidth: true
                         text: cell.customer
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                         font.bold: true
                         color: Theme.text
                         elide: Text.ElideRight
                     }
                     Label {
                         text: cell.time
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                     }
                 }
                 Label {
                     Layout.fillWidth: true
                     text: cell.item
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                     color: Theme.text
                     elide: Text.ElideRight
                 }
@@ -155,13 +155,13 @@ ScreenView {
                     Layout.fillWidth: true
                     Label {
                         text: qsTr("開單數量 %1").arg(cell.ordered)
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                     }
                     Item { Layout.fillWidth: true }
                     Label {
                         text: qsTr("剩餘數量 %1").arg(cell.remaining)
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.accent
                     }
                 }
@@ -180,7 +180,7 @@ ScreenView {
             visible: results.count === 0
             text: qsTr("這段期間沒有訂單")
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
     }
 }

@@ -24,7 +24,7 @@ ScreenView {
             leftPadding: 16
             verticalAlignment: Text.AlignVCenter
             text: section
-            font.pixelSize: 13
+            font.pixelSize: Theme.captionSize
             color: Theme.secondaryText
         }
         delegate: ItemDelegate {
@@ -71,11 +71,11 @@ ScreenView {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Label { text: member.name; font.pixelSize: 16; color: Theme.text }
+                    Label { text: member.name; font.pixelSize: Theme.bodySize; color: Theme.text }
                     Label {
                         Layout.fillWidth: true
                         text: member.mail
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                         elide: Text.ElideRight
                     }

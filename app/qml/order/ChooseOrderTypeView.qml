@@ -37,14 +37,14 @@ ScreenView {
             Label {
                 text: panel.heading
                 color: "white"
-                font.pixelSize: 26
+                font.pixelSize: Theme.headlineSize
                 font.bold: true
             }
             Label {
                 Layout.fillWidth: true
                 text: panel.detail
                 color: "#eef2f6"
-                font.pixelSize: 15
+                font.pixelSize: Theme.detailSize
                 wrapMode: Text.Wrap
             }
         }
@@ -52,7 +52,7 @@ ScreenView {
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
             text: "›"
             color: "white"
-            font.pixelSize: 40
+            font.pixelSize: Theme.largeGlyphSize
         }
         TapHandler {
             id: area
@@ -68,7 +68,7 @@ ScreenView {
             Layout.topMargin: 8
             text: qsTr("請選擇訂單種類")
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
         Panel {
             objectName: "normalView"

@@ -35,6 +35,8 @@ ScreenView {
             width: ListView.view.width
             Accessible.name: row.typeText + " " + qsTr("合約編號") + " " + row.vbeln
             height: Math.max(72, implicitContentHeight + 20)
+            leftPadding: Theme.rowPadding
+            rightPadding: Theme.rowPadding
             onClicked: (ListView.view as RowList).rowTapped(index)
             contentItem: RowLayout {
                 spacing: 12
@@ -42,7 +44,7 @@ ScreenView {
                     Layout.fillWidth: true
                     text: row.typeText
                     color: Theme.text
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodySize
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
@@ -52,27 +54,27 @@ ScreenView {
                         Layout.alignment: Qt.AlignRight
                         text: qsTr("合約編號")
                         color: Theme.secondaryText
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.captionSize
                     }
                     Label {
                         Layout.alignment: Qt.AlignRight
                         objectName: "contractNumber_" + row.index
                         text: row.vbeln
                         color: Theme.text
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                         font.bold: true
                     }
                 }
                 Label {
                     text: "›"
                     color: Theme.secondaryText
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.glyphSize
                 }
             }
             background: Rectangle {
                 color: row.pressed ? "#e8ebef" : Theme.card
                 Rectangle {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: Theme.rowPadding }
                     height: 1
                     color: Theme.separator
                 }
@@ -86,7 +88,7 @@ ScreenView {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
     }
 }

@@ -19,7 +19,7 @@ Rectangle {
             Layout.fillWidth: true
             text: bar.customerText
             color: "white"
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             font.bold: true
             elide: Text.ElideRight
         }
@@ -28,14 +28,14 @@ Rectangle {
             Label {
                 text: qsTr("可用信用額度")
                 color: "#c9d6e2"
-                font.pixelSize: 14
+                font.pixelSize: Theme.detailSize
             }
             Item { Layout.fillWidth: true }
             Label {
                 objectName: "creditsLabel"
                 text: bar.creditText
                 color: "white"
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodySize
                 font.bold: true
             }
         }

@@ -80,7 +80,7 @@ ScreenView {
             objectName: "saveButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("儲存")
-            font.pixelSize: 17
+            font.pixelSize: Theme.buttonSize
             highlighted: true
             Material.accent: Theme.accent
             onClicked: view.controller.saveEditAction()

@@ -50,7 +50,7 @@ ScreenView {
                 Label {
                     Layout.fillWidth: true
                     text: qsTr("收件人")
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                     color: Theme.secondaryText
                 }
                 Button {
@@ -86,11 +86,11 @@ ScreenView {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 0
-                            Label { text: recipient.name; font.pixelSize: 16; color: Theme.text }
+                            Label { text: recipient.name; font.pixelSize: Theme.bodySize; color: Theme.text }
                             Label {
                                 Layout.fillWidth: true
                                 text: recipient.mail
-                                font.pixelSize: 13
+                                font.pixelSize: Theme.captionSize
                                 color: Theme.secondaryText
                                 elide: Text.ElideRight
                             }

@@ -33,7 +33,7 @@ ScreenView {
             Label {
                 Layout.fillWidth: true
                 text: qsTr("修改單價")
-                font.pixelSize: 18
+                font.pixelSize: Theme.titleSize
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -42,7 +42,7 @@ ScreenView {
                 Layout.fillWidth: true
                 text: view.controller.messageText
                 color: Theme.secondaryText
-                font.pixelSize: 14
+                font.pixelSize: Theme.detailSize
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
@@ -50,7 +50,7 @@ ScreenView {
                 id: field
                 objectName: "newAmountTextField"
                 Layout.fillWidth: true
-                font.pixelSize: 18
+                font.pixelSize: Theme.titleSize
                 horizontalAlignment: Text.AlignHCenter
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 Accessible.name: qsTr("修改單價")
@@ -71,14 +71,16 @@ ScreenView {
                     objectName: "cancelAmountButton"
                     Layout.fillWidth: true
                     flat: true
+                    Material.foreground: Theme.primary
                     text: qsTr("取消")
                     onClicked: view.controller.closeAction()
                 }
                 Button {
                     objectName: "enterNewAmountButton"
                     Layout.fillWidth: true
-                    highlighted: true
-                    Material.accent: Theme.accent
+                    // Flat, as the buttons of every other alert.
+                    flat: true
+                    Material.foreground: Theme.primary
                     text: qsTr("確定")
                     onClicked: view.controller.enterNewAmountAction()
                 }

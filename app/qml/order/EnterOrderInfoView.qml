@@ -36,7 +36,7 @@ ScreenView {
             Label {
                 text: fieldRow.caption
                 color: Theme.text
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodySize
                 Layout.preferredWidth: Math.min(110, fieldRow.width * 0.34)
             }
             FilteredTextField {
@@ -46,7 +46,7 @@ ScreenView {
                 inputMethodHints: fieldRow.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
                 function accepts(proposed: string): bool { return fieldRow.accepts(proposed) }
                 Layout.fillWidth: true
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodySize
                 horizontalAlignment: Text.AlignRight
                 Accessible.name: fieldRow.caption
                 Accessible.description: fieldRow.placeholder
@@ -57,7 +57,7 @@ ScreenView {
                 visible: text.length > 0
                 text: fieldRow.trailing
                 color: Theme.secondaryText
-                font.pixelSize: 14
+                font.pixelSize: Theme.detailSize
             }
         }
         Rectangle {
@@ -95,14 +95,14 @@ ScreenView {
                         Layout.fillWidth: true
                         text: view.controller.itemText
                         color: Theme.text
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.titleSize
                         font.bold: true
                         wrapMode: Text.Wrap
                     }
                     Label {
                         text: view.controller.priceText
                         color: Theme.secondaryText
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.detailSize
                     }
                 }
             }
@@ -175,14 +175,14 @@ ScreenView {
                 Label {
                     text: qsTr("合計")
                     color: Theme.secondaryText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                 }
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "totalLabel"
                     text: view.controller.totalText
                     color: Theme.accent
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.titleSize
                     font.bold: true
                 }
             }
@@ -198,7 +198,7 @@ ScreenView {
             objectName: "addToCartButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("加入購物車")
-            font.pixelSize: 17
+            font.pixelSize: Theme.buttonSize
             highlighted: true
             Material.accent: Theme.accent
             onClicked: { view.endEditing(); view.controller.addToCartAction() }

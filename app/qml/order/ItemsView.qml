@@ -20,7 +20,7 @@ ScreenView {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter; leftMargin: 16 }
             text: view.controller.contractText
             color: "white"
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
             font.bold: true
         }
     }
@@ -58,7 +58,7 @@ ScreenView {
                     Layout.columnSpan: 2
                     text: row.itemName
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.titleSize
                     font.bold: true
                     wrapMode: Text.Wrap
                 }
@@ -66,14 +66,14 @@ ScreenView {
                     Layout.fillWidth: true
                     text: qsTr("單價") + "  " + row.priceText
                     color: Theme.text
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                 }
                 Label {
                     objectName: "amountLabel_" + row.index
                     Layout.alignment: Qt.AlignRight
                     text: qsTr("合約剩餘") + "  " + row.amountText
                     color: Theme.accent
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     font.bold: true
                 }
                 Label {
@@ -81,7 +81,7 @@ ScreenView {
                     visible: text.length > 0
                     text: row.inco1Text
                     color: Theme.secondaryText
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                 }
             }
             background: Rectangle {
@@ -97,7 +97,7 @@ ScreenView {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
     }
 }

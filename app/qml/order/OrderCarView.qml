@@ -21,7 +21,7 @@ ScreenView {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter; leftMargin: 16 }
             text: view.controller.title
             color: "white"
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleSize
             font.bold: true
         }
         ToolButton {
@@ -79,7 +79,7 @@ ScreenView {
                     flat: true
                     enabled: slot.opened
                     text: qsTr("刪除")
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodySize
                     font.bold: true
                     Material.foreground: "white"
                     Accessible.name: qsTr("刪除") + " " + slot.name
@@ -139,7 +139,7 @@ ScreenView {
                         Layout.fillWidth: true
                         text: slot.name
                         color: Theme.text
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                         font.bold: true
                         wrapMode: Text.Wrap
                     }
@@ -147,21 +147,21 @@ ScreenView {
                         objectName: "orderNumberLabel"
                         text: slot.orderNumberText
                         color: Theme.text
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                     }
                     Label {
                         objectName: "priceLabel"
                         Layout.fillWidth: true
                         text: slot.priceText
                         color: Theme.secondaryText
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.detailSize
                     }
                     Label {
                         objectName: "allPriceLabel"
                         Layout.alignment: Qt.AlignRight
                         text: slot.allPriceText
                         color: Theme.accent
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.detailSize
                         font.bold: true
                     }
                     Label {
@@ -169,7 +169,7 @@ ScreenView {
                         Layout.fillWidth: true
                         text: slot.inco1Text
                         color: Theme.secondaryText
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                     }
                     Label {
                         objectName: "orderPageLabel"
@@ -177,7 +177,7 @@ ScreenView {
                         visible: text.length > 0
                         text: slot.pageText
                         color: Theme.text
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.detailSize
                         font.bold: true
                     }
                     Button {
@@ -186,7 +186,7 @@ ScreenView {
                         Layout.alignment: Qt.AlignRight
                         flat: true
                         text: qsTr("刪除")
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.detailSize
                         Material.foreground: Theme.failure
                         Accessible.name: qsTr("刪除") + " " + slot.name
                         onClicked: (slot.ListView.view as RowList).rowButtonTapped(slot.index, "delete")
@@ -201,7 +201,7 @@ ScreenView {
             text: qsTr("購物車是空的")
             horizontalAlignment: Text.AlignHCenter
             color: Theme.secondaryText
-            font.pixelSize: 15
+            font.pixelSize: Theme.detailSize
         }
     }
 
@@ -224,14 +224,14 @@ ScreenView {
                     Layout.fillWidth: true
                     text: view.controller.undoText
                     color: Theme.secondaryText
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                     elide: Text.ElideRight
                 }
                 Button {
                     objectName: "undoButton"
                     flat: true
                     text: qsTr("復原")
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     font.bold: true
                     Material.foreground: Theme.primary
                     onClicked: view.controller.undoDelete()
@@ -242,14 +242,14 @@ ScreenView {
                 Label {
                     text: qsTr("總金額")
                     color: Theme.secondaryText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                 }
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "allAmountLabel"
                     text: view.controller.allAmountText
                     color: Theme.accent
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.headlineSize
                     font.bold: true
                 }
             }
@@ -257,7 +257,7 @@ ScreenView {
                 objectName: "orderButton"
                 Layout.fillWidth: true
                 text: qsTr("下單")
-                font.pixelSize: 17
+                font.pixelSize: Theme.buttonSize
                 highlighted: true
                 Material.accent: Theme.accent
                 onClicked: view.controller.orderDone()

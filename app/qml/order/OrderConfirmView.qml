@@ -65,33 +65,33 @@ ScreenView {
                     Label {
                         Layout.fillWidth: true
                         text: line.name
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.titleSize
                         font.bold: true
                         color: Theme.text
                         elide: Text.ElideRight
                     }
                     Label {
                         text: line.orderNumberText
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.titleSize
                         color: Theme.text
                     }
                     Label {
                         Layout.fillWidth: true
                         text: line.priceText
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.detailSize
                         color: Theme.secondaryText
                     }
                     Label {
                         Layout.alignment: Qt.AlignRight
                         text: line.amountText
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                         font.bold: true
                         color: Theme.accent
                     }
                     Label {
                         Layout.columnSpan: 2
                         text: line.inco1Text
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.detailSize
                         color: Theme.secondaryText
                         visible: text.length > 0
                     }
@@ -114,14 +114,14 @@ ScreenView {
                             text: line.statusText
                             // Asked about again: no outcome yet, so no outcome colour
                             color: line.status === OrderConfirmViewController.Checking ? Theme.secondaryText : "white"
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.bodySize
                             font.bold: true
                         }
                         Label {
                             Layout.fillWidth: true
                             text: line.messageText
                             color: "white"
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.detailSize
                             wrapMode: Text.Wrap
                             visible: text.length > 0
                         }
@@ -148,14 +148,14 @@ ScreenView {
                 visible: view.controller.amountShown
                 Label {
                     text: qsTr("總金額")
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodySize
                     color: Theme.secondaryText
                 }
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "amountLabel"
                     text: view.controller.amountText
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.headlineSize
                     font.bold: true
                     color: Theme.accent
                 }
@@ -168,6 +168,7 @@ ScreenView {
                 visible: view.controller.sendMailShown
                 enabled: view.controller.sendMailEnabled
                 text: view.controller.sendMailTitle
+                font.pixelSize: Theme.buttonSize
                 onClicked: view.controller.sentMailAction()
             }
 
@@ -198,7 +199,7 @@ ScreenView {
                     width: (ListView.view.width - (ListView.view as ListView).spacing * (ListView.view.count - 1)) / Math.max(1, ListView.view.count)
                     height: 52
                     text: modelData.title
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.buttonSize
                     highlighted: modelData.action === OrderConfirmViewController.Confirm
                     // Nothing to press twice while the lines are on their way.
                     enabled: !ProgressHost.shown

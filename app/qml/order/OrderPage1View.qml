@@ -48,7 +48,7 @@ ScreenView {
             objectName: "nextButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("下一步")
-            font.pixelSize: 17
+            font.pixelSize: Theme.buttonSize
             highlighted: true
             Material.accent: Theme.accent
             onClicked: view.controller.nextAction()

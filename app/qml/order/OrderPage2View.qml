@@ -75,7 +75,7 @@ ScreenView {
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("通知相關人員")
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                         color: Theme.text
                     }
                     Switch {
@@ -112,7 +112,7 @@ ScreenView {
             objectName: "orderButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("下單")
-            font.pixelSize: 17
+            font.pixelSize: Theme.buttonSize
             highlighted: true
             Material.accent: Theme.accent
             onClicked: view.controller.orderAction()

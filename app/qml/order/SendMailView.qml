@@ -47,14 +47,14 @@ ScreenView {
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("訂單編號：%1").arg(line.orderNo)
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                         color: Theme.text
                         elide: Text.ElideRight
                     }
                     Label {
                         Layout.fillWidth: true
                         text: line.recipients.length > 0 ? line.recipients : qsTr("尚未選擇收件人")
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                         elide: Text.ElideRight
                     }
@@ -87,7 +87,7 @@ ScreenView {
             objectName: "sendButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("發送")
-            font.pixelSize: 17
+            font.pixelSize: Theme.buttonSize
             highlighted: true
             enabled: !ProgressHost.shown
             Material.accent: Theme.accent

@@ -64,14 +64,14 @@ ScreenView {
                     width: parent.width
                     text: cell.time
                     color: Theme.secondaryText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.captionSize
                 }
                 Label {
                     objectName: "contentTextView"
                     width: parent.width
                     text: cell.title
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.titleSize
                     wrapMode: Text.Wrap
                 }
             }

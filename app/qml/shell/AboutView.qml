@@ -25,7 +25,7 @@ ScreenView {
             wrapMode: TextEdit.Wrap
             text: view.controller.aboutText
             color: Theme.text
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
         }
     }
 }

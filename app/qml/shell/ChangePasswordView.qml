@@ -26,7 +26,7 @@ ScreenView {
             Label {
                 text: qsTr("舊密碼")
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.captionSize
             }
             TextField {
                 id: oldPassword
@@ -46,7 +46,7 @@ ScreenView {
             Label {
                 text: qsTr("新密碼")
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.captionSize
             }
             TextField {
                 id: newPassword
@@ -66,7 +66,7 @@ ScreenView {
             Label {
                 text: qsTr("確認新密碼")
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.captionSize
             }
             TextField {
                 id: confirmNewPassword
@@ -90,7 +90,7 @@ ScreenView {
                 Layout.topMargin: 12
                 Layout.preferredHeight: 52
                 text: qsTr("確認修改")
-                font.pixelSize: 17
+                font.pixelSize: Theme.buttonSize
                 highlighted: true
                 Material.accent: Theme.accent
                 KeyNavigation.tab: oldPassword

@@ -14,6 +14,6 @@ ScreenView {
         wrapMode: Text.Wrap
         text: qsTr("「%1」即將推出").arg(view.controller.title)
         color: Theme.secondaryText
-        font.pixelSize: 16
+        font.pixelSize: Theme.bodySize
     }
 }

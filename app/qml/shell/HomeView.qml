@@ -48,7 +48,7 @@ ScreenView {
                         Layout.fillWidth: true
                         text: view.controller.welcomeText
                         color: "white"
-                        font.pixelSize: 22
+                        font.pixelSize: Theme.headlineSize
                         font.bold: true
                         elide: Text.ElideRight
                     }
@@ -57,7 +57,7 @@ ScreenView {
                         visible: view.controller.pushNewsShown
                         text: qsTr("最新消息")
                         color: "#c9d6e2"
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.captionSize
                     }
                     Label {
                         objectName: "pushNewsLabel"
@@ -65,7 +65,7 @@ ScreenView {
                         visible: view.controller.pushNewsShown
                         text: view.controller.pushNewsText
                         color: "white"
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodySize
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
                         elide: Text.ElideRight
@@ -81,7 +81,7 @@ ScreenView {
                 Layout.leftMargin: 4
                 text: qsTr("主要功能")
                 color: Theme.secondaryText
-                font.pixelSize: 13
+                font.pixelSize: Theme.captionSize
             }
 
             // Section 1: the function rows.
@@ -107,7 +107,7 @@ ScreenView {
                         width: ListView.view.width
                         height: 56
                         text: name
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.titleSize
                         // Rows that lead nowhere neither react nor promise a screen.
                         hoverEnabled: selectable
                         focusPolicy: selectable ? Qt.StrongFocus : Qt.NoFocus
@@ -117,7 +117,7 @@ ScreenView {
                             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                             visible: functionRow.selectable
                             text: "›"
-                            font.pixelSize: 24
+                            font.pixelSize: Theme.glyphSize
                             color: Theme.secondaryText
                         }
                         Rectangle {

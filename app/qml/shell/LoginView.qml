@@ -25,7 +25,7 @@ ScreenView {
             Layout.alignment: Qt.AlignHCenter
             text: "KOVA"
             color: "white"
-            font.pixelSize: 44
+            font.pixelSize: Theme.displaySize
             font.bold: true
             font.letterSpacing: 6
         }
@@ -34,7 +34,7 @@ ScreenView {
             Layout.bottomMargin: 28
             text: qsTr("科瓦水泥 電子下單")
             color: "#c9d6e2"
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
         }
 
         TextField {
@@ -76,7 +76,7 @@ ScreenView {
             Layout.topMargin: 18
             Layout.preferredHeight: 52
             text: qsTr("登入")
-            font.pixelSize: 17
+            font.pixelSize: Theme.buttonSize
             highlighted: true
             // Flat on the dark screen: its shadow hardly shows there, and drawing it is a
             // layer and a shader effect the first frame would wait for.

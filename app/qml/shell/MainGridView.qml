@@ -42,7 +42,7 @@ ScreenView {
                     wrapMode: Text.Wrap
                     text: cell.name
                     color: "white"
-                    font.pixelSize: 19
+                    font.pixelSize: Theme.headlineSize
                     font.bold: true
                 }
                 TapHandler {

@@ -47,14 +47,14 @@ ScreenView {
                     Layout.alignment: Qt.AlignHCenter
                     text: category.typeName
                     color: category.selected ? Theme.primary : Theme.secondaryText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.detailSize
                     font.bold: category.selected
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
                     text: category.count
                     color: category.selected ? Theme.accent : Theme.secondaryText
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.headlineSize
                     font.bold: true
                 }
             }
@@ -82,7 +82,7 @@ ScreenView {
             text: sample
             height: 50
             leftPadding: 16
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodySize
             background: Rectangle {
                 color: Theme.card
                 Rectangle {
