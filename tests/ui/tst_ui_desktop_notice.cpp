@@ -3,6 +3,7 @@
 // that records what it is asked to show.
 #include "BrokerProcess.h"
 #include "RawPublisher.h"
+#include "RawSubscriber.h"
 #include "TestPlatform.h"
 #include "platform/DesktopPushService.h"
 
@@ -66,6 +67,7 @@ void TestUiDesktopNotice::inactiveWindowGetsDesktopNotification()
                              handedOver
                                  << payload.value("aps").toObject().value("alert").toString();
                          }});
+    QVERIFY(registerPushDevice(gateway, service.deviceToken().toHex().toUpper(), store));
     service.registerForRemoteNotifications();
     QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 20'000);
 
