@@ -1,5 +1,6 @@
 // The two push form endpoints.
 #include "GatewayService.h"
+#include "PushBroker.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -36,7 +37,15 @@ QJsonObject GatewayService::pushRegistration(const QJsonObject &fields)
                            "user_account = excluded.user_account, os = excluded.os, "
                            "registered_ms = excluded.registered_ms"),
             {token, account, os, QDateTime::currentMSecsSinceEpoch()});
-        return okReply(QStringLiteral("註冊成功"));
+        // A logged-in device gets its own account at the push broker.
+        QJsonObject broker;
+        if (m_publisher && !m_sessionUser.isEmpty()) {
+            const QString password = m_publisher->admitDevice(token);
+            if (!password.isEmpty())
+                broker = {{QStringLiteral("brokerUser"), token},
+                          {QStringLiteral("brokerPassword"), password}};
+        }
+        return okReply(QStringLiteral("註冊成功"), broker);
     });
 }
 

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QTcpServer>
 #include <QtDebug>
 
@@ -39,10 +43,12 @@ std::optional<QByteArray> randomBytes(int count)
     return bytes;
 }
 
-// Mosquitto's password file line: PBKDF2-HMAC-SHA512, "$7$ROUNDS$SALT$HASH" (Base64).
-std::optional<QByteArray> passwordLine(const QByteArray &user, const QByteArray &password)
+// A client of the broker's access list: PBKDF2-HMAC-SHA512 of the password, as the
+// dynamic security plugin keeps it.
+std::optional<QJsonObject> dynsecClient(const QByteArray &user, const QByteArray &password,
+                                        const QString &role)
 {
-    constexpr int rounds = 1000;
+    constexpr int rounds = 101;
     const auto salt = randomBytes(12);
     if (!salt)
         return std::nullopt;
@@ -52,8 +58,57 @@ std::optional<QByteArray> passwordLine(const QByteArray &user, const QByteArray 
                           int(salt->size()), rounds, EVP_sha512(), int(hash.size()),
                           reinterpret_cast<unsigned char *>(hash.data())) != 1)
         return std::nullopt;
-    return user + ":$7$" + QByteArray::number(rounds) + '$' + salt->toBase64() + '$' +
-           hash.toBase64() + '\n';
+    return QJsonObject{
+        {QStringLiteral("username"), QString::fromLatin1(user)},
+        {QStringLiteral("password"), QString::fromLatin1(hash.toBase64())},
+        {QStringLiteral("salt"), QString::fromLatin1(salt->toBase64())},
+        {QStringLiteral("iterations"), rounds},
+        {QStringLiteral("roles"), QJsonArray{QJsonObject{{QStringLiteral("rolename"), role}}}}};
+}
+
+QJsonObject acl(const char *type, const QString &topic)
+{
+    return {{QStringLiteral("acltype"), QLatin1String(type)},
+            {QStringLiteral("topic"), topic},
+            {QStringLiteral("allow"), true}};
+}
+
+const QString controlTopic = QStringLiteral("$CONTROL/dynamic-security/v1");
+
+// The broker's access list at its first start: only the gateway, which may send
+// notices and add devices; everything not granted is refused.
+std::optional<QByteArray> initialAccessList(const QByteArray &password)
+{
+    const QString role = QStringLiteral("gateway");
+    const auto client = dynsecClient(publisherName, password, role);
+    if (!client)
+        return std::nullopt;
+    const QJsonArray acls{
+        acl("publishClientSend", QStringLiteral("kova/push/#")),
+        acl("publishClientSend", QStringLiteral("$CONTROL/dynamic-security/#")),
+        acl("subscribePattern", QStringLiteral("$CONTROL/dynamic-security/#")),
+        acl("publishClientReceive", QStringLiteral("$CONTROL/dynamic-security/#"))};
+    const QJsonObject list{
+        {QStringLiteral("clients"), QJsonArray{*client}},
+        {QStringLiteral("roles"), QJsonArray{QJsonObject{{QStringLiteral("rolename"), role},
+                                                         {QStringLiteral("acls"), acls}}}},
+        {QStringLiteral("defaultACLAccess"),
+         QJsonObject{{QStringLiteral("publishClientSend"), false},
+                     {QStringLiteral("publishClientReceive"), false},
+                     {QStringLiteral("subscribe"), false},
+                     {QStringLiteral("unsubscribe"), true}}}};
+    return QJsonDocument(list).toJson();
+}
+
+QString dynsecPlugin()
+{
+    for (const char *dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu",
+                            "/usr/lib/mosquitto", "/usr/local/lib"}) {
+        const QString path = QLatin1String(dir) + QLatin1String("/mosquitto_dynamic_security.so");
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
 }
 
 quint16 freePort()
@@ -86,6 +141,7 @@ std::optional<PushBrokerSetup> preparePushBroker(const QString &dataDir, const T
     // The password outlives a restart of the gateway, so a broker still running keeps
     // accepting it.
     QByteArray password;
+    bool newPassword = false;
     QFile secret(dir.filePath(QStringLiteral("publisher.secret")));
     if (secret.open(QIODevice::ReadOnly))
         password = secret.readAll().trimmed();
@@ -97,16 +153,24 @@ std::optional<PushBrokerSetup> preparePushBroker(const QString &dataDir, const T
             *error = QStringLiteral("cannot keep the push broker's password");
             return std::nullopt;
         }
+        newPassword = true;
     }
-    const auto line = passwordLine(publisherName, password);
+    const QString plugin = dynsecPlugin();
+    if (plugin.isEmpty()) {
+        *error = QStringLiteral("no mosquitto_dynamic_security.so for the push broker");
+        return std::nullopt;
+    }
+    // The broker keeps its access list up to date in this file itself, with the devices
+    // added since; it is written only for a new password.
+    const QString accessList = dir.filePath(QStringLiteral("dynsec.json"));
+    if (newPassword || !QFile::exists(accessList)) {
+        const auto list = initialAccessList(password);
+        if (!list || !writePrivate(accessList, *list)) {
+            *error = QStringLiteral("cannot write the push broker's access list");
+            return std::nullopt;
+        }
+    }
 
-    const QByteArray acl = "# Devices read their own topic (their client id is the device token);\n"
-                           "# only the gateway sends.\n"
-                           "pattern read kova/push/%c\n"
-                           "user " +
-                           publisherName +
-                           "\n"
-                           "topic write kova/push/#\n";
     const auto path = [&](const QString &name) { return dir.filePath(name).toUtf8(); };
     const QByteArray config =
         "# Written by kova-gateway at each start: the push service of the development setup.\n"
@@ -122,12 +186,12 @@ std::optional<PushBrokerSetup> preparePushBroker(const QString &dataDir, const T
         "log_type error\nlog_type warning\nlog_type notice\n"
         "max_packet_size 131072\n"
         "max_queued_messages 200\n"
-        "allow_anonymous true\n"
-        "password_file " +
-        path(QStringLiteral("passwd")) +
+        "allow_anonymous false\n"
+        "plugin " +
+        plugin.toUtf8() +
         "\n"
-        "acl_file " +
-        path(QStringLiteral("acl")) +
+        "plugin_opt_config_file " +
+        accessList.toUtf8() +
         "\n"
         "listener " +
         QByteArray::number(port) +
@@ -142,9 +206,7 @@ std::optional<PushBrokerSetup> preparePushBroker(const QString &dataDir, const T
         tls.serverKey.toUtf8() +
         "\n"
         "tls_version tlsv1.2\n";
-    if (!line || !writePrivate(dir.filePath(QStringLiteral("passwd")), *line) ||
-        !writePrivate(dir.filePath(QStringLiteral("acl")), acl) ||
-        !writePrivate(dir.filePath(QStringLiteral("mosquitto.conf")), config)) {
+    if (!writePrivate(dir.filePath(QStringLiteral("mosquitto.conf")), config)) {
         *error =
             QStringLiteral("cannot write the push broker's configuration into %1").arg(dir.path());
         return std::nullopt;
@@ -161,7 +223,8 @@ constexpr int maxRetryMs = 4000;
 constexpr int loopWaitMs = 250; // how soon the thread sees that the publisher goes
 } // namespace
 
-PushPublisher::PushPublisher(const PushBrokerSetup &setup, const QString &caFile) : m_url(setup.url)
+PushPublisher::PushPublisher(const PushBrokerSetup &setup, const QString &caFile)
+    : m_url(setup.url), m_password(setup.password.toUtf8())
 {
     mosquitto_lib_init();
     // A client id nobody can guess: another client with the same id would take the
@@ -281,7 +344,11 @@ void PushPublisher::publish(const QString &token, const QByteArray &payload)
 {
     if (!m_client || !isTopicSafe(token))
         return;
-    const QByteArray topic = topicFor(token).toUtf8();
+    enqueue(topicFor(token).toUtf8(), payload);
+}
+
+void PushPublisher::enqueue(const QByteArray &topic, const QByteArray &payload)
+{
     {
         const std::lock_guard lock(m_mutex);
         if (!m_connected) {
@@ -294,6 +361,35 @@ void PushPublisher::publish(const QString &token, const QByteArray &payload)
         }
     }
     send(topic, payload);
+}
+
+QString PushPublisher::admitDevice(const QString &token)
+{
+    if (!m_client || !isTopicSafe(token))
+        return {};
+    // Derived from the gateway's own secret: registering again changes nothing at the
+    // broker, and does not cut the device's connection.
+    const QByteArray password =
+        QMessageAuthenticationCode::hash(token.toUtf8(), m_password, QCryptographicHash::Sha256)
+            .toHex();
+    const QString role = QStringLiteral("device-") + token;
+    const QString topic = topicFor(token);
+    // Either fails harmlessly when the device is known already.
+    const QJsonArray commands{
+        QJsonObject{{QStringLiteral("command"), QStringLiteral("createRole")},
+                    {QStringLiteral("rolename"), role},
+                    {QStringLiteral("acls"), QJsonArray{acl("subscribeLiteral", topic),
+                                                        acl("publishClientReceive", topic)}}},
+        QJsonObject{{QStringLiteral("command"), QStringLiteral("createClient")},
+                    {QStringLiteral("username"), token},
+                    {QStringLiteral("password"), QString::fromLatin1(password)},
+                    {QStringLiteral("clientid"), token},
+                    {QStringLiteral("roles"),
+                     QJsonArray{QJsonObject{{QStringLiteral("rolename"), role}}}}}};
+    const QByteArray request = QJsonDocument(QJsonObject{{QStringLiteral("commands"), commands}})
+                                   .toJson(QJsonDocument::Compact);
+    enqueue(controlTopic.toUtf8(), request);
+    return QString::fromLatin1(password);
 }
 
 void PushPublisher::send(const QByteArray &topic, const QByteArray &payload)

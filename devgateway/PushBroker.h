@@ -18,9 +18,10 @@ struct mosquitto;
 namespace kova::gw {
 
 // The push service of the development setup is a Mosquitto broker on loopback, with
-// the gateway's certificate: devices read only their own topic "kova/push/<token>"
-// (their client id is the token), and only the gateway, with the password it keeps
-// in DATA/push, may send.
+// the gateway's certificate and no anonymous access. Its access list (the dynamic
+// security plugin's) has the gateway, with the password it keeps in DATA/push, which
+// alone may send; and each registered device, which may read only its own topic
+// "kova/push/<token>" under its token as client id and user name.
 struct PushBrokerSetup
 {
     QUrl url;       // mqtts://127.0.0.1:PORT
@@ -49,6 +50,10 @@ public:
     // Tokens that cannot name a topic of their own are left out.
     static bool isTopicSafe(const QString &token);
     void publish(const QString &token, const QByteArray &payload);
+    // The device's broker password, after asking the broker to admit it (or to keep
+    // admitting it: the same token always has the same password). Empty for a token
+    // that cannot have a topic, or without a client.
+    QString admitDevice(const QString &token);
 
     // For /dev/stats: whether the broker has the publisher now, and how often it
     // accepted it since start.
@@ -58,6 +63,7 @@ public:
 private:
     void run();
     void connected(bool up);
+    void enqueue(const QByteArray &topic, const QByteArray &payload);
     void send(const QByteArray &topic, const QByteArray &payload);
     bool stopping() const;
     // Waits the back-off, or less when the publisher goes; false when it goes.
@@ -65,6 +71,7 @@ private:
 
     mosquitto *m_client = nullptr;
     QUrl m_url;
+    QByteArray m_password;
     std::thread m_thread;
     // Shared with the publisher's thread: the state below, and notices that came while
     // the broker had not taken the connection. libmosquitto sends a message queued

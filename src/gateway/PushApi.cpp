@@ -23,8 +23,17 @@ void PushApi::pushRegistration(const QString &token, const QObject *receiver, Do
     };
     m_client.postForm(QLatin1String(pushRegistrationPath), fields, receiver,
                       [&userInfo = m_userInfo, token, done = std::move(done)](const auto &reply) {
-                          if (reply.status.isSuccess)
+                          if (reply.status.isSuccess) {
                               userInfo.setPushToken(token);
+                              // The gateway may hand the device its own broker account;
+                              // without one it connects as before.
+                              const QJsonObject o = reply.status.object();
+                              const QString user = o.value(QLatin1String("brokerUser")).toString();
+                              const QString password =
+                                  o.value(QLatin1String("brokerPassword")).toString();
+                              if (!user.isEmpty() && !password.isEmpty())
+                                  userInfo.setPushBrokerAccount(user, password);
+                          }
                           if (done)
                               done({reply.status, {}});
                       });

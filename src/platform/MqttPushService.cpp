@@ -181,18 +181,32 @@ void MqttPushService::connectClient()
             m_client, [](mosquitto *, void *self, int, int, const int *) {
                 static_cast<MqttPushService *>(self)->setConnected(true);
             });
+        useAccount();
         const QByteArray host = m_options.broker.host().toUtf8();
         const int rc = mosquitto_connect(m_client, host.constData(), m_options.broker.port(8883),
                                          keepAliveSeconds);
         if (rc != MOSQ_ERR_SUCCESS)
             return connectionLost(QString::fromUtf8(mosquitto_strerror(rc)));
     } else {
+        useAccount();
         const int rc = mosquitto_reconnect(m_client);
         if (rc != MOSQ_ERR_SUCCESS)
             return connectionLost(QString::fromUtf8(mosquitto_strerror(rc)));
     }
     m_tick.start();
     runLoop();
+}
+
+void MqttPushService::useAccount()
+{
+    // Read at every attempt: the account comes with the registration, usually after
+    // the first attempt.
+    const QByteArray user = m_store.value(pushBrokerUserEntry).value_or(QString()).toUtf8();
+    const QByteArray password = m_store.value(pushBrokerPasswordEntry).value_or(QString()).toUtf8();
+    if (user.isEmpty() || password.isEmpty())
+        mosquitto_username_pw_set(m_client, nullptr, nullptr);
+    else
+        mosquitto_username_pw_set(m_client, user.constData(), password.constData());
 }
 
 void MqttPushService::runLoop()
@@ -256,10 +270,14 @@ void MqttPushService::onConnect(mosquitto *client, void *self, int rc)
 {
     auto *service = static_cast<MqttPushService *>(self);
     if (rc != 0) {
-        qCInfo(lcPush).noquote() << "push broker refused the device:"
-                                 << QString::fromUtf8(mosquitto_connack_string(rc));
+        // Told once: a device not yet registered is refused at every retry.
+        if (!service->m_toldRefused)
+            qCInfo(lcPush).noquote() << "push broker refused the device:"
+                                     << QString::fromUtf8(mosquitto_connack_string(rc));
+        service->m_toldRefused = true;
         return;
     }
+    service->m_toldRefused = false;
     const QByteArray topic = topicFor(service->m_token).toUtf8();
     mosquitto_subscribe(client, nullptr, topic.constData(), 1);
 }

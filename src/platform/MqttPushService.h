@@ -21,10 +21,10 @@ class SettingsStore;
 
 // The push service of this desktop: an MQTT broker (Mosquitto) over TLS stands in
 // for the phone's. The device token is 32 random bytes made once and kept in the
-// secure store; the device reads the topic "kova/push/<token in hex>" under a
-// persistent session, so notices sent while it reconnects still arrive. Everything
-// runs on the thread that made it (the main thread): the client is driven by the
-// event loop, not by a thread of its own.
+// secure store; the device reads the topic "kova/push/<token in hex>" (with the
+// broker account its registration brought, when it has one) under a persistent session, so notices
+// sent while it reconnects still arrive. Everything runs on the thread that made it (the main
+// thread): the client is driven by the event loop, not by a thread of its own.
 class MqttPushService : public QObject, public PushService
 {
     Q_OBJECT
@@ -70,6 +70,7 @@ private:
     bool allowed() const;
     void connectToBroker();
     void connectClient();
+    void useAccount();
     void dropProbe();
     void runLoop();
     void watchSocket();
@@ -98,6 +99,7 @@ private:
     bool m_connected = false;
     bool m_started = false;
     bool m_toldUnreachable = false;
+    bool m_toldRefused = false;
 };
 
 } // namespace kova::platform

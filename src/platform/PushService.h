@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <QByteArray>
 #include <QJsonObject>
 
@@ -9,6 +11,11 @@ namespace kova::platform {
 
 // The device's push-notification service, as the app sees it. Every handler runs on
 // the main thread.
+// Secure-store entries with the device's own account at the push broker, handed out
+// when the device registers; without them the service connects anonymously.
+inline const QString pushBrokerUserEntry = QStringLiteral("pushBrokerUser");
+inline const QString pushBrokerPasswordEntry = QStringLiteral("pushBrokerPassword");
+
 class PushService
 {
 public:

@@ -1,5 +1,6 @@
 #include "UserInfo.h"
 
+#include "platform/PushService.h"
 #include "platform/SecureStore.h"
 
 namespace kova::store {
@@ -44,6 +45,12 @@ void UserInfo::setPushToken(const std::optional<QString> &value)
 void UserInfo::setSessionToken(const std::optional<QString> &value)
 {
     m_store.setValue(credential::sessionToken, value);
+}
+void UserInfo::setPushBrokerAccount(const std::optional<QString> &user,
+                                    const std::optional<QString> &password)
+{
+    m_store.setValue(platform::pushBrokerUserEntry, user);
+    m_store.setValue(platform::pushBrokerPasswordEntry, password);
 }
 
 } // namespace kova::store

@@ -45,6 +45,9 @@ public:
     void setUserAccount(const std::optional<QString> &value);
     void setPushToken(const std::optional<QString> &value);
     void setSessionToken(const std::optional<QString> &value);
+    // The device's own account at the push broker; nothing clears the other.
+    void setPushBrokerAccount(const std::optional<QString> &user,
+                              const std::optional<QString> &password);
 
     // The stored user id as operations send it: the empty text when there is none.
     QString userIdOrEmpty() const { return userId().value_or(QString()); }

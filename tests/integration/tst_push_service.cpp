@@ -1,10 +1,11 @@
 // The push service against a real Mosquitto broker and kova-gateway: the device token
 // made once and kept, notices handed over on the main thread, bad payloads dropped,
 // the gateway's notices reaching exactly the devices of their user, a broker that
-// restarts under a running device, and a gateway whose TLS handshake with the broker is
-// cut.
+// restarts under a running device, a gateway whose TLS handshake with the broker is
+// cut, and a broker that lets nobody but the device read its notices.
 #include "BrokerProcess.h"
 #include "RawPublisher.h"
+#include "RawSubscriber.h"
 #include "TestPlatform.h"
 #include "context/PushReceiver.h"
 #include "gateway/PushApi.h"
@@ -31,6 +32,7 @@ constexpr int waitMs = 20000; // generous for a loaded machine; nothing is timed
 // A device: its own secure store and settings, and what its push service hands over.
 struct Device
 {
+    const GatewayProcess &gateway;
     MemorySecureStore store;
     MemorySettings settings;
     platform::MqttPushService service;
@@ -39,7 +41,7 @@ struct Device
     bool offMainThread = false;
 
     explicit Device(const GatewayProcess &gateway, MemorySecureStore keep = {})
-        : store(std::move(keep)),
+        : gateway(gateway), store(std::move(keep)),
           service({gateway.pushBrokerUrl(), gateway.caCertificatePath()}, store, settings)
     {
         service.setHandlers({[this](const QByteArray &t) { tokens << t; },
@@ -48,8 +50,16 @@ struct Device
                                  notices << p;
                              }});
     }
+    bool registerDevice()
+    {
+        return registerPushDevice(gateway, service.deviceToken().toHex().toUpper(), store);
+    }
+    QByteArray brokerUser() const { return store.entries.value("pushBrokerUser").toUtf8(); }
+    QByteArray brokerPassword() const { return store.entries.value("pushBrokerPassword").toUtf8(); }
     bool start()
     {
+        if (!registerDevice())
+            return false;
         service.registerForRemoteNotifications();
         return QTest::qWaitFor([&] { return service.isConnected() && !tokens.isEmpty(); }, waitMs);
     }
@@ -71,9 +81,8 @@ struct App
         transport = std::make_unique<platform::CurlTransport>(net);
         context = std::make_unique<context::AppContext>(
             context::Platform{fakes.navigator, fakes.alerts, fakes.progress, fakes.clock,
-                              *transport, fakes.urls, fakes.secureStore, fakes.settings,
-                              fakes.build, fakes.pickers, fakes.resources, nullptr, nullptr,
-                              &device.service},
+                              *transport, fakes.urls, device.store, fakes.settings, fakes.build,
+                              fakes.pickers, fakes.resources, nullptr, nullptr, &device.service},
             gateway::GatewayConfig{gateway.gatewayUrl(), gateway.versionServiceUrl()},
             root::makeRoutes);
         context->userInfo().setUserAccount(account);
@@ -150,6 +159,8 @@ private slots:
     void brokerRestart();
     void cutHandshake_data();
     void cutHandshake();
+    void strangers_data();
+    void strangers();
 };
 
 void TestPushService::tokenMadeOnceAndKept()
@@ -247,8 +258,8 @@ void TestPushService::payloads()
     QVERIFY(device.start());
 
     QString error;
-    QVERIFY2(publishAsGateway(gateway, device.topic(), payload, &error, anonymous),
-             qPrintable(error));
+    // Without the gateway's account the broker takes nobody's notice.
+    QCOMPARE(publishAsGateway(gateway, device.topic(), payload, &error, anonymous), !anonymous);
     // A notice after it: once that one is here, the first has been dealt with (the
     // broker keeps the order).
     const QByteArray marker = R"({"aps":{"alert":"marker"}})";
@@ -275,7 +286,10 @@ void TestPushService::gatewayToApp()
         app->context->pushReceiver().start();
         const QString token = context::PushReceiver::tokenText(app->device.service.deviceToken());
         // Registered with the gateway: the token is kept as "pushToken".
-        QTRY_COMPARE_WITH_TIMEOUT(app->fakes.secureStore.entries.value("pushToken"), token, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(app->device.store.entries.value("pushToken"), token, waitMs);
+        // With the device's own broker account, under its token.
+        QCOMPARE(app->device.brokerUser(), token.toUtf8());
+        QVERIFY(!app->device.brokerPassword().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(app->device.service.isConnected(), waitMs);
     }
 
@@ -322,7 +336,7 @@ void TestPushService::brokerRestart()
     App app(gateway, "demo", "E10001");
     app.context->pushReceiver().start();
     QTRY_VERIFY_WITH_TIMEOUT(app.device.service.isConnected(), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(app.fakes.secureStore.entries.contains("pushToken"), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(app.device.store.entries.contains("pushToken"), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(publisherConnected(gateway, 1), waitMs);
 
     push.broker.stop();
@@ -371,9 +385,78 @@ void TestPushService::cutHandshake()
     App app(gateway, "demo", "E10001");
     app.context->pushReceiver().start();
     QTRY_VERIFY_WITH_TIMEOUT(app.device.service.isConnected(), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(app.fakes.secureStore.entries.contains("pushToken"), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(app.device.store.entries.contains("pushToken"), waitMs);
     QVERIFY(!gateway.sendPush("demo", "握手中斷後送出").isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(app.alertTexts().contains("收到訊息: 握手中斷後送出"), waitMs);
+}
+
+void TestPushService::strangers_data()
+{
+    // Who tries to read the device's notices, with what; and whether the broker lets
+    // it connect at all (then it must refuse the subscription).
+    QTest::addColumn<QString>("clientId"); // "device", "other": that device's token
+    QTest::addColumn<QString>("account");  // "", "device", "other"
+    QTest::addColumn<bool>("wrongPassword");
+    QTest::addColumn<bool>("connects");
+
+    QTest::newRow("no credential") << "device"
+                                   << "" << false << false;
+    QTest::newRow("no credential, another id") << "stranger"
+                                               << "" << false << false;
+    QTest::newRow("wrong password") << "device"
+                                    << "device" << true << false;
+    QTest::newRow("another device's credential") << "other"
+                                                 << "other" << false << true;
+    QTest::newRow("another device's credential, this device's id") << "device"
+                                                                   << "other" << false << false;
+    QTest::newRow("this device's credential, another id") << "other"
+                                                          << "device" << false << false;
+}
+
+void TestPushService::strangers()
+{
+    QFETCH(QString, clientId);
+    QFETCH(QString, account);
+    QFETCH(bool, wrongPassword);
+    QFETCH(bool, connects);
+
+    GatewayWithBroker push;
+    QVERIFY2(push.isRunning(), qPrintable(push.errorString()));
+    GatewayProcess &gateway = push.gateway;
+    Device device(gateway);
+    Device other(gateway);
+    QVERIFY(device.start());
+    QVERIFY(other.start());
+    QVERIFY(device.brokerPassword() != other.brokerPassword());
+
+    const auto pick = [&](const QString &who) -> Device * {
+        return who == "device" ? &device : who == "other" ? &other : nullptr;
+    };
+    const Device *idOf = pick(clientId);
+    const Device *accountOf = pick(account);
+    RawSubscriber stranger(
+        gateway,
+        idOf ? idOf->store.entries.value("deviceToken").toUtf8() : QByteArray("kova-stranger"),
+        accountOf ? accountOf->brokerUser() : QByteArray(),
+        accountOf
+            ? (wrongPassword ? accountOf->brokerPassword().toUpper() : accountOf->brokerPassword())
+            : QByteArray());
+    QCOMPARE(stranger.connectToBroker(), connects);
+    if (connects) {
+        QVERIFY(!stranger.subscribe(device.topic()));
+        QVERIFY(!stranger.subscribe(QStringLiteral("kova/push/#")));
+        QVERIFY(!stranger.subscribe(QStringLiteral("#")));
+    }
+
+    // The device still gets its notice, and the stranger nothing.
+    QString error;
+    QVERIFY2(publishAsGateway(gateway, device.topic(), R"({"aps":{"alert":"只給這台"}})", &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(device.notices.size(), 1, waitMs);
+    QCOMPARE(device.alert(0), QString("只給這台"));
+    if (connects)
+        QVERIFY(stranger.messagesAfter(500).isEmpty());
+    QVERIFY(other.notices.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPushService)

@@ -4,6 +4,7 @@
 #include "BrokerProcess.h"
 #include "ChildProcess.h"
 #include "RawPublisher.h"
+#include "RawSubscriber.h"
 #include "TestPlatform.h"
 #include "platform/DesktopPushService.h"
 
@@ -68,6 +69,7 @@ void TestUiDesktopNotice::inactiveWindowGetsDesktopNotification()
                              handedOver
                                  << payload.value("aps").toObject().value("alert").toString();
                          }});
+    QVERIFY(registerPushDevice(gateway, service.deviceToken().toHex().toUpper(), store));
     service.registerForRemoteNotifications();
     QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 20'000);
 

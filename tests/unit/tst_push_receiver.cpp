@@ -70,25 +70,49 @@ void TestPushReceiver::tokenRegistration_data()
     QTest::addColumn<platform::HttpExchange>("reply");
     QTest::addColumn<QString>("sentToken");
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("keptBrokerPassword"); // the device's broker account
 
     const auto ok = ScriptedTransport::json({{"returnCode", "00"}, {"returnMsg", "註冊成功"}});
     QTest::newRow("two bytes") << QByteArray("\x0a\xff", 2) << "demo" << ok << "0AFF"
-                               << "0AFF";
+                               << "0AFF"
+                               << "";
     QTest::newRow("zero bytes kept as digits")
         << QByteArray("\x00\x01\xab", 3) << "demo" << ok << "0001AB"
-        << "0001AB";
+        << "0001AB"
+        << "";
     QTest::newRow("nobody's account") << QByteArray("\x10", 1) << "" << ok << "10"
-                                      << "10";
+                                      << "10"
+                                      << "";
     QTest::newRow("refused") << QByteArray("\x0a\xff", 2) << "demo"
                              << ScriptedTransport::json({{"returnCode", "02"}, {"returnMsg", "x"}})
                              << "0AFF"
-                             << "OLD";
+                             << "OLD"
+                             << "";
     QTest::newRow("no answer") << QByteArray("\x0a\xff", 2) << "demo"
                                << ScriptedTransport::failure() << "0AFF"
-                               << "OLD";
+                               << "OLD"
+                               << "";
     QTest::newRow("not JSON") << QByteArray("\x0a\xff", 2) << "demo"
                               << ScriptedTransport::raw("<html>502</html>", 502) << "0AFF"
-                              << "OLD";
+                              << "OLD"
+                              << "";
+    QTest::newRow("with a broker account") << QByteArray("\x0a\xff", 2) << "demo"
+                                           << ScriptedTransport::json({{"returnCode", "00"},
+                                                                       {"returnMsg", "註冊成功"},
+                                                                       {"brokerUser", "0AFF"},
+                                                                       {"brokerPassword", "pw"}})
+                                           << "0AFF"
+                                           << "0AFF"
+                                           << "pw";
+    QTest::newRow("refused, with a broker account")
+        << QByteArray("\x0a\xff", 2) << "demo"
+        << ScriptedTransport::json({{"returnCode", "02"},
+                                    {"returnMsg", "x"},
+                                    {"brokerUser", "0AFF"},
+                                    {"brokerPassword", "pw"}})
+        << "0AFF"
+        << "OLD"
+        << "";
 }
 
 void TestPushReceiver::tokenRegistration()
@@ -98,6 +122,7 @@ void TestPushReceiver::tokenRegistration()
     QFETCH(platform::HttpExchange, reply);
     QFETCH(QString, sentToken);
     QFETCH(QString, kept);
+    QFETCH(QString, keptBrokerPassword);
 
     Shell s(account);
     const size_t before = s.app.transport.sent.size();
@@ -111,6 +136,8 @@ void TestPushReceiver::tokenRegistration()
     s.app.transport.reply(reply);
     drainEvents();
     QCOMPARE(s.app.secureStore.entries.value("pushToken"), kept);
+    QCOMPARE(s.app.secureStore.entries.value("pushBrokerPassword"), keptBrokerPassword);
+    QCOMPARE(s.app.secureStore.entries.contains("pushBrokerUser"), !keptBrokerPassword.isEmpty());
     QVERIFY(s.app.alerts.shown.isEmpty()); // failures are silent
 }
 
