@@ -5,6 +5,7 @@
 // client core again, logs in and checks on the gateway's own database that every
 // line is held exactly once and that the user saw every number.
 
+#include "ChildProcess.h"
 #include "GatewayProcess.h"
 
 #include <QProcess>
@@ -29,6 +30,7 @@ public:
     ClientRun(const GatewayProcess &gw, const QString &data, qint64 clock, const QStringList &mode)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithTest(m_process);
         m_process.start(QStringLiteral(KOVA_CART_CLIENT),
                         QStringList{"--gateway", gw.gatewayUrl().toString(), "--version",
                                     gw.versionServiceUrl().toString(), "--ca",
