@@ -189,8 +189,8 @@ void GatewayServer::handleEnvelope(const HttpRequest &request, HttpExchange exch
                 reply = failure(code::badRequest, QStringLiteral("Body 不是有效的 JSON 物件"));
             } else if (apiName.toString() == QLatin1String("login")) {
                 return m_service->login(params.object(), request.peer,
-                                        [this, exchange, fault](const QJsonObject &reply) {
-                                            answer(exchange, reply, fault);
+                                        [this, exchange, fault](const QJsonObject &answered) {
+                                            answer(exchange, answered, fault);
                                         });
             } else if (auto refusal = m_service->authorize(
                            apiName.toString(), request.header("authorization"), params.object())) {

@@ -260,10 +260,10 @@ void Tool::loadList(ReferenceListKind kind, Cache cache, const QObject *receiver
     f.underWay = true;
     const quint64 generation = f.generation;
     fetchReferenceList(kind, this, [this, kind, generation](const std::optional<QString> &text) {
-        Fetching &f = fetching(kind);
-        if (f.generation != generation)
+        Fetching &now = fetching(kind);
+        if (now.generation != generation)
             return;
-        f.underWay = false;
+        now.underWay = false;
         if (text)
             keep(kind, *text);
         finish(kind);

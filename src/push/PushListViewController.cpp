@@ -60,7 +60,7 @@ void PushListViewController::endApproached()
 void PushListViewController::noticeArrived()
 {
     // A list still on its way from a pull down brings the notice with it.
-    if (m_headerRefreshing || m_collectionViewArray.isEmpty()) {
+    if (m_headerRefreshing || m_noticeRecords.isEmpty()) {
         if (!m_headerRefreshing)
             headerRefresh();
         return;
@@ -77,7 +77,7 @@ void PushListViewController::newestArrived(const QList<model::UserPushHistory> &
 {
     // The newest page, newest first: what comes before the first notice shown is new.
     const QString shownFirst =
-        m_collectionViewArray.isEmpty() ? QString() : m_collectionViewArray.first().newsId;
+        m_noticeRecords.isEmpty() ? QString() : m_noticeRecords.first().newsId;
     const auto known = std::find_if(page.begin(), page.end(),
                                     [&](const auto &n) { return n.newsId == shownFirst; });
     if (known == page.end()) {
@@ -94,7 +94,7 @@ void PushListViewController::newestArrived(const QList<model::UserPushHistory> &
     rows.reserve(fresh.size());
     for (const model::UserPushHistory &notice : fresh)
         rows.append(rowOf(notice));
-    m_collectionViewArray = fresh + m_collectionViewArray;
+    m_noticeRecords = fresh + m_noticeRecords;
     m_notices.insertRowsAt(0, rows);
 }
 

@@ -40,9 +40,9 @@ struct Device
     QList<QJsonObject> notices;
     bool offMainThread = false;
 
-    explicit Device(const GatewayProcess &gateway, MemorySecureStore keep = {})
-        : gateway(gateway), store(std::move(keep)),
-          service({gateway.pushBrokerUrl(), gateway.caCertificatePath()}, store, settings)
+    explicit Device(const GatewayProcess &gw, MemorySecureStore keep = {})
+        : gateway(gw), store(std::move(keep)),
+          service({gw.pushBrokerUrl(), gw.caCertificatePath()}, store, settings)
     {
         service.setHandlers({[this](const QByteArray &t) { tokens << t; },
                              [this](const QJsonObject &p) {

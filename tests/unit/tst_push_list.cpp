@@ -225,7 +225,7 @@ void TestPushList::arrivingNoticeGoesOnTopOfLoadedPages()
     s.list->footerRefresh();
     s.app.transport.replyJson(page(14, 4));
     drainEvents();
-    QCOMPARE(s.list->collectionViewArray().size(), 14);
+    QCOMPARE(s.list->noticeRecords().size(), 14);
 
     // Two notices came: the newest page is asked for, and only they are added, on top.
     s.app.context->pushReceiver().noticeArrived(
@@ -256,17 +256,17 @@ void TestPushList::manyArrivingNoticesStartOver()
     s.app.transport.replyJson(page(40, 10));
     drainEvents();
     QVERIFY(s.list->headerRefreshing());
-    QVERIFY(s.list->collectionViewArray().isEmpty());
+    QVERIFY(s.list->noticeRecords().isEmpty());
     s.app.transport.replyJson(page(40, 10));
     drainEvents();
     QCOMPARE(titles(*s.list).first(), QString("通知 40"));
-    QCOMPARE(s.list->collectionViewArray().size(), 10);
+    QCOMPARE(s.list->noticeRecords().size(), 10);
     // A failed fetch of the newest page leaves the list as it is.
     s.app.context->pushReceiver().noticeArrived(
         QJsonObject{{"aps", QJsonObject{{"alert", "通知 41"}}}});
     s.app.transport.reply(ScriptedTransport::failure());
     drainEvents();
-    QCOMPARE(s.list->collectionViewArray().size(), 10);
+    QCOMPARE(s.list->noticeRecords().size(), 10);
     QVERIFY(!s.list->headerRefreshing());
 }
 

@@ -197,8 +197,8 @@ void TstRememberedHeader::moreTabForgetsThem()
         auto more = std::make_unique<shell::MoreViewController>(*app.context);
         shell::MoreViewController *screen = more.get();
         app.navigator.setRoot(std::move(more));
-        const int row = int(screen->tableViewArray().size()) - 1;
-        QCOMPARE(screen->tableViewArray().at(row).name, QStringLiteral("清除常用資料"));
+        const int row = int(screen->menuRows().size()) - 1;
+        QCOMPARE(screen->menuRows().at(row).name, QStringLiteral("清除常用資料"));
         screen->selectRow(row);
         QCOMPARE(app.alerts.buttonTitles(), (QStringList{"清除", "取消"}));
         QVERIFY(app.alerts.tap("清除"));
