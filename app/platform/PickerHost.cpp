@@ -49,10 +49,10 @@ QDate PickerHost::minimumDate() const
     return d ? d->minimumDate : QDate();
 }
 
-QDate PickerHost::maximumDate() const
+QDateTime PickerHost::maximumDate() const
 {
     const auto *d = std::get_if<platform::DatePicker>(&m_current);
-    return d ? d->maximumDate : QDate();
+    return d && d->maximumDate.isValid() ? d->maximumDate.startOfDay() : QDateTime();
 }
 
 void PickerHost::done(int row)

@@ -3,6 +3,7 @@
 #include "platform/Pickers.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -28,7 +29,7 @@ class PickerHost : public QObject, public platform::Pickers
     Q_PROPERTY(int initialRow READ initialRow NOTIFY currentChanged)
     Q_PROPERTY(QDate date READ date NOTIFY currentChanged)
     Q_PROPERTY(QDate minimumDate READ minimumDate NOTIFY currentChanged)
-    Q_PROPERTY(QDate maximumDate READ maximumDate NOTIFY currentChanged)
+    Q_PROPERTY(QDateTime maximumDate READ maximumDate NOTIFY currentChanged)
 
 public:
     // The host of the running app (see AppEngine).
@@ -47,7 +48,8 @@ public:
     int initialRow() const;
     QDate date() const;
     QDate minimumDate() const;
-    QDate maximumDate() const;
+    // The start of the latest day, local time, as the view's dates are.
+    QDateTime maximumDate() const;
 
     // The view reports the row under the marker, or the picked date.
     Q_INVOKABLE void done(int row);

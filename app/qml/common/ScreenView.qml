@@ -24,7 +24,10 @@ FocusScope {
     // Enter on a focused button or row does what a tap does (by themselves they answer
     // only Space); in a field Enter stays the field's.
     function pressFocused(): bool {
-        const item = Window.activeFocusItem
+        return press(Window.activeFocusItem)
+    }
+    // Any focused control: buttons, switches, rows (untyped, as they share no type).
+    function press(item) {
         if (!item || !item.enabled || typeof item.clicked !== "function"
                 || typeof item.toggle !== "function")
             return false

@@ -71,7 +71,7 @@ ApplicationWindow {
         }
         baseStack.visible = !covered
         // What had the keyboard may be covered now, or gone.
-        Qt.callLater(window.settleKeyboard)
+        settleLater.restart()
     }
 
     // The stack a person sees: the top layer's, or its current tab's.
@@ -126,14 +126,20 @@ ApplicationWindow {
         if (stack && stack.topView)
             stack.topView.forceActiveFocus()
     }
-    onActiveFocusItemChanged: if (keyboardIsIdle()) Qt.callLater(settleKeyboard)
+    // Settled once the change that moved the keyboard is over.
+    Timer {
+        id: settleLater
+        interval: 0
+        onTriggered: window.settleKeyboard()
+    }
+    onActiveFocusItemChanged: if (keyboardIsIdle()) settleLater.restart()
     Connections {
         target: Navigator
-        function onPushed() { Qt.callLater(window.settleKeyboard) }
-        function onPopped() { Qt.callLater(window.settleKeyboard) }
-        function onLayerDismissed() { Qt.callLater(window.settleKeyboard) }
-        function onCurrentTabChanged() { Qt.callLater(window.settleKeyboard) }
-        function onRightPanelClosing() { Qt.callLater(window.settleKeyboard) }
+        function onPushed() { settleLater.restart() }
+        function onPopped() { settleLater.restart() }
+        function onLayerDismissed() { settleLater.restart() }
+        function onCurrentTabChanged() { settleLater.restart() }
+        function onRightPanelClosing() { settleLater.restart() }
     }
 
     Shortcut {
