@@ -50,6 +50,10 @@ void AppContext::beginSession()
     const QString key = !userId.isEmpty() ? QStringLiteral("id:") + userId
                                           : QStringLiteral("account:") +
                                                 m_userInfo.userAccount().value_or(QString());
+    // Back after a refused session: what this process holds is this user's, as kept.
+    if (m_sessionUserKey == key)
+        return;
+    m_sessionUserKey = key;
     const UserDataStore::Contents kept = m_userData.open(key);
     m_cart.restore(kept.cartOrders, kept.placedSeqs, kept.sendingLines, kept.sentAt, kept.draft);
     m_recentCustomers = kept.recentCustomers.mid(0, recentCustomerCount);
@@ -101,6 +105,7 @@ std::optional<model::Order> AppContext::rememberedHeader(const QString &kunnr) c
 void AppContext::forgetUserWork()
 {
     m_recentCustomers.clear();
+    m_sessionUserKey.clear();
     m_headers.clear();
     // Closed first: emptying the cart below is for this process, not for the device.
     m_userData.close();

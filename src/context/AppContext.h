@@ -104,6 +104,8 @@ private:
     UserDataStore m_userData;
     OrderCartStore m_cart;
     bool m_resumePending = false;
+    QString m_sessionUserKey; // whose kept work this process holds
+
     QStringList m_recentCustomers;
     QHash<QString, model::Order> m_headers;
     PushReceiver m_pushReceiver{*this};

@@ -489,14 +489,18 @@ void TstUserDataStore::normalOrderComesBackToItsItemsPage()
     QVERIFY(items);
     QCOMPARE(items->page1VC()->order(), entered);
     QCOMPARE(rowValues(*items), itemRows);
-    QCOMPARE(rowValues(*items->page1VC()), headerRows);
     QVERIFY(items->copyCountShown());
     // The credit check starts from the order as it stands.
     QCOMPARE(flow.app.context->cart().nowOrderValue(), entered.cartValue());
     QVERIFY(flow.app.alerts.shown.isEmpty());
 
-    // Back on the order type screen the order is given up, on the device too.
+    // Back on the header, it shows as it was (the shipping point is offered once the
+    // screen shows); back on the order type screen the order is given up, on the
+    // device too.
+    order::OrderPage1ViewController *header = items->page1VC();
     flow.app.navigator.pop(false);
+    flow.settle();
+    QCOMPARE(rowValues(*header), headerRows);
     flow.app.navigator.pop(false);
     flow.settle();
     QVERIFY(!flow.app.context->cart().draft());
