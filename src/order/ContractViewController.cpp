@@ -1,7 +1,7 @@
 #include "ContractViewController.h"
 
 #include "ItemsViewController.h"
-#include "OrderCarViewController.h"
+#include "CartViewController.h"
 #include "context/AppContext.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"
@@ -36,13 +36,13 @@ void ContractViewController::loaded()
     emit customNameTextChanged();
 }
 
-void ContractViewController::setOrderCart(OrderCarViewController *cart, int width)
+void ContractViewController::setOrderCart(CartViewController *cart, int width)
 {
     m_orderCart = cart;
     m_cartWidth = width;
 }
 
-OrderCarViewController *ContractViewController::orderCart() const
+CartViewController *ContractViewController::orderCart() const
 {
     return m_orderCart;
 }

@@ -16,7 +16,7 @@ class AppContext;
 
 namespace kova::order {
 
-class OrderCarViewController;
+class CartViewController;
 
 // The customer's contracts valid today, one row per contract number, under the
 // customer's name and credit. A contract leads to its items; the order cart slides
@@ -43,8 +43,8 @@ public:
     void willAppear() override;
 
     // The cart beside this screen and the screens pushed over it.
-    void setOrderCart(OrderCarViewController *cart, int width);
-    OrderCarViewController *orderCart() const;
+    void setOrderCart(CartViewController *cart, int width);
+    CartViewController *orderCart() const;
 
     const model::Order &order() const { return m_order; }
     const QList<model::Contract2> &filterContractsArray() const { return m_filterContractsArray; }
@@ -81,7 +81,7 @@ private:
     model::Order m_order;
     QList<model::Contract2> m_contractsArray;
     QList<model::Contract2> m_filterContractsArray;
-    QPointer<OrderCarViewController> m_orderCart;
+    QPointer<CartViewController> m_orderCart;
     int m_cartWidth = 0;
     bool m_loaded = false;
     platform::Rows<RowRole> m_rows;

@@ -1,7 +1,7 @@
 #include "EnterOrderInfoViewController.h"
 
 #include "ItemsViewController.h"
-#include "OrderCarViewController.h"
+#include "CartViewController.h"
 #include "QuantityFilter.h"
 #include "context/AppContext.h"
 #include "model/Numbers.h"
@@ -38,14 +38,14 @@ EnterOrderInfoViewController::EnterOrderInfoViewController(context::AppContext &
 {
 }
 
-void EnterOrderInfoViewController::setOrderCartVC(OrderCarViewController *cart)
+void EnterOrderInfoViewController::setOrderCartVC(CartViewController *cart)
 {
-    m_orderCartVC = cart;
+    m_cartScreen = cart;
 }
 
-OrderCarViewController *EnterOrderInfoViewController::orderCartVC() const
+CartViewController *EnterOrderInfoViewController::cartScreen() const
 {
-    return m_orderCartVC;
+    return m_cartScreen;
 }
 
 void EnterOrderInfoViewController::loaded()

@@ -15,7 +15,7 @@ struct TextEdit;
 }
 namespace kova::order {
 
-class OrderCarViewController;
+class CartViewController;
 
 // Item entry dialog of contract orders: transport, delivery method, quantity (at most
 // what the contract has left), remark, pre-delivery place and copies; the order goes
@@ -41,8 +41,8 @@ public:
 
     void loaded() override;
 
-    void setOrderCartVC(OrderCarViewController *cart);
-    OrderCarViewController *orderCartVC() const;
+    void setOrderCartVC(CartViewController *cart);
+    CartViewController *cartScreen() const;
     const model::Order &order() const { return m_order; }
 
     QString itemText() const;
@@ -81,7 +81,7 @@ private:
     context::AppContext &m_context;
     ListWait m_lists;
     model::Order m_order;
-    QPointer<OrderCarViewController> m_orderCartVC;
+    QPointer<CartViewController> m_cartScreen;
     QString m_transportTitle;
     QString m_quantityText;
     QString m_remarkText;

@@ -1,7 +1,7 @@
 #include "ItemsViewController.h"
 
 #include "EnterOrderInfoViewController.h"
-#include "OrderCarViewController.h"
+#include "CartViewController.h"
 #include "context/AppContext.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"
@@ -15,7 +15,7 @@
 namespace kova::order {
 
 ItemsViewController::ItemsViewController(context::AppContext &context, const model::Order &order,
-                                         OrderCarViewController *orderCart, QObject *parent)
+                                         CartViewController *orderCart, QObject *parent)
     : ViewController(parent), m_context(context), m_lists(*this, context),
       m_busy(context.progress()), m_order(order), m_orderCart(orderCart)
 {

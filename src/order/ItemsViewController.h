@@ -16,7 +16,7 @@ class AppContext;
 
 namespace kova::order {
 
-class OrderCarViewController;
+class CartViewController;
 
 // The items of one contract with their price and remaining quantity; an item opens
 // the entry dialog that puts it into the cart. Read again on every appearance, so the
@@ -36,7 +36,7 @@ public:
     Q_ENUM(RowRole)
 
     ItemsViewController(context::AppContext &context, const model::Order &order,
-                        OrderCarViewController *orderCart, QObject *parent = nullptr);
+                        CartViewController *orderCart, QObject *parent = nullptr);
 
     void loaded() override;
     void willAppear() override;
@@ -65,7 +65,7 @@ private:
     ListWait m_lists;
     platform::ProgressHold m_busy;
     model::Order m_order;
-    QPointer<OrderCarViewController> m_orderCart;
+    QPointer<CartViewController> m_orderCart;
     QList<model::OrderItem> m_itemsArray;
     bool m_loaded = false;
     platform::Rows<RowRole> m_rows;

@@ -11,7 +11,7 @@
 #include "EnterNewAmountViewController.h"
 #include "EnterOrderInfoViewController.h"
 #include "ItemsViewController.h"
-#include "OrderCarViewController.h"
+#include "CartViewController.h"
 #include "OrderConfirmViewController.h"
 #include "OrderPage1ViewController.h"
 #include "OrderPage2ViewController.h"
@@ -26,7 +26,7 @@
     X(order, EnterNewAmountViewController)                                                         \
     X(order, EnterOrderInfoViewController)                                                         \
     X(order, ItemsViewController)                                                                  \
-    X(order, OrderCarViewController)                                                               \
+    X(order, CartViewController)                                                               \
     X(order, OrderConfirmViewController)                                                           \
     X(order, OrderPage1ViewController)                                                             \
     X(order, OrderPage2ViewController)                                                             \

@@ -25,7 +25,7 @@ ContractOrderScreens makeContractOrderScreens(context::AppContext &context,
 {
     ContractOrderScreens screens;
     auto contracts = std::make_unique<ContractViewController>(context, customer);
-    auto cart = std::make_unique<OrderCarViewController>(context, customer);
+    auto cart = std::make_unique<CartViewController>(context, customer);
     contracts->setOrderCart(cart.get(), screens.cartWidth);
     screens.main = std::move(contracts);
     screens.cartPanel = std::move(cart);

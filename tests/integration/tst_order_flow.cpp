@@ -11,7 +11,7 @@
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
 #include "order/ItemsViewController.h"
-#include "order/OrderCarViewController.h"
+#include "order/CartViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderScreens.h"
 #include "platform/CurlTransport.h"
@@ -397,7 +397,7 @@ void TestOrderFlow::contractLinesThroughTheCart()
     QVERIFY(app.test.alerts.shown.isEmpty());
     QCOMPARE(app.context->cart().cartOrders().size(), 4);
 
-    order::OrderCarViewController *cart = contracts->orderCart();
+    order::CartViewController *cart = contracts->orderCart();
     cart->orderDone();
     QTRY_VERIFY(qobject_cast<order::OrderConfirmViewController *>(nav.top()));
     auto *confirm = qobject_cast<order::OrderConfirmViewController *>(nav.top());

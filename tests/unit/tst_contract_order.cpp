@@ -9,7 +9,7 @@
 #include "order/EnterNewAmountViewController.h"
 #include "order/EnterOrderInfoViewController.h"
 #include "order/ItemsViewController.h"
-#include "order/OrderCarViewController.h"
+#include "order/CartViewController.h"
 #include "order/OrderConfirmViewController.h"
 
 #include <QAbstractItemModelTester>
@@ -92,7 +92,7 @@ struct ContractFlow : OrderFlow
         settle();
         return qobject_cast<order::EnterOrderInfoViewController *>(app.navigator.top());
     }
-    order::OrderCarViewController *cart() const
+    order::CartViewController *cart() const
     {
         for (auto *vc : app.navigator.visibleStack())
             if (auto *c = qobject_cast<order::ContractViewController *>(vc))
@@ -291,7 +291,7 @@ void TestContractOrder::itemsOfAContract()
     QCOMPARE(column(items->rows(), "priceText"), (QStringList{"100.0", "352.5"}));
     QCOMPARE(column(items->rows(), "amountText"), (QStringList{"30.0", "12.5"}));
 
-    order::OrderCarViewController *cart = flow.cart();
+    order::CartViewController *cart = flow.cart();
     QVERIFY(cart);
     items->selectRow(1);
     flow.settle();
@@ -306,7 +306,7 @@ void TestContractOrder::itemsOfAContract()
     QCOMPARE(o.orderItem.vstel, QString("V100"));
     QCOMPARE(o.inco2.inco2, QString("000"));
     QCOMPARE(o.orderCustomer.kunnr, QString("C0001"));
-    QVERIFY(entry->orderCartVC() == cart);
+    QVERIFY(entry->cartScreen() == cart);
     QCOMPARE(entry->orderMaxText(), QString("(Max:12.5)"));
     QCOMPARE(entry->transportTitle(), QString("請選擇"));
 
@@ -479,7 +479,7 @@ void TestContractOrder::cartTotalsAndDelete()
 {
     ContractFlow flow;
     QVERIFY(flow.openContracts());
-    order::OrderCarViewController *cart = flow.cart();
+    order::CartViewController *cart = flow.cart();
     QVERIFY(cart);
     QAbstractItemModelTester tester(cart->rows(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -518,7 +518,7 @@ void TestContractOrder::cartDeleteCanBeUndone()
 {
     ContractFlow flow;
     QVERIFY(flow.openContracts());
-    order::OrderCarViewController *cart = flow.cart();
+    order::CartViewController *cart = flow.cart();
     QVERIFY(cart);
     context::OrderCartStore &store = flow.app.context->cart();
     const model::Order a = ContractFlow::cartOrder(40, 3, 3);
@@ -559,7 +559,7 @@ void TestContractOrder::cartDeleteCanBeUndone()
     // The offer ends by itself after a few seconds.
     cart->deleteOrder(0);
     QVERIFY(cart->undoShown());
-    QTRY_VERIFY_WITH_TIMEOUT(!cart->undoShown(), order::OrderCarViewController::undoWindowMs * 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!cart->undoShown(), order::CartViewController::undoWindowMs * 3);
     cart->undoDelete();
     QVERIFY(store.cartOrders().isEmpty());
 }
@@ -569,7 +569,7 @@ void TestContractOrder::cartFollowsTheStoreAndSubmits()
     ContractFlow flow;
     order::ContractViewController *contracts = flow.openContracts();
     QVERIFY(contracts);
-    order::OrderCarViewController *cart = flow.cart();
+    order::CartViewController *cart = flow.cart();
     context::OrderCartStore &store = flow.app.context->cart();
     const model::Order first = ContractFlow::cartOrder(100, 2, 1);
     const model::Order second = ContractFlow::cartOrder(50, 4, 2);
@@ -650,7 +650,7 @@ void TestContractOrder::editRows()
     for (const bool save : {false, true}) {
         ContractFlow flow;
         QVERIFY(flow.openContracts());
-        order::OrderCarViewController *cart = flow.cart();
+        order::CartViewController *cart = flow.cart();
         context::OrderCartStore &store = flow.app.context->cart();
         const model::Order original = ContractFlow::cartOrder(100, 10, 1);
         store.setCartOrders({ContractFlow::cartOrder(50, 1, 1), original});

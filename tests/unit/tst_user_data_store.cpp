@@ -4,7 +4,7 @@
 #include "OrderFlow.h"
 #include "context/UserDataStore.h"
 #include "order/ContractViewController.h"
-#include "order/OrderCarViewController.h"
+#include "order/CartViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderPage1ViewController.h"
 #include "order/OrderPage2ViewController.h"

@@ -9,7 +9,7 @@ import Kova
 // half the block deletes at once; either way "復原" brings it back for a few seconds.
 ScreenView {
     id: view
-    required property OrderCarViewController controller
+    required property CartViewController controller
     hidesNavigationBar: true
 
     Rectangle {

@@ -25,12 +25,12 @@ QString cartButtonTitle(int orders);
 // its value, the cart total, delete, edit and the way to the confirmation screen.
 // It shows the cart store as it is at every moment, and its total is the value the
 // credit check starts from.
-class OrderCarViewController : public kova::platform::ViewController,
+class CartViewController : public kova::platform::ViewController,
                                public platform::RightPanelDelegate,
                                public EditOrderDelegate
 {
     Q_OBJECT
-    KOVA_SCREEN("OrderCarView.qml")
+    KOVA_SCREEN("CartView.qml")
     Q_PROPERTY(QString allAmountText READ allAmountText NOTIFY tableChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     // For a few seconds after a deletion: the way back, and what it brings back.
@@ -51,7 +51,7 @@ public:
     Q_ENUM(RowRole)
 
     // The screen the cart leaves to when the contract flow ends (the order-type screen).
-    OrderCarViewController(context::AppContext &context, const model::OrderCustomer &customer,
+    CartViewController(context::AppContext &context, const model::OrderCustomer &customer,
                            QObject *parent = nullptr);
 
     const QList<model::Order> &tableArray() const { return m_tableArray; }

@@ -1,4 +1,4 @@
-#include "OrderCarViewController.h"
+#include "CartViewController.h"
 
 #include "EditOrderViewController.h"
 #include "OrderConfirmViewController.h"
@@ -21,7 +21,7 @@ QString cartButtonTitle(int orders)
     return orders > 0 ? localized("購物車(%1)").arg(orders) : localized("購物車");
 }
 
-OrderCarViewController::OrderCarViewController(context::AppContext &context,
+CartViewController::CartViewController(context::AppContext &context,
                                                const model::OrderCustomer &customer,
                                                QObject *parent)
     : ViewController(parent), m_context(context), m_customer(customer)
@@ -30,14 +30,14 @@ OrderCarViewController::OrderCarViewController(context::AppContext &context,
     // Whatever changes the cart (the entry dialog, a submission) shows here at once, and
     // the credit check of the next change starts from the cart as it now is.
     connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
-            &OrderCarViewController::cartChanged);
+            &CartViewController::cartChanged);
     m_undoTimer.setSingleShot(true);
     m_undoTimer.setInterval(undoWindowMs);
-    connect(&m_undoTimer, &QTimer::timeout, this, &OrderCarViewController::dropUndo);
+    connect(&m_undoTimer, &QTimer::timeout, this, &CartViewController::dropUndo);
     takeCartOrders();
 }
 
-void OrderCarViewController::cartChanged()
+void CartViewController::cartChanged()
 {
     // A change made elsewhere (an entry added, a submission) leaves no place to put a
     // deleted order back into.
@@ -46,12 +46,12 @@ void OrderCarViewController::cartChanged()
     takeCartOrders();
 }
 
-QString OrderCarViewController::undoText() const
+QString CartViewController::undoText() const
 {
     return m_deleted ? localized("已刪除 %1").arg(m_deleted->order.orderItem.maktx) : QString();
 }
 
-void OrderCarViewController::dropUndo()
+void CartViewController::dropUndo()
 {
     m_undoTimer.stop();
     if (!m_deleted)
@@ -60,19 +60,19 @@ void OrderCarViewController::dropUndo()
     emit undoChanged();
 }
 
-QString OrderCarViewController::allAmountText() const
+QString CartViewController::allAmountText() const
 {
     const QString text = model::currencyText(m_context.cart().nowOrderValue());
     return text.isEmpty() ? QStringLiteral("0.0") : text;
 }
 
-void OrderCarViewController::takeCartOrders()
+void CartViewController::takeCartOrders()
 {
     m_tableArray = m_context.cart().cartOrders();
     recomputeTotal();
 }
 
-void OrderCarViewController::recomputeTotal()
+void CartViewController::recomputeTotal()
 {
     m_context.cart().setNowOrderValue(context::OrderCartStore::ordersValue(m_tableArray));
     QList<platform::Row<RowRole>> rows;
@@ -93,7 +93,7 @@ void OrderCarViewController::recomputeTotal()
     emit tableChanged();
 }
 
-void OrderCarViewController::deleteOrder(int section)
+void CartViewController::deleteOrder(int section)
 {
     if (section < 0 || section >= m_tableArray.size())
         return;
@@ -120,7 +120,7 @@ void OrderCarViewController::deleteOrder(int section)
     recomputeTotal();
 }
 
-void OrderCarViewController::undoDelete()
+void CartViewController::undoDelete()
 {
     if (!m_deleted)
         return;
@@ -132,7 +132,7 @@ void OrderCarViewController::undoDelete()
     m_changingCart = false;
 }
 
-void OrderCarViewController::selectOrder(int section)
+void CartViewController::selectOrder(int section)
 {
     if (section < 0 || section >= m_tableArray.size())
         return;
@@ -141,7 +141,7 @@ void OrderCarViewController::selectOrder(int section)
     edit->setDelegate(this);
     edit->setOrder(m_tableArray.at(section));
     // The cart comes back beside the screen once the editing is over, saved or not.
-    QPointer<OrderCarViewController> self(this);
+    QPointer<CartViewController> self(this);
     edit->setFinished([self] {
         if (self)
             self->m_context.navigator().openRightPanel();
@@ -149,7 +149,7 @@ void OrderCarViewController::selectOrder(int section)
     m_context.navigator().present(std::move(edit), platform::Navigator::Presentation::Modal);
 }
 
-void OrderCarViewController::didFinishEditOrder(const QString &orderSeq, const model::Order &order)
+void CartViewController::didFinishEditOrder(const QString &orderSeq, const model::Order &order)
 {
     QList<model::Order> orders = m_context.cart().cartOrders();
     const auto it = std::find_if(orders.begin(), orders.end(), [&orderSeq](const model::Order &o) {
@@ -161,7 +161,7 @@ void OrderCarViewController::didFinishEditOrder(const QString &orderSeq, const m
     m_context.cart().setCartOrders(orders); // rebuilds the lines and comes back here
 }
 
-void OrderCarViewController::orderDone()
+void CartViewController::orderDone()
 {
     if (m_tableArray.isEmpty()) {
         m_context.alerts().inform(localized("沒有物料"), QString());
@@ -171,18 +171,18 @@ void OrderCarViewController::orderDone()
         return;
     m_presenting = true;
     m_context.navigator().closeRightPanel();
-    QPointer<OrderCarViewController> self(this);
+    QPointer<CartViewController> self(this);
     QTimer::singleShot(confirmationDelayMs, this, [self] {
         if (self)
             self->presentConfirmation();
     });
 }
 
-void OrderCarViewController::presentConfirmation()
+void CartViewController::presentConfirmation()
 {
     m_presenting = false;
     auto confirm = std::make_unique<OrderConfirmViewController>(m_context);
-    QPointer<OrderCarViewController> self(this);
+    QPointer<CartViewController> self(this);
     confirm->setSuccessClosure([self](const OrderConfirmViewController::Closed &closed) {
         if (!self)
             return;
@@ -200,12 +200,12 @@ void OrderCarViewController::presentConfirmation()
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }
 
-void OrderCarViewController::refreshCredit()
+void CartViewController::refreshCredit()
 {
     m_context.customers().queryCustomerCredit(m_customer, m_context.cart(), this, {});
 }
 
-void OrderCarViewController::leaveFlow()
+void CartViewController::leaveFlow()
 {
     // Back to the screen the contract list was opened from.
     const QList<platform::ViewController *> stack = m_context.navigator().visibleStack();
@@ -214,17 +214,17 @@ void OrderCarViewController::leaveFlow()
         m_context.navigator().popTo(stack.at(host - 1), false);
 }
 
-void OrderCarViewController::closeAction()
+void CartViewController::closeAction()
 {
     m_context.navigator().closeRightPanel();
 }
 
-void OrderCarViewController::rightWillOpen()
+void CartViewController::rightWillOpen()
 {
     m_needReloadTableArray = true;
 }
 
-void OrderCarViewController::rightDidOpen()
+void CartViewController::rightDidOpen()
 {
     if (!m_needReloadTableArray)
         return;
@@ -232,12 +232,12 @@ void OrderCarViewController::rightDidOpen()
     m_needReloadTableArray = false;
 }
 
-void OrderCarViewController::rightWillClose()
+void CartViewController::rightWillClose()
 {
     m_needReloadTableArray = false;
 }
 
-void OrderCarViewController::rightDidClose()
+void CartViewController::rightDidClose()
 {
     m_needReloadTableArray = true;
 }
