@@ -1,6 +1,6 @@
 #include "ContractViewController.h"
 
-#include "ItemsViewController.h"
+#include "ContractItemsViewController.h"
 #include "CartViewController.h"
 #include "context/AppContext.h"
 #include "gateway/OrderApi.h"
@@ -164,7 +164,7 @@ void ContractViewController::selectRow(int row)
     model::Order order = m_order;
     order.contract2 = m_filterContractsArray.at(row);
     order.orderSeq = model::newUuidText();
-    auto items = std::make_unique<ItemsViewController>(m_context, order, m_orderCart);
+    auto items = std::make_unique<ContractItemsViewController>(m_context, order, m_orderCart);
     platform::ViewController *itemsPtr = items.get();
     m_context.navigator().push(std::move(items));
     if (m_orderCart)

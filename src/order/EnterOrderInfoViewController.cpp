@@ -1,6 +1,6 @@
 #include "EnterOrderInfoViewController.h"
 
-#include "ItemsViewController.h"
+#include "ContractItemsViewController.h"
 #include "CartViewController.h"
 #include "QuantityFilter.h"
 #include "context/AppContext.h"
@@ -244,7 +244,7 @@ void EnterOrderInfoViewController::addToCart(float quantity)
     platform::Navigator &navigator = m_context.navigator();
     // Back on the contract list, with the cart open beside it.
     navigator.dismiss([&navigator] {
-        if (qobject_cast<ItemsViewController *>(navigator.top()))
+        if (qobject_cast<ContractItemsViewController *>(navigator.top()))
             navigator.pop();
         navigator.openRightPanel();
     });

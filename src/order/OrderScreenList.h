@@ -10,7 +10,7 @@
 #include "EditSentMailViewController.h"
 #include "EnterNewAmountViewController.h"
 #include "EnterOrderInfoViewController.h"
-#include "ItemsViewController.h"
+#include "ContractItemsViewController.h"
 #include "CartViewController.h"
 #include "OrderConfirmViewController.h"
 #include "OrderPage1ViewController.h"
@@ -25,7 +25,7 @@
     X(order, EditSentMailViewController)                                                           \
     X(order, EnterNewAmountViewController)                                                         \
     X(order, EnterOrderInfoViewController)                                                         \
-    X(order, ItemsViewController)                                                                  \
+    X(order, ContractItemsViewController)                                                                  \
     X(order, CartViewController)                                                               \
     X(order, OrderConfirmViewController)                                                           \
     X(order, OrderPage1ViewController)                                                             \

@@ -10,7 +10,7 @@
 #include "model/OrderHistory.h"
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ItemsViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/CartViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderScreens.h"
@@ -363,10 +363,10 @@ void TestOrderFlow::contractLinesThroughTheCart()
     // Valid today: the contract with two items and the nearly used-up one.
     QCOMPARE(rowTexts(contracts->rows(), "vbeln"), (QStringList{"0040000001", "0040000006"}));
 
-    order::ItemsViewController *items = nullptr;
+    order::ContractItemsViewController *items = nullptr;
     const auto openContract = [&](int row) {
         contracts->selectRow(row);
-        items = qobject_cast<order::ItemsViewController *>(nav.top());
+        items = qobject_cast<order::ContractItemsViewController *>(nav.top());
         return items && QTest::qWaitFor([&] { return items->rows()->rowCount() > 0; }, 30'000);
     };
     const auto add = [&](int itemRow, const QString &quantity) {

@@ -6,7 +6,7 @@
 #include "UiHarness.h"
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ItemsViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderPage1ViewController.h"
 #include "order/OrderPage2ViewController.h"
@@ -303,7 +303,7 @@ void TestUiAccess::everyScreenNamesItsControls()
     QVERIFY(ui.find("contractRow_0"));
     check(ui, "contracts");
     QVERIFY(ui.tap("contractRow_0"));
-    QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.topScreen<order::ContractItemsViewController>());
     QVERIFY(ui.waitIdle());
     check(ui, "contract items");
     QVERIFY(ui.tap("itemRow_0"));

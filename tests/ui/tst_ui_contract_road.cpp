@@ -8,7 +8,7 @@
 #include "order/ContractViewController.h"
 #include "order/EditOrderViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ItemsViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
 
 #include <QPointingDevice>
@@ -70,7 +70,7 @@ bool TestUiContractRoad::addToCart(UiHarness &ui, int contractRow, int itemRow,
                                    const QString &shotPrefix)
 {
     if (!ui.tap(QStringLiteral("contractRow_%1").arg(contractRow)) ||
-        !ui.topScreen<order::ItemsViewController>() || !ui.waitIdle())
+        !ui.topScreen<order::ContractItemsViewController>() || !ui.waitIdle())
         return false;
     if (!shotPrefix.isEmpty())
         ui.screenshot(shotPrefix + "-items");
@@ -137,7 +137,7 @@ void TestUiContractRoad::contractRoadToSap()
 
     // The entry dialog says what is missing, by keyboard.
     QVERIFY(ui.tap("contractRow_0"));
-    QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.topScreen<order::ContractItemsViewController>());
     QVERIFY(ui.waitIdle());
     QCOMPARE(ui.textOf("amountLabel_0"), QString("合約剩餘  800.0"));
     ui.screenshot("contract-02-items");
@@ -150,7 +150,7 @@ void TestUiContractRoad::contractRoadToSap()
     QVERIFY(ui.waitGone("alertBox"));
     // Escape leaves the dialog without adding anything.
     ui.key(Qt::Key_Escape);
-    QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.topScreen<order::ContractItemsViewController>());
     QVERIFY(ui.runtime().context().cart().cartOrders().isEmpty());
     // The list reloads as it comes back: a person waits for it before tapping back.
     QVERIFY(ui.waitIdle());
@@ -171,7 +171,7 @@ void TestUiContractRoad::contractRoadToSap()
     QVERIFY(ui.waitGone("allAmountLabel"));
     // The nearly used-up contract: more than remains is refused at once.
     QVERIFY(ui.tap("contractRow_1"));
-    QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.topScreen<order::ContractItemsViewController>());
     QVERIFY(ui.waitIdle());
     QVERIFY(ui.tap("itemRow_0"));
     QVERIFY(ui.topScreen<order::EnterOrderInfoViewController>());
@@ -188,7 +188,7 @@ void TestUiContractRoad::contractRoadToSap()
     ui.key(Qt::Key_Return);
     QVERIFY(ui.waitGone("alertBox"));
     ui.key(Qt::Key_Escape);
-    QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.topScreen<order::ContractItemsViewController>());
     QVERIFY(ui.waitIdle()); // the list reloads as it comes back
     QVERIFY(ui.tap("backButton"));
     QVERIFY(ui.topScreen<order::ContractViewController>());

@@ -6,7 +6,7 @@
 #include "order/ChooseOrderTypeViewController.h"
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ItemsViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
 
 #include <QTest>
@@ -28,7 +28,7 @@ private:
 bool TestUiKeptCart::addToCart(UiHarness &ui, int contractRow, const QString &quantity)
 {
     if (!ui.tap(QStringLiteral("contractRow_%1").arg(contractRow)) ||
-        !ui.topScreen<order::ItemsViewController>() || !ui.waitIdle())
+        !ui.topScreen<order::ContractItemsViewController>() || !ui.waitIdle())
         return false;
     if (!ui.tap(QStringLiteral("itemRow_0")) ||
         !ui.topScreen<order::EnterOrderInfoViewController>())

@@ -9,7 +9,7 @@
 #include "context/PushReceiver.h"
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ItemsViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderPage1ViewController.h"
 #include "order/OrderPage2ViewController.h"
@@ -255,7 +255,7 @@ bool TestUiKeys::addContractItemToCart(UiHarness &ui)
         !ui.type(QStringLiteral("searchField"), QStringLiteral("0000100001")) ||
         !ui.tap(QStringLiteral("selectRow_0")) || !ui.topScreen<order::ContractViewController>() ||
         !ui.waitIdle() || !ui.tap(QStringLiteral("contractRow_0")) ||
-        !ui.topScreen<order::ItemsViewController>() || !ui.waitIdle() ||
+        !ui.topScreen<order::ContractItemsViewController>() || !ui.waitIdle() ||
         !ui.tap(QStringLiteral("itemRow_0")) ||
         !ui.topScreen<order::EnterOrderInfoViewController>())
         return false;
@@ -468,7 +468,7 @@ void TestUiKeys::enterInLastEntryFieldAddsToCart(UiHarness &ui)
     QVERIFY(ui.topScreen<order::ContractViewController>());
     QVERIFY(ui.waitIdle());
     QVERIFY(ui.tap("contractRow_0"));
-    QVERIFY(ui.topScreen<order::ItemsViewController>());
+    QVERIFY(ui.topScreen<order::ContractItemsViewController>());
     QVERIFY(ui.waitIdle());
     QVERIFY(ui.tap("itemRow_0"));
     QVERIFY(ui.topScreen<order::EnterOrderInfoViewController>());

@@ -8,7 +8,7 @@
 #include "order/EditOrderViewController.h"
 #include "order/EnterNewAmountViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ItemsViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/CartViewController.h"
 #include "order/OrderConfirmViewController.h"
 
@@ -74,18 +74,18 @@ struct ContractFlow : OrderFlow
         settle();
         return qobject_cast<order::ContractViewController *>(app.navigator.top());
     }
-    order::ItemsViewController *openItems(int contractRow = 0)
+    order::ContractItemsViewController *openItems(int contractRow = 0)
     {
         order::ContractViewController *contracts = openContracts();
         if (!contracts)
             return nullptr;
         contracts->selectRow(contractRow);
         settle();
-        return qobject_cast<order::ItemsViewController *>(app.navigator.top());
+        return qobject_cast<order::ContractItemsViewController *>(app.navigator.top());
     }
     order::EnterOrderInfoViewController *openEntry(int itemRow = 0)
     {
-        order::ItemsViewController *items = openItems();
+        order::ContractItemsViewController *items = openItems();
         if (!items)
             return nullptr;
         items->selectRow(itemRow);
@@ -280,7 +280,7 @@ void TestContractOrder::closingAsksOnlyWithAFullCart()
 void TestContractOrder::itemsOfAContract()
 {
     ContractFlow flow;
-    order::ItemsViewController *items = flow.openItems(0);
+    order::ContractItemsViewController *items = flow.openItems(0);
     QVERIFY(items);
     QCOMPARE(flow.lastRequest("ZSD_GET_CUST_CONTRACT1")->body(),
              (QJsonObject{{"userID", "E10001"}, {"pVbeln", "K-1"}}));
@@ -345,7 +345,7 @@ void TestContractOrder::itemReplies()
     QFETCH(int, rows);
     ContractFlow flow;
     flow.answer("ZSD_GET_CUST_CONTRACT1", reply);
-    order::ItemsViewController *items = flow.openItems();
+    order::ContractItemsViewController *items = flow.openItems();
     QVERIFY(items);
     QVERIFY(!flow.app.progress.isShown());
     QCOMPARE(items->rows()->rowCount(), rows);

@@ -21,10 +21,10 @@ class CartViewController;
 // The items of one contract with their price and remaining quantity; an item opens
 // the entry dialog that puts it into the cart. Read again on every appearance, so the
 // remaining quantities are SAP's.
-class ItemsViewController : public kova::platform::ViewController
+class ContractItemsViewController : public kova::platform::ViewController
 {
     Q_OBJECT
-    KOVA_SCREEN("ItemsView.qml")
+    KOVA_SCREEN("ContractItemsView.qml")
     Q_PROPERTY(QString contractText READ contractText CONSTANT)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(QString cartButtonText READ cartButtonText NOTIFY cartButtonTextChanged)
@@ -35,7 +35,7 @@ public:
     enum class RowRole { ItemName, Inco1Text, PriceText, AmountText };
     Q_ENUM(RowRole)
 
-    ItemsViewController(context::AppContext &context, const model::Order &order,
+    ContractItemsViewController(context::AppContext &context, const model::Order &order,
                         CartViewController *orderCart, QObject *parent = nullptr);
 
     void loaded() override;

@@ -6,7 +6,7 @@ import Kova
 // The items of one contract: price, delivery method and what remains to be ordered.
 ScreenView {
     id: view
-    required property ItemsViewController controller
+    required property ContractItemsViewController controller
     rightBarText: controller.cartButtonText
     onRightBarTapped: controller.cartAction()
 

@@ -1,4 +1,4 @@
-#include "ItemsViewController.h"
+#include "ContractItemsViewController.h"
 
 #include "EnterOrderInfoViewController.h"
 #include "CartViewController.h"
@@ -14,40 +14,40 @@
 
 namespace kova::order {
 
-ItemsViewController::ItemsViewController(context::AppContext &context, const model::Order &order,
+ContractItemsViewController::ContractItemsViewController(context::AppContext &context, const model::Order &order,
                                          CartViewController *orderCart, QObject *parent)
     : ViewController(parent), m_context(context), m_lists(*this, context),
       m_busy(context.progress()), m_order(order), m_orderCart(orderCart)
 {
     connect(&m_context.cart(), &context::OrderCartStore::cartChanged, this,
-            &ItemsViewController::cartButtonTextChanged);
+            &ContractItemsViewController::cartButtonTextChanged);
 }
 
-void ItemsViewController::loaded()
+void ContractItemsViewController::loaded()
 {
     setTitle(localized("合約物料"));
 }
 
-QString ItemsViewController::contractText() const
+QString ContractItemsViewController::contractText() const
 {
     return localized("合約編號:") + m_order.contract2.vbeln;
 }
 
-void ItemsViewController::willAppear()
+void ContractItemsViewController::willAppear()
 {
     loadItems();
 }
 
-void ItemsViewController::loadItems()
+void ContractItemsViewController::loadItems()
 {
     m_busy.show(localized("讀取物料中…"));
-    QPointer<ItemsViewController> self(this);
+    QPointer<ContractItemsViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
         .getCustContract1(m_order.contract2.vbeln, this, [self](const auto &reply) {
             const gateway::ApiStatus &status = reply.status;
             self->m_busy.dismiss();
             if (!reply.value) {
-                QPointer<ItemsViewController> screen = self;
+                QPointer<ContractItemsViewController> screen = self;
                 self->m_context.alerts().show(
                     {localized("無法取得物料清單"),
                      status.isSuccess ? localized("物料資料格式錯誤") : status.message,
@@ -65,7 +65,7 @@ void ItemsViewController::loadItems()
         });
 }
 
-void ItemsViewController::takeItems(const QList<model::OrderItem> &fetched)
+void ContractItemsViewController::takeItems(const QList<model::OrderItem> &fetched)
 {
     const QList<model::Inco1> inco1s = m_context.tool().inco1List().value_or(QList<model::Inco1>());
     QList<model::OrderItem> items;
@@ -85,7 +85,7 @@ void ItemsViewController::takeItems(const QList<model::OrderItem> &fetched)
     showItems();
 }
 
-void ItemsViewController::showItems()
+void ContractItemsViewController::showItems()
 {
     QList<platform::Row<RowRole>> rows;
     for (const model::OrderItem &item : std::as_const(m_itemsArray))
@@ -98,7 +98,7 @@ void ItemsViewController::showItems()
     emit emptyShownChanged();
 }
 
-void ItemsViewController::selectRow(int row)
+void ContractItemsViewController::selectRow(int row)
 {
     if (row < 0 || row >= m_itemsArray.size() || m_context.navigator().top() != this)
         return;
@@ -113,13 +113,13 @@ void ItemsViewController::selectRow(int row)
     m_context.navigator().present(std::move(entry), platform::Navigator::Presentation::Modal);
 }
 
-void ItemsViewController::cartAction()
+void ContractItemsViewController::cartAction()
 {
     if (m_context.navigator().top() == this)
         m_context.navigator().openRightPanel();
 }
 
-QString ItemsViewController::cartButtonText() const
+QString ContractItemsViewController::cartButtonText() const
 {
     return cartButtonTitle(int(m_context.cart().cartOrders().size()));
 }
