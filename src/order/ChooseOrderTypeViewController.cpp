@@ -1,7 +1,7 @@
 #include "ChooseOrderTypeViewController.h"
 
-#include "OrderPage1ViewController.h"
-#include "OrderPage2ViewController.h"
+#include "OrderHeaderViewController.h"
+#include "OrderItemsViewController.h"
 #include "OrderScreens.h"
 #include "context/AppContext.h"
 #include "context/CustomerPick.h"
@@ -77,11 +77,11 @@ void ChooseOrderTypeViewController::continueResume()
         return;
     }
     customerPicked(Kind::Normal, *customer);
-    auto *header = qobject_cast<OrderPage1ViewController *>(m_context.navigator().top());
+    auto *header = qobject_cast<OrderHeaderViewController *>(m_context.navigator().top());
     if (!header)
         return;
     header->restoreOrder(*draft);
-    m_context.navigator().push(std::make_unique<OrderPage2ViewController>(m_context, header));
+    m_context.navigator().push(std::make_unique<OrderItemsViewController>(m_context, header));
 }
 
 void ChooseOrderTypeViewController::loadCustomers()
@@ -158,7 +158,7 @@ void ChooseOrderTypeViewController::customerPicked(Kind kind, const model::Order
     m_context.cart().setNowOrderValue(0);
 
     if (kind == Kind::Normal) {
-        auto header = std::make_unique<OrderPage1ViewController>(m_context);
+        auto header = std::make_unique<OrderHeaderViewController>(m_context);
         header->setCustomer(customer);
         m_context.navigator().push(std::move(header));
         return;

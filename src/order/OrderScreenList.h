@@ -13,8 +13,8 @@
 #include "ContractItemsViewController.h"
 #include "CartViewController.h"
 #include "OrderConfirmViewController.h"
-#include "OrderPage1ViewController.h"
-#include "OrderPage2ViewController.h"
+#include "OrderHeaderViewController.h"
+#include "OrderItemsViewController.h"
 #include "SendMailViewController.h"
 
 #define KOVA_ORDER_SCREENS(X)                                                                      \
@@ -28,6 +28,6 @@
     X(order, ContractItemsViewController)                                                                  \
     X(order, CartViewController)                                                               \
     X(order, OrderConfirmViewController)                                                           \
-    X(order, OrderPage1ViewController)                                                             \
-    X(order, OrderPage2ViewController)                                                             \
+    X(order, OrderHeaderViewController)                                                             \
+    X(order, OrderItemsViewController)                                                             \
     X(order, SendMailViewController)

@@ -8,8 +8,8 @@
 #include "order/EnterOrderInfoViewController.h"
 #include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
-#include "order/OrderPage1ViewController.h"
-#include "order/OrderPage2ViewController.h"
+#include "order/OrderHeaderViewController.h"
+#include "order/OrderItemsViewController.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -224,7 +224,7 @@ void TestUiAccess::everyScreenNamesItsControls()
     QVERIFY(ui.waitGone("pickerSheet"));
     QTRY_VERIFY(!ui.find("orderRow_inco1")->property("valueText").toString().isEmpty());
     QVERIFY(ui.tap("nextButton"));
-    QVERIFY(ui.topScreen<order::OrderPage2ViewController>());
+    QVERIFY(ui.topScreen<order::OrderItemsViewController>());
     QVERIFY(ui.waitIdle());
     check(ui, "items");
     QVERIFY(ui.tap("orderRow_itemNo"));

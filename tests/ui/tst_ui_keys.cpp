@@ -11,8 +11,8 @@
 #include "order/EnterOrderInfoViewController.h"
 #include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
-#include "order/OrderPage1ViewController.h"
-#include "order/OrderPage2ViewController.h"
+#include "order/OrderHeaderViewController.h"
+#include "order/OrderItemsViewController.h"
 
 #include <QPointingDevice>
 #include <QTest>
@@ -94,7 +94,7 @@ private:
 
     // Helpers that walk there by taps; each returns false when a step did not come.
     static bool openHeader(UiHarness &ui, const QString &kunnr);
-    static order::OrderPage2ViewController *openItems(UiHarness &ui, const QString &kunnr);
+    static order::OrderItemsViewController *openItems(UiHarness &ui, const QString &kunnr);
     static bool pickMaterial(UiHarness &ui);
     static bool placeOrder(UiHarness &ui);
     static bool openOrderDetail(UiHarness &ui, const QString &vbeln);
@@ -195,12 +195,12 @@ bool TestUiKeys::openHeader(UiHarness &ui, const QString &kunnr)
     return there && ui.waitIdle() && ui.find(QStringLiteral("orderRow_tvstz"), 10'000);
 }
 
-order::OrderPage2ViewController *TestUiKeys::openItems(UiHarness &ui, const QString &kunnr)
+order::OrderItemsViewController *TestUiKeys::openItems(UiHarness &ui, const QString &kunnr)
 {
     if (!openHeader(ui, kunnr) || !ui.fillOrderHeader(QStringLiteral("工地")) ||
         !ui.tap(QStringLiteral("nextButton")))
         return nullptr;
-    auto *items = ui.topScreen<order::OrderPage2ViewController>();
+    auto *items = ui.topScreen<order::OrderItemsViewController>();
     ui.waitIdle();
     ui.settle();
     return items;
@@ -735,7 +735,7 @@ void TestUiKeys::keyboardOnlyOrderRoad()
     QVERIFY2(tabTo("nextButton"), qPrintable(passed.join(", ")));
     ui.key(Qt::Key_Return);
     QVERIFY2(
-        ui.topScreen<order::OrderPage2ViewController>(),
+        ui.topScreen<order::OrderItemsViewController>(),
         qPrintable(ui.textOf("alertTitle", 0) + " / " + focusedName(ui) + " / " + ui.barTitle()));
     QTRY_COMPARE(ui.barTitle(), QString("訂購品項"));
     QVERIFY(ui.waitIdle());

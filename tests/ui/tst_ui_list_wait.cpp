@@ -2,7 +2,7 @@
 // and answering, the waiting card says what it waits for, and Back leaves at once.
 #include "UiHarness.h"
 #include "order/ChooseOrderTypeViewController.h"
-#include "order/OrderPage1ViewController.h"
+#include "order/OrderHeaderViewController.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -37,7 +37,7 @@ void TestUiListWait::headerWhileOrderTypesStall()
     QVERIFY(ui.tap("normalView"));
     QVERIFY(ui.tap(ui.find("selectRow_0")));
     QTRY_COMPARE(ui.barTitle(), QString("一般訂單"));
-    QVERIFY(ui.topScreen<order::OrderPage1ViewController>());
+    QVERIFY(ui.topScreen<order::OrderHeaderViewController>());
 
     // The card stays up for the order types once the credit query is over.
     QTRY_COMPARE_WITH_TIMEOUT(ui.textOf("progressMessage", 0), QString("讀取資料中…"), 10'000);
@@ -67,7 +67,7 @@ void TestUiListWait::headerWhileOrderTypesStall()
     // Again, leaving by the back key this time; the list is still held.
     QVERIFY(ui.tap("normalView"));
     QVERIFY(ui.tap(ui.find("selectRow_0")));
-    QVERIFY(ui.topScreen<order::OrderPage1ViewController>());
+    QVERIFY(ui.topScreen<order::OrderHeaderViewController>());
     QTRY_COMPARE_WITH_TIMEOUT(ui.textOf("progressMessage", 0), QString("讀取資料中…"), 10'000);
     ui.key(Qt::Key_Escape);
     QTRY_VERIFY(ui.topScreen<order::ChooseOrderTypeViewController>(0));

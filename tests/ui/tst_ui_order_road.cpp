@@ -5,8 +5,8 @@
 #include "model/Numbers.h"
 #include "order/ChooseOrderTypeViewController.h"
 #include "order/OrderConfirmViewController.h"
-#include "order/OrderPage1ViewController.h"
-#include "order/OrderPage2ViewController.h"
+#include "order/OrderHeaderViewController.h"
+#include "order/OrderItemsViewController.h"
 #include "shell/MainMenuViewController.h"
 #include "shell/TabbarViewController.h"
 
@@ -35,10 +35,10 @@ private:
         return ui.find(name)->property("text").toString().isEmpty();
     }
     // Fills the header of the picked customer and goes on to the items screen.
-    static order::OrderPage2ViewController *fillHeader(UiHarness &ui);
+    static order::OrderItemsViewController *fillHeader(UiHarness &ui);
 };
 
-order::OrderPage2ViewController *TestUiOrderRoad::fillHeader(UiHarness &ui)
+order::OrderItemsViewController *TestUiOrderRoad::fillHeader(UiHarness &ui)
 {
     if (!ui.tap("orderRow_transType"))
         return nullptr;
@@ -64,7 +64,7 @@ order::OrderPage2ViewController *TestUiOrderRoad::fillHeader(UiHarness &ui)
     ui.screenshot("09-header-filled");
     if (!ui.tap("nextButton"))
         return nullptr;
-    auto *items = ui.topScreen<order::OrderPage2ViewController>();
+    auto *items = ui.topScreen<order::OrderItemsViewController>();
     ui.waitIdle();
     return items;
 }
@@ -247,7 +247,7 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     QVERIFY(ui.tap("normalView"));
     QVERIFY(ui.type("searchField", "0000100002"));
     QVERIFY(ui.tap("selectRow_0"));
-    auto *header = ui.topScreen<order::OrderPage1ViewController>();
+    auto *header = ui.topScreen<order::OrderHeaderViewController>();
     QVERIFY(header);
     QVERIFY(ui.waitIdle());
     // The rows are rebuilt once the shipping point is in: taps go to the rows after that.
@@ -256,7 +256,7 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     QVERIFY(items);
     QVERIFY(ui.tap("orderRow_itemNo"));
     QVERIFY(ui.tap("selectRow_0"));
-    QTRY_VERIFY_WITH_TIMEOUT(!items->page1VC()->order().orderItem.matnr.isEmpty(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!items->header()->order().orderItem.matnr.isEmpty(), 10'000);
     QVERIFY(ui.waitIdle());
     // More than the credit: the client refuses at once.
     QVERIFY(ui.tap("orderRow_orderNumber"));
@@ -286,7 +286,7 @@ void TestUiOrderRoad::refusedLineGoesBackToTheCart()
     ui.screenshot("22-confirm-after-failure");
     // Within a minute of the failure the guard refuses without asking SAP.
     QVERIFY(ui.tap("leftBarButton"));
-    QVERIFY(ui.topScreen<order::OrderPage2ViewController>());
+    QVERIFY(ui.topScreen<order::OrderItemsViewController>());
     QVERIFY(ui.waitIdle());
     QVERIFY(ui.tap("orderButton"));
     confirm = ui.topScreen<order::OrderConfirmViewController>();

@@ -5,8 +5,8 @@
 
 #include "TestPlatform.h"
 #include "order/ChooseOrderTypeViewController.h"
-#include "order/OrderPage1ViewController.h"
-#include "order/OrderPage2ViewController.h"
+#include "order/OrderHeaderViewController.h"
+#include "order/OrderItemsViewController.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -32,9 +32,9 @@ struct OrderFlow
 
     order::ChooseOrderTypeViewController *openOrderTypes();
     // Picks customer `row` for a normal order and lands on the header screen.
-    order::OrderPage1ViewController *openHeader(int row = 0);
+    order::OrderHeaderViewController *openHeader(int row = 0);
     // Fills the header (transport, place, delivery method) and goes on to the items.
-    order::OrderPage2ViewController *openItems();
+    order::OrderItemsViewController *openItems();
 
     static QJsonObject ok(QJsonObject reply);
     static QJsonObject customers();
@@ -171,7 +171,7 @@ inline order::ChooseOrderTypeViewController *OrderFlow::openOrderTypes()
         app.navigator.visibleStack().value(1));
 }
 
-inline order::OrderPage1ViewController *OrderFlow::openHeader(int row)
+inline order::OrderHeaderViewController *OrderFlow::openHeader(int row)
 {
     order::ChooseOrderTypeViewController *types = openOrderTypes();
     if (!types)
@@ -182,12 +182,12 @@ inline order::OrderPage1ViewController *OrderFlow::openHeader(int row)
         return nullptr;
     pick->selectRow(row);
     settle();
-    return qobject_cast<order::OrderPage1ViewController *>(app.navigator.top());
+    return qobject_cast<order::OrderHeaderViewController *>(app.navigator.top());
 }
 
-inline order::OrderPage2ViewController *OrderFlow::openItems()
+inline order::OrderItemsViewController *OrderFlow::openItems()
 {
-    order::OrderPage1ViewController *header = openHeader();
+    order::OrderHeaderViewController *header = openHeader();
     if (!header)
         return nullptr;
     header->selectRow(2); // 車船別, once its list is in
@@ -201,7 +201,7 @@ inline order::OrderPage2ViewController *OrderFlow::openItems()
     settle();
     header->nextAction();
     settle();
-    return qobject_cast<order::OrderPage2ViewController *>(app.navigator.top());
+    return qobject_cast<order::OrderItemsViewController *>(app.navigator.top());
 }
 
 } // namespace kova::test

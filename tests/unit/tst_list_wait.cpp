@@ -32,7 +32,7 @@ bool answerHeld(OrderFlow &flow, const QString &apiName, const platform::HttpExc
     return true;
 }
 
-QString rowValue(const order::OrderPage1ViewController &header, const char *key)
+QString rowValue(const order::OrderHeaderViewController &header, const char *key)
 {
     const order::OrderTableStruct *row = header.row(QString::fromLatin1(key));
     return row ? row->subTitle : QStringLiteral("(no row)");
@@ -84,7 +84,7 @@ void TestListWait::cardWhileListComes()
 
     OrderFlow flow;
     const platform::HttpExchange answer = flow.answers.take(list);
-    order::OrderPage1ViewController *header = flow.openHeader();
+    order::OrderHeaderViewController *header = flow.openHeader();
     QVERIFY(header);
     if (tappedRow >= 0) {
         QVERIFY(!flow.app.progress.isShown());
@@ -131,7 +131,7 @@ void TestListWait::backWhileListComes()
 
     OrderFlow flow;
     const platform::HttpExchange answer = flow.answers.take(list);
-    QPointer<order::OrderPage1ViewController> header = flow.openHeader();
+    QPointer<order::OrderHeaderViewController> header = flow.openHeader();
     QVERIFY(header);
     platform::ViewController *types = flow.app.navigator.visibleStack().value(1);
     if (tappedRow >= 0) {
@@ -166,7 +166,7 @@ void TestListWait::coveredScreenGoesOnWhenShownAgain()
 {
     OrderFlow flow;
     const platform::HttpExchange answer = flow.answers.take("transportList");
-    order::OrderPage1ViewController *header = flow.openHeader();
+    order::OrderHeaderViewController *header = flow.openHeader();
     QVERIFY(header);
     header->selectRow(2);
     flow.settle();
@@ -192,7 +192,7 @@ void TestListWait::screenWaitingOnOtherWorkKeepsBackBlocked()
     OrderFlow flow;
     const platform::HttpExchange types = flow.answers.take("orderTypeList");
     const platform::HttpExchange credit = flow.answers.take("ZBAPI_GET_CUSTOMER_CREDIT");
-    order::OrderPage1ViewController *header = flow.openHeader();
+    order::OrderHeaderViewController *header = flow.openHeader();
     QVERIFY(header);
     QVERIFY(flow.app.progress.isShown());
     QCOMPARE(flow.app.progress.lastMessage, QString("查詢信用額度中…"));

@@ -33,7 +33,7 @@ QString typeInto(const std::function<bool(const QString &)> &filter, QString tex
 template <typename Screen> QStringList rowValues(const Screen &screen)
 {
     QStringList out;
-    for (const auto &r : screen.tableViewArray())
+    for (const auto &r : screen.formRows())
         out << r.key + "=" + r.subTitle;
     return out;
 }
@@ -255,7 +255,7 @@ void TestOrderEntry::pickAfterFilterOpensPickedCustomer()
     pick->selectRow(0);
     pick->selectRow(0); // a second tap while leaving reports nothing more
     flow.settle();
-    auto *header = qobject_cast<order::OrderPage1ViewController *>(flow.app.navigator.top());
+    auto *header = qobject_cast<order::OrderHeaderViewController *>(flow.app.navigator.top());
     QVERIFY(header);
     QCOMPARE(flow.app.navigator.visibleStack().size(), 3);
     QCOMPARE(header->order().orderCustomer.kunnr, QString("C1002"));
@@ -501,9 +501,9 @@ void TestOrderEntry::nextValidation()
     header->nextAction();
     flow.settle();
     if (goesOn) {
-        auto *items = qobject_cast<order::OrderPage2ViewController *>(flow.app.navigator.top());
+        auto *items = qobject_cast<order::OrderItemsViewController *>(flow.app.navigator.top());
         QVERIFY(items);
-        QCOMPARE(items->page1VC(), header);
+        QCOMPARE(items->header(), header);
         QVERIFY(flow.app.alerts.shown.isEmpty());
     } else {
         QCOMPARE(flow.app.navigator.top(), header);
@@ -572,16 +572,16 @@ void TestOrderEntry::reentryDoesNotQueryAgain()
     QCOMPARE(flow.requests("ZSD_GET_TVSTZ"), 1);
     QCOMPARE(flow.requests("getTvstzList"), 1); // the cached lists are fetched once
     QCOMPARE(flow.requests("orderTypeList"), 1);
-    QVERIFY(qobject_cast<order::OrderPage1ViewController *>(flow.app.navigator.top()));
+    QVERIFY(qobject_cast<order::OrderHeaderViewController *>(flow.app.navigator.top()));
 }
 
 void TestOrderEntry::priceListRequestAndFailure()
 {
     OrderFlow flow;
     // The items screen goes away after the failure's "確定": held weakly.
-    QPointer<order::OrderPage2ViewController> items = flow.openItems();
+    QPointer<order::OrderItemsViewController> items = flow.openItems();
     QVERIFY(items);
-    const QPointer<order::OrderPage1ViewController> header = items->page1VC();
+    const QPointer<order::OrderHeaderViewController> header = items->header();
     QCOMPARE(flow.lastRequest("ZSD_GET_MATNR_PRICE")->body(), (QJsonObject{{"userID", "E10001"},
                                                                            {"pVkorg", "1100"},
                                                                            {"pVtweg", "10"},
@@ -653,7 +653,7 @@ void TestOrderEntry::filteredPickSetsPickedMaterial()
     QCOMPARE(pickTitles(pick), QStringList{"水泥袋裝|物料編號:M-200"});
     pick->selectRow(0);
     flow.settle();
-    const model::Order &o = items->page1VC()->order();
+    const model::Order &o = items->header()->order();
     QCOMPARE(o.orderItem.matnr, QString("M-200"));
     QCOMPARE(o.orderItem.price, 352.5f);
     QCOMPARE(o.orderItem.vstel, QString("V100"));
@@ -670,8 +670,8 @@ void TestOrderEntry::filteredPickSetsPickedMaterial()
     items->selectRow(0);
     qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top())->selectRow(0);
     flow.settle();
-    QCOMPARE(items->page1VC()->order().orderItem.matnr, QString("M-100"));
-    QCOMPARE(items->page1VC()->order().orderItem.orderNumber, 3.0f);
+    QCOMPARE(items->header()->order().orderItem.matnr, QString("M-100"));
+    QCOMPARE(items->header()->order().orderItem.orderNumber, 3.0f);
     QCOMPARE(items->row("allPrice")->subTitle, QString("¥300.00"));
 }
 
@@ -729,9 +729,9 @@ void TestOrderEntry::priceDialog()
         dialog->closeAction();
         flow.settle();
     }
-    QCOMPARE(items->page1VC()->order().orderItem.price, price);
+    QCOMPARE(items->header()->order().orderItem.price, price);
     QCOMPARE(items->row("itemPrice")->subTitle, model::floatText(price));
-    QCOMPARE(items->page1VC()->order().orderItem.kbetr, 352.5f); // the list price stays
+    QCOMPARE(items->header()->order().orderItem.kbetr, 352.5f); // the list price stays
 }
 
 void TestOrderEntry::quantityEntry_data()
@@ -780,13 +780,13 @@ void TestOrderEntry::quantityEntry()
     if (alert.isEmpty()) {
         QVERIFY(flow.app.alerts.shown.isEmpty());
         QCOMPARE(items->row("orderNumber")->subTitle, shown);
-        QCOMPARE(items->page1VC()->order().orderItem.orderNumber, model::parseFloat(shown).value());
+        QCOMPARE(items->header()->order().orderItem.orderNumber, model::parseFloat(shown).value());
         QCOMPARE(items->row("allPrice")->subTitle,
                  model::currencyText(100 * model::parseFloat(shown).value()));
     } else {
         QCOMPARE(flow.app.alerts.shown.last().title, alert);
         QCOMPARE(items->row("orderNumber")->subTitle, QString());
-        QCOMPARE(items->page1VC()->order().orderItem.orderNumber, 0.0f);
+        QCOMPARE(items->header()->order().orderItem.orderNumber, 0.0f);
     }
 }
 
@@ -804,7 +804,7 @@ void TestOrderEntry::copiesAskCreditForTheDifference()
     flow.app.alerts.tap("確定", "2");
     items->copyOrderAction();
     flow.app.pickers.pick(2); // three copies
-    QCOMPARE(items->page1VC()->order().orderPage, 3);
+    QCOMPARE(items->header()->order().orderPage, 3);
     QCOMPARE(cart.nowOrderValue(), 600.0f);
 
     // 100 × 2 × 5 − 100 × 2 × 3 = 400 on top of the 600 the order is worth.
@@ -815,13 +815,13 @@ void TestOrderEntry::copiesAskCreditForTheDifference()
     flow.app.pickers.pick(4);
     QCOMPARE(flow.app.alerts.shown.last().title, QString("已超過信用額度，無法在下單"));
     QVERIFY(flow.app.alerts.tap("確定"));
-    QCOMPARE(items->page1VC()->order().orderPage, 3);
+    QCOMPARE(items->header()->order().orderPage, 3);
 
     cart.setCreditValue(1000);
     items->copyOrderAction();
     QTest::ignoreMessage(QtDebugMsg, "newAddValue:400.000000");
     flow.app.pickers.pick(4);
-    QCOMPARE(items->page1VC()->order().orderPage, 5);
+    QCOMPARE(items->header()->order().orderPage, 5);
     QCOMPARE(items->copyCountText(), QString("複製訂單總數  × 5"));
     // The total covers every copy, in the money format of the credit line.
     QCOMPARE(items->row("allPrice")->subTitle, QString("¥1,000.00"));
@@ -830,7 +830,7 @@ void TestOrderEntry::copiesAskCreditForTheDifference()
     items->selectRow(3);
     flow.app.alerts.tap("確定", "3");
     QCOMPARE(flow.app.alerts.shown.last().title, QString("已超過信用額度，無法在下單"));
-    QCOMPARE(items->page1VC()->order().orderItem.orderNumber, 2.0f);
+    QCOMPARE(items->header()->order().orderItem.orderNumber, 2.0f);
 }
 
 void TestOrderEntry::copyCountRowAndPicker()
@@ -848,14 +848,14 @@ void TestOrderEntry::copyCountRowAndPicker()
     QCOMPARE(picker.initialRow, 0);
     flow.app.pickers.pick(29);
     QVERIFY(items->copyCountShown());
-    QCOMPARE(items->page1VC()->order().orderPage, 30);
+    QCOMPARE(items->header()->order().orderPage, 30);
     items->copyOrderAction();
     QCOMPARE(flow.app.pickers.wheels.last().initialRow, 29);
     flow.app.pickers.pick(0);
     QVERIFY(!items->copyCountShown());
     items->copyOrderAction();
     flow.app.pickers.pick(30); // no such row
-    QCOMPARE(items->page1VC()->order().orderPage, 1);
+    QCOMPARE(items->header()->order().orderPage, 1);
 }
 
 void TestOrderEntry::orderActionReplacesCartAndPresentsConfirmation()
@@ -880,7 +880,7 @@ void TestOrderEntry::orderActionReplacesCartAndPresentsConfirmation()
     items->orderAction();
     const auto &cart = flow.app.context->cart();
     QCOMPARE(cart.cartOrders().size(), 1);
-    QCOMPARE(cart.cartOrders().first(), items->page1VC()->order());
+    QCOMPARE(cart.cartOrders().first(), items->header()->order());
     QVERIFY(cart.cartOrders().first().notice);
     QCOMPARE(cart.cartConfirmLines().size(), 2);
     QCOMPARE(cart.cartConfirmLines().first().kwmeng, QString("3.0"));

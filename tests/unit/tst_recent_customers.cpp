@@ -85,7 +85,7 @@ void TstRecentCustomers::recentFirst()
     if (!shownFirst.isEmpty()) {
         pick->selectRow(0);
         flow.settle();
-        auto *header = qobject_cast<order::OrderPage1ViewController *>(flow.app.navigator.top());
+        auto *header = qobject_cast<order::OrderHeaderViewController *>(flow.app.navigator.top());
         QVERIFY(header);
         QCOMPARE(header->order().orderCustomer.name1, shownFirst.first().section(u'|', 1));
     }
@@ -102,7 +102,7 @@ void TstRecentCustomers::searchLooksThroughTheWholeList()
     QCOMPARE(pickRows(pick), (QStringList{"|台北建設", "|Kova Build"}));
     pick->selectRow(0);
     flow.settle();
-    auto *header = qobject_cast<order::OrderPage1ViewController *>(flow.app.navigator.top());
+    auto *header = qobject_cast<order::OrderHeaderViewController *>(flow.app.navigator.top());
     QVERIFY(header);
     QCOMPARE(header->order().orderCustomer.kunnr, QStringLiteral("C0001"));
 }

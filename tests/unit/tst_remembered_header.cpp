@@ -14,10 +14,10 @@ using namespace kova::test;
 
 namespace {
 
-QStringList headerRows(const order::OrderPage1ViewController &header)
+QStringList headerRows(const order::OrderHeaderViewController &header)
 {
     QStringList out;
-    for (const order::OrderTableStruct &r : header.tableViewArray())
+    for (const order::OrderTableStruct &r : header.formRows())
         if (r.key != QLatin1String("seller"))
             out << r.key + "=" + r.subTitle;
     return out;
@@ -38,7 +38,7 @@ model::Order header(const QString &auart, const model::Transport &transport,
 }
 
 // Places the normal order on the items screen and closes the confirmation.
-bool place(OrderFlow &flow, order::OrderPage2ViewController *items)
+bool place(OrderFlow &flow, order::OrderItemsViewController *items)
 {
     items->selectRow(0);
     auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
@@ -107,12 +107,12 @@ void TstRememberedHeader::headerStartsFilled()
     flow.app.context->beginSession();
     if (kept)
         flow.app.context->noteCustomersOrdered({"C0001"}, {*kept});
-    auto *page1 = flow.openHeader();
-    QVERIFY(page1);
+    auto *header = flow.openHeader();
+    QVERIFY(header);
     flow.settle();
-    QCOMPARE(headerRows(*page1), rows);
+    QCOMPARE(headerRows(*header), rows);
     // A dropped value is gone from the order too, not only from its row.
-    const model::Order &order = page1->order();
+    const model::Order &order = header->order();
     if (kept && rows.contains("transType="))
         QVERIFY(order.transport.transID.isEmpty() && order.inco1.inco1.isEmpty());
     QCOMPARE(order.orderItem.vstel, QString(rows.last() == "tvstz=高雄廠" ? "V200" : "V100"));
@@ -125,7 +125,7 @@ void TstRememberedHeader::rememberedAfterPlacing()
     flow.app.context->beginSession();
     auto *items = flow.openItems(); // 自備車, 台北市信義路, 工廠交貨 for C0001
     QVERIFY(items);
-    const QStringList entered = headerRows(*items->page1VC());
+    const QStringList entered = headerRows(*items->header());
     QVERIFY(place(flow, items));
     QVERIFY(qobject_cast<order::ChooseOrderTypeViewController *>(flow.app.navigator.top()));
 
@@ -136,14 +136,14 @@ void TstRememberedHeader::rememberedAfterPlacing()
     QVERIFY(pick);
     pick->selectRow(0); // the customer stands first now
     flow.settle();
-    auto *again = qobject_cast<order::OrderPage1ViewController *>(flow.app.navigator.top());
+    auto *again = qobject_cast<order::OrderHeaderViewController *>(flow.app.navigator.top());
     QVERIFY(again);
     QCOMPARE(again->order().orderCustomer.kunnr, QStringLiteral("C0001"));
     QCOMPARE(headerRows(*again), entered);
     // ... and goes on to the items without anything typed.
     again->nextAction();
     flow.settle();
-    QVERIFY(qobject_cast<order::OrderPage2ViewController *>(flow.app.navigator.top()));
+    QVERIFY(qobject_cast<order::OrderItemsViewController *>(flow.app.navigator.top()));
 
     // Another customer starts empty.
     flow.app.navigator.pop(false);
@@ -154,7 +154,7 @@ void TstRememberedHeader::rememberedAfterPlacing()
     QVERIFY(pick);
     pick->selectRow(2); // below the recent one: the whole list's second customer
     flow.settle();
-    auto *other = qobject_cast<order::OrderPage1ViewController *>(flow.app.navigator.top());
+    auto *other = qobject_cast<order::OrderHeaderViewController *>(flow.app.navigator.top());
     QVERIFY(other);
     QCOMPARE(other->order().orderCustomer.kunnr, QStringLiteral("C0002"));
     QCOMPARE(other->row("transType")->subTitle, QString());
@@ -178,10 +178,10 @@ void TstRememberedHeader::keptPerUser()
     OrderFlow flow(device.path()); // E10001 again, after a restart
     flow.app.context->beginSession();
     QVERIFY(flow.app.context->rememberedHeader("C0001"));
-    auto *page1 = flow.openHeader();
-    QVERIFY(page1);
+    auto *header = flow.openHeader();
+    QVERIFY(header);
     flow.settle();
-    QCOMPARE(page1->row("transType")->subTitle, QStringLiteral("公司車"));
+    QCOMPARE(header->row("transType")->subTitle, QStringLiteral("公司車"));
 }
 
 void TstRememberedHeader::moreTabForgetsThem()

@@ -6,8 +6,8 @@
 #include "order/ContractViewController.h"
 #include "order/CartViewController.h"
 #include "order/OrderConfirmViewController.h"
-#include "order/OrderPage1ViewController.h"
-#include "order/OrderPage2ViewController.h"
+#include "order/OrderHeaderViewController.h"
+#include "order/OrderItemsViewController.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +78,7 @@ bool alerted(const TestApp &app, const QString &title)
 template <typename Screen> QStringList rowValues(const Screen &screen)
 {
     QStringList out;
-    for (const order::OrderTableStruct &r : screen.tableViewArray())
+    for (const order::OrderTableStruct &r : screen.formRows())
         out << r.key + "=" + r.subTitle;
     return out;
 }
@@ -473,9 +473,9 @@ void TstUserDataStore::normalOrderComesBackToItsItemsPage()
         items->copyOrderAction();
         flow.app.pickers.pick(1);
         flow.settle();
-        entered = items->page1VC()->order();
+        entered = items->header()->order();
         QCOMPARE(entered.orderPage, 2);
-        headerRows = rowValues(*items->page1VC());
+        headerRows = rowValues(*items->header());
         itemRows = rowValues(*items);
         // The app ends here.
     }
@@ -485,9 +485,9 @@ void TstUserDataStore::normalOrderComesBackToItsItemsPage()
     flow.app.context->routes().resumeOrder();
     flow.settle();
 
-    auto *items = qobject_cast<order::OrderPage2ViewController *>(flow.app.navigator.top());
+    auto *items = qobject_cast<order::OrderItemsViewController *>(flow.app.navigator.top());
     QVERIFY(items);
-    QCOMPARE(items->page1VC()->order(), entered);
+    QCOMPARE(items->header()->order(), entered);
     QCOMPARE(rowValues(*items), itemRows);
     QVERIFY(items->copyCountShown());
     // The credit check starts from the order as it stands.
@@ -497,7 +497,7 @@ void TstUserDataStore::normalOrderComesBackToItsItemsPage()
     // Back on the header, it shows as it was (the shipping point is offered once the
     // screen shows); back on the order type screen the order is given up, on the
     // device too.
-    order::OrderPage1ViewController *header = items->page1VC();
+    order::OrderHeaderViewController *header = items->header();
     flow.app.navigator.pop(false);
     flow.settle();
     QCOMPARE(rowValues(*header), headerRows);

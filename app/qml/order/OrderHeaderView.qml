@@ -6,7 +6,7 @@ import Kova
 // Header of a normal order.
 ScreenView {
     id: view
-    required property OrderPage1ViewController controller
+    required property OrderHeaderViewController controller
 
     CustomerCreditBar {
         id: top

@@ -1,6 +1,6 @@
-#include "OrderPage1ViewController.h"
+#include "OrderHeaderViewController.h"
 
-#include "OrderPage2ViewController.h"
+#include "OrderItemsViewController.h"
 #include "context/AppContext.h"
 #include "gateway/AccountApi.h"
 #include "platform/Alerts.h"
@@ -60,23 +60,23 @@ QHash<QString, QString> computeRowValues(const RefreshInput &in)
 }
 } // namespace
 
-OrderPage1ViewController::OrderPage1ViewController(context::AppContext &context, QObject *parent)
+OrderHeaderViewController::OrderHeaderViewController(context::AppContext &context, QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress()),
       m_lists(*this, context),
       m_table(*this, context.pickers(), context.alerts(),
               [](const OrderTableStruct &row) { return row.action.has_value(); })
 {
     connect(&m_context.cart(), &context::OrderCartStore::creditValueChanged, this,
-            &OrderPage1ViewController::creditsTextChanged);
+            &OrderHeaderViewController::creditsTextChanged);
 }
 
-void OrderPage1ViewController::setCustomer(const model::OrderCustomer &customer)
+void OrderHeaderViewController::setCustomer(const model::OrderCustomer &customer)
 {
     m_order.orderCustomer = customer;
     reloadTable();
 }
 
-void OrderPage1ViewController::loaded()
+void OrderHeaderViewController::loaded()
 {
     setTitle(localized("一般訂單"));
     prepareHeader();
@@ -84,7 +84,7 @@ void OrderPage1ViewController::loaded()
     applyRememberedHeader();
 }
 
-void OrderPage1ViewController::applyRememberedHeader()
+void OrderHeaderViewController::applyRememberedHeader()
 {
     const std::optional<model::Order> kept =
         m_context.rememberedHeader(m_order.orderCustomer.kunnr);
@@ -96,7 +96,7 @@ void OrderPage1ViewController::applyRememberedHeader()
                   [this, kept = *kept] { applyRememberedHeader(kept); });
 }
 
-void OrderPage1ViewController::applyRememberedHeader(const model::Order &kept)
+void OrderHeaderViewController::applyRememberedHeader(const model::Order &kept)
 {
     // Only what today's lists still hold comes back; anything else stays empty (the
     // order type: the first one offered), and nobody is told.
@@ -138,7 +138,7 @@ void OrderPage1ViewController::applyRememberedHeader(const model::Order &kept)
     refresh();
 }
 
-void OrderPage1ViewController::prepareHeader()
+void OrderHeaderViewController::prepareHeader()
 {
     m_order.contract2.vkorg = m_order.orderCustomer.vkorg;
     m_order.orderItem.werks = m_order.orderCustomer.vkorg;
@@ -147,7 +147,7 @@ void OrderPage1ViewController::prepareHeader()
     m_order.inco2.inco2 = QStringLiteral("000");
 }
 
-void OrderPage1ViewController::buildRows()
+void OrderHeaderViewController::buildRows()
 {
     const QString seller = m_context.userInfo().bukrsName.value_or(QString());
     m_table.setRows({
@@ -168,7 +168,7 @@ void OrderPage1ViewController::buildRows()
         reloadTable(); // the rows show while the order types come
 }
 
-void OrderPage1ViewController::applyOrderTypes()
+void OrderHeaderViewController::applyOrderTypes()
 {
     m_orderTypeArray.clear();
     if (const auto &types = m_context.tool().orderTypeList())
@@ -187,7 +187,7 @@ void OrderPage1ViewController::applyOrderTypes()
     reloadTable();
 }
 
-void OrderPage1ViewController::willAppear()
+void OrderHeaderViewController::willAppear()
 {
     if (m_context.cart().creditValue() == 0)
         queryCredit();
@@ -195,10 +195,10 @@ void OrderPage1ViewController::willAppear()
         queryShippingPoint();
 }
 
-void OrderPage1ViewController::queryCredit()
+void OrderHeaderViewController::queryCredit()
 {
     m_busy.show(localized("查詢信用額度中…"));
-    QPointer<OrderPage1ViewController> self(this);
+    QPointer<OrderHeaderViewController> self(this);
     context::AppContext &ctx = m_context;
     ctx.customers().queryCustomerCredit(
         m_order.orderCustomer, ctx.cart(), this, [self](const gateway::Reply<> &reply) {
@@ -218,9 +218,9 @@ void OrderPage1ViewController::queryCredit()
         });
 }
 
-void OrderPage1ViewController::queryShippingPoint()
+void OrderHeaderViewController::queryShippingPoint()
 {
-    QPointer<OrderPage1ViewController> self(this);
+    QPointer<OrderHeaderViewController> self(this);
     gateway::AccountApi(m_context.gateway(), m_context.userInfo())
         .getTvstz(m_order.orderCustomer, this, [this, self](const auto &reply) {
             if (!reply.value) {
@@ -246,7 +246,7 @@ void OrderPage1ViewController::queryShippingPoint()
         });
 }
 
-void OrderPage1ViewController::offerShippingPoint()
+void OrderHeaderViewController::offerShippingPoint()
 {
     if (m_table.row(rowKey("tvstz")))
         return; // already offered on an earlier visit
@@ -262,29 +262,29 @@ void OrderPage1ViewController::offerShippingPoint()
         }
 }
 
-void OrderPage1ViewController::leave()
+void OrderHeaderViewController::leave()
 {
     if (m_context.navigator().top() == this)
         m_context.navigator().pop();
 }
 
-QString OrderPage1ViewController::customNameText() const
+QString OrderHeaderViewController::customNameText() const
 {
     return customerCaption(m_order);
 }
 
-QString OrderPage1ViewController::creditsText() const
+QString OrderHeaderViewController::creditsText() const
 {
     return creditCaption(m_context.cart().creditValue());
 }
 
-void OrderPage1ViewController::reloadTable()
+void OrderHeaderViewController::reloadTable()
 {
     m_table.reload();
     emit customNameTextChanged();
 }
 
-void OrderPage1ViewController::refresh()
+void OrderHeaderViewController::refresh()
 {
     m_lists.after({context::ReferenceListKind::OrderType, context::ReferenceListKind::Inco1,
                    context::ReferenceListKind::Tvstz},
@@ -301,13 +301,13 @@ void OrderPage1ViewController::refresh()
                   });
 }
 
-void OrderPage1ViewController::selectRow(int index)
+void OrderHeaderViewController::selectRow(int index)
 {
     if (const auto action = m_table.actionAt(index))
         runAction(*action);
 }
 
-void OrderPage1ViewController::runAction(RowAction action)
+void OrderHeaderViewController::runAction(RowAction action)
 {
     switch (action) {
     case RowAction::orderType:
@@ -335,14 +335,14 @@ void OrderPage1ViewController::runAction(RowAction action)
     }
 }
 
-void OrderPage1ViewController::orderChanged()
+void OrderHeaderViewController::orderChanged()
 {
     m_context.cart().setDraft(m_order);
     reloadTable();
     refresh();
 }
 
-void OrderPage1ViewController::restoreOrder(const model::Order &order)
+void OrderHeaderViewController::restoreOrder(const model::Order &order)
 {
     const model::OrderCustomer customer = m_order.orderCustomer;
     m_order = order;
@@ -353,7 +353,7 @@ void OrderPage1ViewController::restoreOrder(const model::Order &order)
     orderChanged();
 }
 
-void OrderPage1ViewController::orderTypeAction()
+void OrderHeaderViewController::orderTypeAction()
 {
     if (m_orderTypeArray.isEmpty())
         return;
@@ -368,7 +368,7 @@ void OrderPage1ViewController::orderTypeAction()
         });
 }
 
-void OrderPage1ViewController::transTypeAction()
+void OrderHeaderViewController::transTypeAction()
 {
     m_lists.after({context::ReferenceListKind::Transport}, [this] {
         const auto &list = m_context.tool().transportList();
@@ -384,7 +384,7 @@ void OrderPage1ViewController::transTypeAction()
     });
 }
 
-void OrderPage1ViewController::inco1Action()
+void OrderHeaderViewController::inco1Action()
 {
     m_lists.after({context::ReferenceListKind::Inco1}, [this] {
         const auto &list = m_context.tool().inco1List();
@@ -400,7 +400,7 @@ void OrderPage1ViewController::inco1Action()
     });
 }
 
-void OrderPage1ViewController::tvstzAction()
+void OrderHeaderViewController::tvstzAction()
 {
     m_lists.after({context::ReferenceListKind::Tvstz}, [this] {
         const auto &list = m_context.tool().tvstzList();
@@ -416,7 +416,7 @@ void OrderPage1ViewController::tvstzAction()
     });
 }
 
-void OrderPage1ViewController::transTypeRemarkAction()
+void OrderHeaderViewController::transTypeRemarkAction()
 {
     m_table.showTextAlert(localized("請輸入車船別備註"), m_order.transportRemark,
                           [this](const QString &text) {
@@ -425,7 +425,7 @@ void OrderPage1ViewController::transTypeRemarkAction()
                           });
 }
 
-void OrderPage1ViewController::preDeliveryLocationAction()
+void OrderHeaderViewController::preDeliveryLocationAction()
 {
     m_table.showTextAlert(localized("请输入预送地点"), m_order.ysdd, [this](const QString &text) {
         m_order.ysdd = text;
@@ -433,17 +433,17 @@ void OrderPage1ViewController::preDeliveryLocationAction()
     });
 }
 
-void OrderPage1ViewController::nextAction()
+void OrderHeaderViewController::nextAction()
 {
     if (m_table.hasMissingRows()) {
         m_context.alerts().inform(localized("請輸入完整資訊"), QString());
         return;
     }
-    // "GotoPage2Segue"
-    m_context.navigator().push(std::make_unique<OrderPage2ViewController>(m_context, this));
+    // going on to the items
+    m_context.navigator().push(std::make_unique<OrderItemsViewController>(m_context, this));
 }
 
-void OrderPage1ViewController::closeAction()
+void OrderHeaderViewController::closeAction()
 {
     leave();
 }

@@ -17,16 +17,16 @@ namespace kova::order {
 
 // Header of a normal order: order type, transport mode and remark, pre-delivery
 // place, delivery method and shipping point of one new order.
-class OrderPage1ViewController : public kova::platform::ViewController
+class OrderHeaderViewController : public kova::platform::ViewController
 {
     Q_OBJECT
-    KOVA_SCREEN("OrderPage1View.qml")
+    KOVA_SCREEN("OrderHeaderView.qml")
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
     Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
-    explicit OrderPage1ViewController(context::AppContext &context, QObject *parent = nullptr);
+    explicit OrderHeaderViewController(context::AppContext &context, QObject *parent = nullptr);
 
     void loaded() override;
     void willAppear() override;
@@ -39,7 +39,7 @@ public:
 
     model::Order &order() { return m_order; }
     const model::Order &order() const { return m_order; }
-    const QList<OrderTableStruct> &tableViewArray() const { return m_table.rows(); }
+    const QList<OrderTableStruct> &formRows() const { return m_table.rows(); }
     // The row of that key, or null.
     const OrderTableStruct *row(const QString &key) const { return m_table.row(key); }
 

@@ -1,8 +1,8 @@
-#include "OrderPage2ViewController.h"
+#include "OrderItemsViewController.h"
 
 #include "EnterNewAmountViewController.h"
 #include "OrderConfirmViewController.h"
-#include "OrderPage1ViewController.h"
+#include "OrderHeaderViewController.h"
 #include "QuantityFilter.h"
 #include "context/AppContext.h"
 #include "gateway/OrderApi.h"
@@ -28,58 +28,58 @@ const QString orderNumber = QStringLiteral("orderNumber");
 const QString allPrice = QStringLiteral("allPrice");
 } // namespace
 
-OrderPage2ViewController::OrderPage2ViewController(context::AppContext &context,
-                                                   OrderPage1ViewController *page1VC,
+OrderItemsViewController::OrderItemsViewController(context::AppContext &context,
+                                                   OrderHeaderViewController *header,
                                                    QObject *parent)
     : ViewController(parent), m_context(context), m_busy(context.progress()),
       m_table(*this, context.pickers(), context.alerts(),
               [this](const OrderTableStruct &row) { return rowTappable(row); }),
-      m_page1VC(page1VC)
+      m_header(header)
 {
     connect(&m_context.cart(), &context::OrderCartStore::creditValueChanged, this,
-            &OrderPage2ViewController::creditsTextChanged);
+            &OrderItemsViewController::creditsTextChanged);
 }
 
-QString OrderPage2ViewController::customNameText() const
+QString OrderItemsViewController::customNameText() const
 {
     const model::Order *order = workingOrder();
     return order ? customerCaption(*order) : QString();
 }
 
-QString OrderPage2ViewController::creditsText() const
+QString OrderItemsViewController::creditsText() const
 {
     return creditCaption(m_context.cart().creditValue());
 }
 
-void OrderPage2ViewController::reloadTable()
+void OrderItemsViewController::reloadTable()
 {
     m_table.reload();
     emit customNameTextChanged();
 }
 
-void OrderPage2ViewController::leave()
+void OrderItemsViewController::leave()
 {
     if (m_context.navigator().top() == this)
         m_context.navigator().pop();
 }
 
-void OrderPage2ViewController::selectRow(int index)
+void OrderItemsViewController::selectRow(int index)
 {
     if (const auto action = m_table.actionAt(index))
         runAction(*action);
 }
 
-model::Order *OrderPage2ViewController::workingOrder()
+model::Order *OrderItemsViewController::workingOrder()
 {
-    return m_page1VC ? &m_page1VC->order() : nullptr;
+    return m_header ? &m_header->order() : nullptr;
 }
 
-const model::Order *OrderPage2ViewController::workingOrder() const
+const model::Order *OrderItemsViewController::workingOrder() const
 {
-    return m_page1VC ? &m_page1VC->order() : nullptr;
+    return m_header ? &m_header->order() : nullptr;
 }
 
-void OrderPage2ViewController::loaded()
+void OrderItemsViewController::loaded()
 {
     setTitle(localized("訂購品項"));
     m_table.setRows({
@@ -95,7 +95,7 @@ void OrderPage2ViewController::loaded()
     reloadTable();
 }
 
-void OrderPage2ViewController::showOrder()
+void OrderItemsViewController::showOrder()
 {
     // An order that already has its material (kept from an earlier run, or entered
     // before the user went back to the header) shows it as it is.
@@ -118,15 +118,15 @@ void OrderPage2ViewController::showOrder()
     updateOrderValue();
 }
 
-void OrderPage2ViewController::willAppear()
+void OrderItemsViewController::willAppear()
 {
     fetchPriceList();
 }
 
-void OrderPage2ViewController::fetchPriceList()
+void OrderItemsViewController::fetchPriceList()
 {
     m_busy.show(localized("讀取價格中…"));
-    QPointer<OrderPage2ViewController> self(this);
+    QPointer<OrderItemsViewController> self(this);
     gateway::OrderApi(m_context.gateway(), m_context.userInfo(), m_context.clock())
         .getMatnrPrice(workingOrder(), this, [self](const auto &reply) {
             const gateway::ApiStatus &status = reply.status;
@@ -151,7 +151,7 @@ void OrderPage2ViewController::fetchPriceList()
         });
 }
 
-void OrderPage2ViewController::runAction(RowAction action)
+void OrderItemsViewController::runAction(RowAction action)
 {
     switch (action) {
     case RowAction::selectItems:
@@ -168,15 +168,15 @@ void OrderPage2ViewController::runAction(RowAction action)
     }
 }
 
-void OrderPage2ViewController::reloadBoth()
+void OrderItemsViewController::reloadBoth()
 {
-    if (m_page1VC)
-        m_page1VC->reloadTable();
+    if (m_header)
+        m_header->reloadTable();
     reloadTable();
     emit copiesChanged();
 }
 
-void OrderPage2ViewController::updateOrderValue()
+void OrderItemsViewController::updateOrderValue()
 {
     // The credit check adds each change to the cart's value; the cart of a normal
     // order is this one order, so its value is what the check must start from.
@@ -186,7 +186,7 @@ void OrderPage2ViewController::updateOrderValue()
     }
 }
 
-void OrderPage2ViewController::selectItemsAction()
+void OrderItemsViewController::selectItemsAction()
 {
     m_pick.present(
         this, m_context.navigator(), localized("選擇物料"), localized("輸入物料編號 or 物料名稱"),
@@ -199,7 +199,7 @@ void OrderPage2ViewController::selectItemsAction()
         [this](const model::OrderItem &item) { itemPicked(item); });
 }
 
-void OrderPage2ViewController::itemPicked(model::OrderItem item)
+void OrderItemsViewController::itemPicked(model::OrderItem item)
 {
     model::Order *order = workingOrder();
     if (!order)
@@ -208,8 +208,8 @@ void OrderPage2ViewController::itemPicked(model::OrderItem item)
     // typed since then is the one the screen shows and must stay.
     item.orderNumber = order->orderItem.orderNumber;
     order->orderItem = item;
-    if (m_page1VC)
-        m_page1VC->reloadTable();
+    if (m_header)
+        m_header->reloadTable();
     if (OrderTableStruct *r = m_table.mutableRow(itemNo))
         r->subTitle = item.matnr;
     if (OrderTableStruct *r = m_table.mutableRow(itemName))
@@ -223,20 +223,20 @@ void OrderPage2ViewController::itemPicked(model::OrderItem item)
     reloadTable();
 }
 
-bool OrderPage2ViewController::rowTappable(const OrderTableStruct &r) const
+bool OrderItemsViewController::rowTappable(const OrderTableStruct &r) const
 {
     if (r.key == itemPrice)
         return materialPicked();
     return r.action.has_value();
 }
 
-bool OrderPage2ViewController::materialPicked() const
+bool OrderItemsViewController::materialPicked() const
 {
     const OrderTableStruct *numberRow = row(itemNo);
     return numberRow && !numberRow->subTitle.isEmpty();
 }
 
-void OrderPage2ViewController::enterPriceAction()
+void OrderItemsViewController::enterPriceAction()
 {
     // There is no list price to keep above before a material is picked.
     if (!materialPicked())
@@ -251,7 +251,7 @@ void OrderPage2ViewController::enterPriceAction()
     const OrderTableStruct *priceRow = row(itemPrice);
     const float nowAmount =
         model::parseFloat(priceRow ? priceRow->subTitle : QStringLiteral("0.0")).value_or(0.0f);
-    QPointer<OrderPage2ViewController> self(this);
+    QPointer<OrderItemsViewController> self(this);
     auto dialog = std::make_unique<EnterNewAmountViewController>(m_context, defaultAmount,
                                                                  nowAmount, [self](float v) {
                                                                      if (self)
@@ -260,7 +260,7 @@ void OrderPage2ViewController::enterPriceAction()
     m_context.navigator().present(std::move(dialog), platform::Navigator::Presentation::Modal);
 }
 
-void OrderPage2ViewController::priceEntered(float price)
+void OrderItemsViewController::priceEntered(float price)
 {
     model::Order *order = workingOrder();
     if (!order)
@@ -268,18 +268,18 @@ void OrderPage2ViewController::priceEntered(float price)
     if (OrderTableStruct *r = m_table.mutableRow(itemPrice))
         r->subTitle = model::floatText(price);
     order->orderItem.price = price;
-    if (m_page1VC)
-        m_page1VC->reloadTable();
+    if (m_header)
+        m_header->reloadTable();
     recomputeAllPrice();
     updateOrderValue();
     reloadTable();
 }
 
-void OrderPage2ViewController::enterAmountAction()
+void OrderItemsViewController::enterAmountAction()
 {
     const OrderTableStruct *r = row(orderNumber);
     const platform::AlertTextField field = quantityTextField(r ? r->subTitle : QStringLiteral("0"));
-    QPointer<OrderPage2ViewController> self(this);
+    QPointer<OrderItemsViewController> self(this);
     m_context.alerts().show({localized("請輸入下單數量"),
                              QString(),
                              {{localized("確定"), platform::AlertButton::Style::Default,
@@ -290,7 +290,7 @@ void OrderPage2ViewController::enterAmountAction()
                              field});
 }
 
-void OrderPage2ViewController::amountEntered(const QString &text)
+void OrderItemsViewController::amountEntered(const QString &text)
 {
     const std::optional<float> q = model::parseFloat(text);
     if (!q) {
@@ -310,14 +310,14 @@ void OrderPage2ViewController::amountEntered(const QString &text)
     if (OrderTableStruct *r = m_table.mutableRow(orderNumber))
         r->subTitle = model::floatText(*q);
     order->orderItem.orderNumber = *q;
-    if (m_page1VC)
-        m_page1VC->reloadTable();
+    if (m_header)
+        m_header->reloadTable();
     recomputeAllPrice();
     updateOrderValue();
     reloadTable();
 }
 
-void OrderPage2ViewController::recomputeAllPrice()
+void OrderItemsViewController::recomputeAllPrice()
 {
     const model::Order *order = workingOrder();
     OrderTableStruct *r = m_table.mutableRow(allPrice);
@@ -329,13 +329,13 @@ void OrderPage2ViewController::recomputeAllPrice()
                                 double(order->orderItem.orderNumber) * double(order->orderPage));
 }
 
-void OrderPage2ViewController::copyOrderAction()
+void OrderItemsViewController::copyOrderAction()
 {
     const model::Order *order = workingOrder();
     if (!order)
         return;
     const QStringList rows = copyCountRows();
-    QPointer<OrderPage2ViewController> self(this);
+    QPointer<OrderItemsViewController> self(this);
     m_context.pickers().showWheel({localized("選擇複製份數"),
                                    rows,
                                    std::clamp(order->orderPage - 1, 0, maxCopies - 1),
@@ -362,36 +362,36 @@ void OrderPage2ViewController::copyOrderAction()
                                    {}});
 }
 
-bool OrderPage2ViewController::copyCountShown() const
+bool OrderItemsViewController::copyCountShown() const
 {
     const model::Order *order = workingOrder();
     return order && order->orderPage > 1;
 }
 
-int OrderPage2ViewController::copies() const
+int OrderItemsViewController::copies() const
 {
     const model::Order *order = workingOrder();
     return order ? order->orderPage : 1;
 }
 
-QString OrderPage2ViewController::copyCountText() const
+QString OrderItemsViewController::copyCountText() const
 {
     const model::Order *order = workingOrder();
     return order ? localized("複製訂單總數  × ") + QString::number(order->orderPage) : QString();
 }
 
-void OrderPage2ViewController::noticeAction(bool on)
+void OrderItemsViewController::noticeAction(bool on)
 {
     model::Order *order = workingOrder();
     if (!order)
         return;
     order->notice = on;
     m_context.cart().setDraft(*order);
-    if (m_page1VC)
-        m_page1VC->reloadTable();
+    if (m_header)
+        m_header->reloadTable();
 }
 
-void OrderPage2ViewController::orderAction()
+void OrderItemsViewController::orderAction()
 {
     if (m_table.hasMissingRows()) {
         m_context.alerts().inform(localized("請輸入完整資訊"), QString());
@@ -403,7 +403,7 @@ void OrderPage2ViewController::orderAction()
     m_context.cart().setCartOrders({*order});
 
     auto confirm = std::make_unique<OrderConfirmViewController>(m_context);
-    QPointer<OrderPage2ViewController> self(this);
+    QPointer<OrderItemsViewController> self(this);
     confirm->setSuccessClosure([self](const OrderConfirmViewController::Closed &closed) {
         if (!self || !closed.closePressed)
             return;
@@ -416,12 +416,12 @@ void OrderPage2ViewController::orderAction()
     m_context.navigator().present(std::move(confirm), platform::Navigator::Presentation::Modal);
 }
 
-int OrderPage2ViewController::numberOfRows() const
+int OrderItemsViewController::numberOfRows() const
 {
     return int(m_filterItemsArray.size());
 }
 
-context::SelectDataViewDelegate::RowTitles OrderPage2ViewController::rowTitles(int row) const
+context::SelectDataViewDelegate::RowTitles OrderItemsViewController::rowTitles(int row) const
 {
     if (row < 0 || row >= m_filterItemsArray.size())
         return {};
@@ -429,7 +429,7 @@ context::SelectDataViewDelegate::RowTitles OrderPage2ViewController::rowTitles(i
     return {item.maktx, localized("物料編號:") + item.matnr};
 }
 
-void OrderPage2ViewController::filterRows(context::SelectDataViewController &searchField,
+void OrderItemsViewController::filterRows(context::SelectDataViewController &searchField,
                                           const QString &text)
 {
     qCDebug(lcOrderFlow) << "selectDataView";
@@ -447,7 +447,7 @@ void OrderPage2ViewController::filterRows(context::SelectDataViewController &sea
     searchField.reloadData();
 }
 
-void OrderPage2ViewController::resetRows()
+void OrderItemsViewController::resetRows()
 {
     m_filterItemsArray = m_itemsArray;
     m_pick.reloadData();

@@ -16,15 +16,15 @@ class AppContext;
 
 namespace kova::order {
 
-class OrderPage1ViewController;
+class OrderHeaderViewController;
 
 // Items of a normal order: one material from the customer's price list, its price,
 // quantity and copies, then the submission. Works on the header screen's order.
-class OrderPage2ViewController : public kova::platform::ViewController,
+class OrderItemsViewController : public kova::platform::ViewController,
                                  public context::SelectDataViewDelegate
 {
     Q_OBJECT
-    KOVA_SCREEN("OrderPage2View.qml")
+    KOVA_SCREEN("OrderItemsView.qml")
     Q_PROPERTY(QString customNameText READ customNameText NOTIFY customNameTextChanged)
     Q_PROPERTY(QString creditsText READ creditsText NOTIFY creditsTextChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
@@ -33,16 +33,16 @@ class OrderPage2ViewController : public kova::platform::ViewController,
     Q_PROPERTY(int copies READ copies NOTIFY copiesChanged)
 
 public:
-    OrderPage2ViewController(context::AppContext &context, OrderPage1ViewController *page1VC,
+    OrderItemsViewController(context::AppContext &context, OrderHeaderViewController *header,
                              QObject *parent = nullptr);
 
     void loaded() override;
     void willAppear() override;
 
-    OrderPage1ViewController *page1VC() const { return m_page1VC; }
+    OrderHeaderViewController *header() const { return m_header; }
     const QList<model::OrderItem> &itemsArray() const { return m_itemsArray; }
     const QList<model::OrderItem> &filterItemsArray() const { return m_filterItemsArray; }
-    const QList<OrderTableStruct> &tableViewArray() const { return m_table.rows(); }
+    const QList<OrderTableStruct> &formRows() const { return m_table.rows(); }
     // The row of that key, or null.
     const OrderTableStruct *row(const QString &key) const { return m_table.row(key); }
 
@@ -97,7 +97,7 @@ private:
     context::AppContext &m_context;
     platform::ProgressHold m_busy;
     OrderFormTable m_table;
-    QPointer<OrderPage1ViewController> m_page1VC;
+    QPointer<OrderHeaderViewController> m_header;
     QList<model::OrderItem> m_itemsArray;
     QList<model::OrderItem> m_filterItemsArray;
     ListPick<model::OrderItem> m_pick;

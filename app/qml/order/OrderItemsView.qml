@@ -7,7 +7,7 @@ import Kova
 // Items of a normal order: material, price, quantity, copies and the notice switch.
 ScreenView {
     id: view
-    required property OrderPage2ViewController controller
+    required property OrderItemsViewController controller
 
     CustomerCreditBar {
         id: top
