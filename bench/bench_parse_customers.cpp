@@ -31,7 +31,7 @@
 
 #include "DemoCustomers.h"
 #include "TestPlatform.h"
-#include "context/CustomerStruct.h"
+#include "context/CustomerService.h"
 #include "gateway/ReplyInterpreter.h"
 #include "model/JsonKeys.h"
 #include "model/OrderCustomer.h"
@@ -54,7 +54,7 @@ Table parseOurs(const QByteArray &bytes)
     auto customers = std::make_shared<Table>();
     const kova::gateway::ApiStatus status = kova::gateway::interpretReply(
         kova::test::ScriptedTransport::raw(bytes),
-        kova::context::CustomerStruct::customerListReading(customers));
+        kova::context::CustomerService::customerListReading(customers));
     return status.isSuccess ? *customers : Table();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "context/CustomerStruct.h"
+#include "context/CustomerService.h"
 #include "context/OrderCartStore.h"
 #include "context/Platform.h"
 #include "context/PushReceiver.h"
@@ -46,7 +46,7 @@ public:
     store::UserInfo &userInfo() { return m_userInfo; }
     gateway::VersionCheck &versionCheck() { return m_versionCheck; }
     Tool &tool() { return m_tool; }
-    CustomerStruct &customers() { return m_customers; }
+    CustomerService &customers() { return m_customers; }
     OrderCartStore &cart() { return m_cart; }
     UserDataStore &userData() { return m_userData; }
     PushReceiver &pushReceiver() { return m_pushReceiver; }
@@ -100,7 +100,7 @@ private:
     store::UserInfo m_userInfo;
     gateway::VersionCheck m_versionCheck;
     Tool m_tool;
-    CustomerStruct m_customers;
+    CustomerService m_customers;
     UserDataStore m_userData;
     OrderCartStore m_cart;
     bool m_resumePending = false;

@@ -12,7 +12,7 @@
 namespace kova::context {
 
 void loadCustomersFor(platform::ViewController &screen, AppContext &context,
-                      std::function<void(const std::optional<CustomerStruct::CustomerList> &)> done)
+                      std::function<void(const std::optional<CustomerService::CustomerList> &)> done)
 {
     QPointer<platform::ViewController> self(&screen);
     AppContext *ctx = &context;
@@ -44,7 +44,7 @@ void CustomerRows::showAll(std::shared_ptr<const CustomerIndex> index)
         m_numberCaption = localized("客戶編號:");
 }
 
-bool CustomerRows::filter(const CustomerStruct &customers, SelectDataViewController &searchField,
+bool CustomerRows::filter(const CustomerService &customers, SelectDataViewController &searchField,
                           const QString &text)
 {
     const auto &index = customers.customerIndex();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CustomerIndex.h"
-#include "CustomerStruct.h"
+#include "CustomerService.h"
 #include "SelectDataViewController.h"
 
 #include <functional>
@@ -21,7 +21,7 @@ class AppContext;
 // "無法取得客戶資料" and the button leaves the screen.
 void loadCustomersFor(
     platform::ViewController &screen, AppContext &context,
-    std::function<void(const std::optional<CustomerStruct::CustomerList> &)> done);
+    std::function<void(const std::optional<CustomerService::CustomerList> &)> done);
 
 // The rows of a customer pick list: positions in the one shared customer list, never
 // copies of it. A search that holds the previous one looks only at its matches.
@@ -32,7 +32,7 @@ public:
     void showAll(std::shared_ptr<const CustomerIndex> index);
     // Narrows to the customers whose name or number holds `text`. False, and nothing
     // changed, while no list is loaded. Opens the search field's cancel button.
-    bool filter(const CustomerStruct &customers, SelectDataViewController &searchField,
+    bool filter(const CustomerService &customers, SelectDataViewController &searchField,
                 const QString &text);
 
     int size() const { return int(m_rows.size()); }

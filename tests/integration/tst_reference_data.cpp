@@ -202,7 +202,7 @@ void TestReferenceData::customerListAndShippingPoint()
 {
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
-    context::CustomerStruct &customers = app.context->customers();
+    context::CustomerService &customers = app.context->customers();
 
     bool loaded = false;
     int calls = 0;

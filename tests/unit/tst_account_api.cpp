@@ -1,5 +1,5 @@
 #include "TestPlatform.h"
-#include "context/CustomerStruct.h"
+#include "context/CustomerService.h"
 #include "gateway/AccountApi.h"
 #include "model/OrderCustomer.h"
 
@@ -10,7 +10,7 @@ using namespace kova;
 using namespace kova::test;
 using gateway::AccountApi;
 using gateway::GatewayClient;
-using CustomerList = context::CustomerStruct::CustomerList;
+using CustomerList = context::CustomerService::CustomerList;
 
 Q_DECLARE_METATYPE(std::optional<kova::gateway::ShippingRoute>)
 Q_DECLARE_METATYPE(kova::gateway::LoginAccount)
@@ -37,7 +37,7 @@ struct Loaded
     int calls = 0;
     bool loaded = false;
     std::optional<CustomerList> list;
-    context::CustomerStruct::CustomerListCompletion completion()
+    context::CustomerService::CustomerListCompletion completion()
     {
         return [this](const auto &reply) {
             ++calls;
@@ -286,7 +286,7 @@ void TestAccountApi::customerListLoad()
 
     TestApp app;
     app.secureStore.entries.insert("userId", "E10001");
-    context::CustomerStruct &customers = app.context->customers();
+    context::CustomerService &customers = app.context->customers();
     QCOMPARE(customers.customerList(), std::nullopt);
 
     // An earlier load that a failure must not undo.
@@ -333,7 +333,7 @@ void TestAccountApi::customerListKeptWhenCallerIsGone()
 void TestAccountApi::customerListClearedAtLogout()
 {
     TestApp app;
-    context::CustomerStruct &customers = app.context->customers();
+    context::CustomerService &customers = app.context->customers();
     customers.loadCustomerList(nullptr);
     app.transport.replyJson({{"returnCode", "00"}, {"returnMsg", "OK"}});
     drainEvents();

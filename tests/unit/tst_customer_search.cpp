@@ -4,7 +4,7 @@
 
 #include "TestPlatform.h"
 #include "context/CustomerIndex.h"
-#include "context/CustomerStruct.h"
+#include "context/CustomerService.h"
 #include "gateway/ReplyInterpreter.h"
 
 #include <QTest>
@@ -37,7 +37,7 @@ std::shared_ptr<const CustomerIndex> loaded()
     auto table = std::make_shared<CustomerTable>();
     const auto status =
         kova::gateway::interpretReply(kova::test::ScriptedTransport::raw(reply),
-                                      kova::context::CustomerStruct::customerListReading(table));
+                                      kova::context::CustomerService::customerListReading(table));
     if (!status.isSuccess)
         return nullptr;
     return std::make_shared<const CustomerIndex>(*table);

@@ -1,5 +1,5 @@
 #include "TestPlatform.h"
-#include "context/CustomerStruct.h"
+#include "context/CustomerService.h"
 #include "context/OrderCartStore.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "TestPaths.h"
 #include "TestPlatform.h"
-#include "context/CustomerStruct.h"
+#include "context/CustomerService.h"
 #include "gateway/ReplyInterpreter.h"
 #include "model/OrderCustomer.h"
 
@@ -240,7 +240,7 @@ struct BothWays
                 fromTree.append(OrderCustomer::fromJson(entry));
         // The customer store's own reading, as the app reads the list.
         auto read = std::make_shared<kova::context::CustomerTable>();
-        const ReplyListReading reading = kova::context::CustomerStruct::customerListReading(read);
+        const ReplyListReading reading = kova::context::CustomerService::customerListReading(read);
         pass = interpretReply(ScriptedTransport::raw(body), reading);
         fromPass = QList<OrderCustomer>(read->begin(), read->end());
     }

@@ -1,4 +1,4 @@
-#include "CustomerStruct.h"
+#include "CustomerService.h"
 
 #include "gateway/AccountApi.h"
 #include "gateway/ReplyInterpreter.h"
@@ -12,7 +12,7 @@
 
 namespace kova::context {
 
-gateway::ReplyListReading CustomerStruct::customerListReading(std::shared_ptr<CustomerList> into)
+gateway::ReplyListReading CustomerService::customerListReading(std::shared_ptr<CustomerList> into)
 {
     return {"custList", [into] { into->clear(); },
             [into](std::span<const gateway::ReplyField> fields) {
@@ -27,11 +27,11 @@ gateway::ReplyListReading CustomerStruct::customerListReading(std::shared_ptr<Cu
             }};
 }
 
-void CustomerStruct::loadCustomerList(const QObject *receiver, CustomerListCompletion completion)
+void CustomerService::loadCustomerList(const QObject *receiver, CustomerListCompletion completion)
 {
     QPointer<const QObject> guard(receiver);
     const bool hasReceiver = receiver != nullptr;
-    QPointer<CustomerStruct> self(this);
+    QPointer<CustomerService> self(this);
     const quint64 generation = m_generation;
     auto reading = std::make_shared<CustomerList>();
     gateway::ReplyListReading customers = customerListReading(reading);

@@ -1,4 +1,4 @@
-#include "CustomerStruct.h"
+#include "CustomerService.h"
 
 #include "OrderCartStore.h"
 #include "gateway/OrderApi.h"
@@ -7,7 +7,7 @@
 
 namespace kova::context {
 
-void CustomerStruct::queryCustomerCredit(const model::OrderCustomer &customer, OrderCartStore &cart,
+void CustomerService::queryCustomerCredit(const model::OrderCustomer &customer, OrderCartStore &cart,
                                          const QObject *receiver, gateway::Done<> done)
 {
     // A reply for an earlier customer pick must not become the credit of the current one.

@@ -27,7 +27,7 @@ namespace kova::context {
 class OrderCartStore;
 
 // Owns the shared customer list of the logged-in user and runs the customer credit query.
-class CustomerStruct : public QObject
+class CustomerService : public QObject
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ public:
     // The value is the list this load brought, absent when it brought none.
     using CustomerListCompletion = gateway::Done<std::optional<CustomerList>>;
 
-    CustomerStruct(gateway::GatewayClient &client, store::UserInfo &userInfo,
+    CustomerService(gateway::GatewayClient &client, store::UserInfo &userInfo,
                    const platform::Clock &clock, QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo), m_clock(clock)
     {
