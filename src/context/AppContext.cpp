@@ -18,7 +18,7 @@ AppContext::AppContext(Platform platform, gateway::GatewayConfig config,
       m_gateway(platform.transport, platform.clock, std::move(config)),
       m_userInfo(platform.secureStore),
       m_versionCheck(m_gateway, platform.clock, platform.alerts, platform.urls, platform.build),
-      m_tool(m_gateway, m_userInfo), m_customers(m_gateway, m_userInfo, platform.clock),
+      m_lists(m_gateway, m_userInfo), m_customers(m_gateway, m_userInfo, platform.clock),
       m_userData(platform.dataFolder), m_cart(m_userInfo, m_userData), m_routes(makeRoutes(*this))
 {
     Q_ASSERT(m_routes);

@@ -5,7 +5,7 @@
 #include "context/Platform.h"
 #include "context/PushReceiver.h"
 #include "context/Routes.h"
-#include "context/Tool.h"
+#include "context/ReferenceLists.h"
 #include "context/UserDataStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/VersionCheck.h"
@@ -45,7 +45,7 @@ public:
     gateway::GatewayClient &gateway() { return m_gateway; }
     store::UserInfo &userInfo() { return m_userInfo; }
     gateway::VersionCheck &versionCheck() { return m_versionCheck; }
-    Tool &tool() { return m_tool; }
+    ReferenceLists &referenceLists() { return m_lists; }
     CustomerService &customers() { return m_customers; }
     OrderCartStore &cart() { return m_cart; }
     UserDataStore &userData() { return m_userData; }
@@ -99,7 +99,7 @@ private:
     gateway::GatewayClient m_gateway;
     store::UserInfo m_userInfo;
     gateway::VersionCheck m_versionCheck;
-    Tool m_tool;
+    ReferenceLists m_lists;
     CustomerService m_customers;
     UserDataStore m_userData;
     OrderCartStore m_cart;

@@ -67,7 +67,7 @@ void ContractItemsViewController::loadItems()
 
 void ContractItemsViewController::takeItems(const QList<model::OrderItem> &fetched)
 {
-    const QList<model::Inco1> inco1s = m_context.tool().inco1List().value_or(QList<model::Inco1>());
+    const QList<model::Inco1> inco1s = m_context.referenceLists().inco1List().value_or(QList<model::Inco1>());
     QList<model::OrderItem> items;
     for (model::OrderItem item : fetched) {
         // Without a material there is nothing to order.

@@ -129,7 +129,7 @@ void ContractViewController::showRows()
             seen.insert(c.vbeln);
             numbers << c.vbeln;
         }
-    const auto &types = m_context.tool().orderTypeList();
+    const auto &types = m_context.referenceLists().orderTypeList();
     if (!types)
         return; // the rows stay as they were
     QList<model::Contract2> rows;

@@ -116,7 +116,7 @@ void EnterOrderInfoViewController::orderTypeAction()
 
 void EnterOrderInfoViewController::pickTransport()
 {
-    const auto &list = m_context.tool().transportList();
+    const auto &list = m_context.referenceLists().transportList();
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -146,7 +146,7 @@ void EnterOrderInfoViewController::info1Action()
 
 void EnterOrderInfoViewController::pickInco1()
 {
-    const auto &list = m_context.tool().inco1List();
+    const auto &list = m_context.referenceLists().inco1List();
     if (!list || list->isEmpty()) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;
@@ -216,7 +216,7 @@ void EnterOrderInfoViewController::addToCart(float quantity)
 {
     if (m_closing)
         return;
-    const auto &transports = m_context.tool().transportList();
+    const auto &transports = m_context.referenceLists().transportList();
     if (!transports) {
         m_context.alerts().inform(localized("資料錯誤請稍候再試"), QString());
         return;

@@ -7,7 +7,7 @@
 namespace kova::order {
 
 ListWait::ListWait(platform::ViewController &screen, context::AppContext &context)
-    : QObject(&screen), m_screen(screen), m_tool(context.tool()), m_card(context.progress())
+    : QObject(&screen), m_screen(screen), m_lists(context.referenceLists()), m_card(context.progress())
 {
     connect(&screen, &platform::ViewController::shownChanged, this, &ListWait::shownChanged);
 }
@@ -23,7 +23,7 @@ void ListWait::after(std::initializer_list<context::ReferenceListKind> kinds,
     // caller expects of a screen that has what it needs.
     m_starting = true;
     for (const context::ReferenceListKind kind : kinds)
-        m_tool.loadList(kind, context::Cache::Keep, this, [this, waiting] { listIn(waiting); });
+        m_lists.loadList(kind, context::Cache::Keep, this, [this, waiting] { listIn(waiting); });
     m_starting = false;
     if (waiting->missing > 0)
         updateCard();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "context/Tool.h"
+#include "context/ReferenceLists.h"
 #include "platform/ProgressHold.h"
 
 #include <QList>
@@ -48,7 +48,7 @@ private:
     void updateCard();
 
     platform::ViewController &m_screen;
-    context::Tool &m_tool;
+    context::ReferenceLists &m_lists;
     platform::ProgressHold m_card;
     QList<std::shared_ptr<Step>> m_waiting;
     QList<std::function<void()>> m_ready; // lists in while the screen was covered

@@ -163,7 +163,7 @@ void OrderConfirmViewController::handleReply(
     }
     if (anySuccess)
         m_lists.after({context::ReferenceListKind::NoticeGroup}, [this] {
-            const auto &members = m_context.tool().noticeGroupList();
+            const auto &members = m_context.referenceLists().noticeGroupList();
             m_sendMailButtonViewShown = members && !members->isEmpty();
             emit stateChanged();
         });

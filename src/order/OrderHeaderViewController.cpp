@@ -100,14 +100,14 @@ void OrderHeaderViewController::applyRememberedHeader(const model::Order &kept)
 {
     // Only what today's lists still hold comes back; anything else stays empty (the
     // order type: the first one offered), and nobody is told.
-    const context::Tool &tool = m_context.tool();
+    const context::ReferenceLists &lists = m_context.referenceLists();
     const auto listed = [](const auto &list, auto matches) {
         return list && std::any_of(list->cbegin(), list->cend(), matches);
     };
-    if (listed(tool.orderTypeList(), [&](const model::OrderType &t) {
+    if (listed(lists.orderTypeList(), [&](const model::OrderType &t) {
             return t.orderType == QLatin1String("1") && t.otCode == kept.contract2.auarth;
         })) {
-        for (const model::OrderType &t : *tool.orderTypeList())
+        for (const model::OrderType &t : *lists.orderTypeList())
             if (t.otCode == kept.contract2.auarth) {
                 m_order.contract2.auart = t.otCode;
                 m_order.contract2.auarth = t.otCode;
@@ -117,13 +117,13 @@ void OrderHeaderViewController::applyRememberedHeader(const model::Order &kept)
                 break;
             }
     }
-    if (listed(tool.transportList(),
+    if (listed(lists.transportList(),
                [&](const model::Transport &t) { return t.transID == kept.transport.transID; }))
         m_order.transport = kept.transport;
-    if (listed(tool.inco1List(),
+    if (listed(lists.inco1List(),
                [&](const model::Inco1 &i) { return i.inco1 == kept.inco1.inco1; }))
         m_order.inco1 = kept.inco1;
-    if (listed(tool.tvstzList(),
+    if (listed(lists.tvstzList(),
                [&](const model::Tvstz &t) { return t.tvstzId == kept.orderItem.vstel; })) {
         // The shipping-point query answers with the customer's default; when it has
         // answered already, the remembered point replaces it now.
@@ -171,7 +171,7 @@ void OrderHeaderViewController::buildRows()
 void OrderHeaderViewController::applyOrderTypes()
 {
     m_orderTypeArray.clear();
-    if (const auto &types = m_context.tool().orderTypeList())
+    if (const auto &types = m_context.referenceLists().orderTypeList())
         for (const model::OrderType &t : *types)
             if (t.orderType == QLatin1String("1"))
                 m_orderTypeArray.append(t);
@@ -250,7 +250,7 @@ void OrderHeaderViewController::offerShippingPoint()
 {
     if (m_table.row(rowKey("tvstz")))
         return; // already offered on an earlier visit
-    const auto &points = m_context.tool().tvstzList();
+    const auto &points = m_context.referenceLists().tvstzList();
     if (!points)
         return;
     for (const model::Tvstz &p : *points)
@@ -289,11 +289,11 @@ void OrderHeaderViewController::refresh()
     m_lists.after({context::ReferenceListKind::OrderType, context::ReferenceListKind::Inco1,
                    context::ReferenceListKind::Tvstz},
                   [this] {
-                      const context::Tool &tool = m_context.tool();
+                      const context::ReferenceLists &lists = m_context.referenceLists();
                       const QHash<QString, QString> values = computeRowValues(
-                          {m_order, tool.orderTypeList().value_or(QList<model::OrderType>()),
-                           tool.inco1List().value_or(QList<model::Inco1>()),
-                           tool.tvstzList().value_or(QList<model::Tvstz>())});
+                          {m_order, lists.orderTypeList().value_or(QList<model::OrderType>()),
+                           lists.inco1List().value_or(QList<model::Inco1>()),
+                           lists.tvstzList().value_or(QList<model::Tvstz>())});
                       for (auto it = values.cbegin(); it != values.cend(); ++it)
                           if (OrderTableStruct *r = m_table.mutableRow(it.key()))
                               r->subTitle = it.value();
@@ -371,7 +371,7 @@ void OrderHeaderViewController::orderTypeAction()
 void OrderHeaderViewController::transTypeAction()
 {
     m_lists.after({context::ReferenceListKind::Transport}, [this] {
-        const auto &list = m_context.tool().transportList();
+        const auto &list = m_context.referenceLists().transportList();
         if (m_table.informWhenEmpty(!list || list->isEmpty()))
             return;
         m_table.showRecordPicker<model::Transport>(
@@ -387,7 +387,7 @@ void OrderHeaderViewController::transTypeAction()
 void OrderHeaderViewController::inco1Action()
 {
     m_lists.after({context::ReferenceListKind::Inco1}, [this] {
-        const auto &list = m_context.tool().inco1List();
+        const auto &list = m_context.referenceLists().inco1List();
         if (m_table.informWhenEmpty(!list || list->isEmpty()))
             return;
         m_table.showRecordPicker<model::Inco1>(
@@ -403,7 +403,7 @@ void OrderHeaderViewController::inco1Action()
 void OrderHeaderViewController::tvstzAction()
 {
     m_lists.after({context::ReferenceListKind::Tvstz}, [this] {
-        const auto &list = m_context.tool().tvstzList();
+        const auto &list = m_context.referenceLists().tvstzList();
         if (m_table.informWhenEmpty(!list || list->isEmpty()))
             return;
         m_table.showRecordPicker<model::Tvstz>(

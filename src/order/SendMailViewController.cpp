@@ -35,7 +35,7 @@ void SendMailViewController::loaded()
 
 void SendMailViewController::applyNoticeGroup()
 {
-    const auto &group = m_context.tool().noticeGroupList();
+    const auto &group = m_context.referenceLists().noticeGroupList();
     if (group) {
         m_mailArray = *group;
         QList<model::MailUser> defaults;

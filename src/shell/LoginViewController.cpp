@@ -79,7 +79,7 @@ void LoginViewController::loginAction()
                 info.email = account.email;
                 ctx.beginSession();
 
-                ctx.tool().warmUpReferenceLists();
+                ctx.referenceLists().warmUpReferenceLists();
 
                 QPointer<LoginViewController> self(this);
                 ctx.navigator().present(std::make_unique<TabbarViewController>(m_context),

@@ -1,7 +1,7 @@
 // Reference lists, the customer list and the account operations against a real
 // kova-gateway over HTTPS, with the real transport on its own thread.
 #include "LiveContext.h"
-#include "context/Tool.h"
+#include "context/ReferenceLists.h"
 #include "gateway/AccountApi.h"
 #include "platform/CurlTransport.h"
 #include "shell/LoginViewController.h"
@@ -42,14 +42,14 @@ struct LiveApp : LiveContext
     {
         return gateway::AccountApi(context->gateway(), context->userInfo());
     }
-    context::Tool &tool() { return context->tool(); }
+    context::ReferenceLists &referenceLists() { return context->referenceLists(); }
 
     // Asks the tool for a list and waits until it has answered; false when it never did.
     bool load(ReferenceListKind kind)
     {
         QObject waiter; // a late answer finds it gone
         bool done = false;
-        tool().loadList(kind, context::Cache::Keep, &waiter, [&done] { done = true; });
+        referenceLists().loadList(kind, context::Cache::Keep, &waiter, [&done] { done = true; });
         return QTest::qWaitFor([&done] { return done; }, 20'000);
     }
 };
@@ -116,7 +116,7 @@ void TestReferenceData::loginWarmsUpListsForTheScreens()
 
     // The first screen finds the list the warm-up brought, without asking again.
     QVERIFY(app.load(ReferenceListKind::Transport));
-    const auto transports = app.tool().transportList();
+    const auto transports = app.referenceLists().transportList();
     QVERIFY(transports && !transports->isEmpty());
     QCOMPARE(m_gateway->requestCount("transportList"), 1);
     // Chinese names arrive intact.
@@ -128,7 +128,7 @@ void TestReferenceData::loginWarmsUpListsForTheScreens()
 
     // The next screen takes it from memory.
     QVERIFY(app.load(ReferenceListKind::Transport));
-    QCOMPARE(names(app.tool().transportList()), expected);
+    QCOMPARE(names(app.referenceLists().transportList()), expected);
     QCOMPARE(m_gateway->requestCount("transportList"), 2); // our own comparison call only
 }
 
@@ -136,19 +136,19 @@ void TestReferenceData::fetchOfEveryList()
 {
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
-    context::Tool &tool = app.tool();
+    context::ReferenceLists &tool = app.referenceLists();
 
     QVERIFY(app.load(ReferenceListKind::Inco1));
-    const auto inco1 = tool.inco1List();
+    const auto inco1 = lists.inco1List();
     QVERIFY(inco1 && !inco1->isEmpty());
     QVERIFY(!inco1->first().inco1.isEmpty());
     QVERIFY(app.load(ReferenceListKind::OrderType));
-    const auto orderTypes = tool.orderTypeList();
+    const auto orderTypes = lists.orderTypeList();
     QVERIFY(orderTypes && !orderTypes->isEmpty());
     QVERIFY(std::any_of(orderTypes->begin(), orderTypes->end(),
                         [](const auto &t) { return t.orderType == "1"; }));
     QVERIFY(app.load(ReferenceListKind::Tvstz));
-    const auto points = tool.tvstzList();
+    const auto points = lists.tvstzList();
     QVERIFY(points && !points->isEmpty());
     for (const auto &p : *points)
         QCOMPARE(p.vkorg, QString("1100"));
@@ -179,10 +179,10 @@ void TestReferenceData::refusedOrBrokenFetchLeavesNothing()
     app.logInAs("E10001", "1100");
     QVERIFY(m_gateway->setFault(fault, 0, "inco1List"));
     QVERIFY(app.load(ReferenceListKind::Inco1));
-    QCOMPARE(app.tool().inco1List(), std::nullopt);
+    QCOMPARE(app.referenceLists().inco1List(), std::nullopt);
     QVERIFY(m_gateway->clearFault());
     QVERIFY(app.load(ReferenceListKind::Inco1));
-    const auto list = app.tool().inco1List();
+    const auto list = app.referenceLists().inco1List();
     QVERIFY(list && !list->isEmpty());
 }
 
@@ -192,9 +192,9 @@ void TestReferenceData::stalledFetchGivesUp()
     app.logInAs("E10001", "1100");
     QVERIFY(m_gateway->setFault("stall", 0, "orderTypeList", 1));
     QVERIFY(app.load(ReferenceListKind::OrderType));
-    QCOMPARE(app.tool().orderTypeList(), std::nullopt);
+    QCOMPARE(app.referenceLists().orderTypeList(), std::nullopt);
     QVERIFY(app.load(ReferenceListKind::OrderType));
-    const auto list = app.tool().orderTypeList();
+    const auto list = app.referenceLists().orderTypeList();
     QVERIFY(list && !list->isEmpty());
 }
 

@@ -157,9 +157,9 @@ void TestListWait::backWhileListComes()
     QCOMPARE(flow.app.navigator.layerCount(), layers);
     QCOMPARE(flow.app.navigator.visibleStack(), stack);
     // A good list is kept for the next screen all the same.
-    QCOMPARE(flow.app.context->tool().isFetching(context::ReferenceListKind::OrderType), false);
+    QCOMPARE(flow.app.context->referenceLists().isFetching(context::ReferenceListKind::OrderType), false);
     if (list == "orderTypeList")
-        QCOMPARE(flow.app.context->tool().orderTypeList().has_value(), goodReply);
+        QCOMPARE(flow.app.context->referenceLists().orderTypeList().has_value(), goodReply);
 }
 
 void TestListWait::coveredScreenGoesOnWhenShownAgain()
@@ -211,7 +211,7 @@ void TestListWait::screenWaitingOnOtherWorkKeepsBackBlocked()
 void TestListWait::warmedUpListsNeedNoRequest()
 {
     OrderFlow flow;
-    flow.app.context->tool().warmUpReferenceLists();
+    flow.app.context->referenceLists().warmUpReferenceLists();
     flow.settle();
     const int sent = int(flow.app.transport.sent.size());
     QCOMPARE(sent, 6);

@@ -1,5 +1,5 @@
 #include "TestPlatform.h"
-#include "context/Tool.h"
+#include "context/ReferenceLists.h"
 #include "shell/LoginViewController.h"
 
 #include <QJsonArray>
@@ -26,21 +26,21 @@ Texts texts(const std::optional<QList<Record>> &list, Show show)
 }
 
 // The list of that kind the tool holds in memory.
-Texts inMemory(const context::Tool &tool, context::ReferenceListKind kind)
+Texts inMemory(const context::ReferenceLists &tool, context::ReferenceListKind kind)
 {
     switch (kind) {
     case context::ReferenceListKind::Inco1:
-        return texts(tool.inco1List(),
+        return texts(lists.inco1List(),
                      [](const model::Inco1 &r) { return r.inco1 + '|' + r.bezei; });
     case context::ReferenceListKind::Transport:
-        return texts(tool.transportList(),
+        return texts(lists.transportList(),
                      [](const model::Transport &r) { return r.transID + '|' + r.transName; });
     case context::ReferenceListKind::OrderType:
-        return texts(tool.orderTypeList(), [](const model::OrderType &r) {
+        return texts(lists.orderTypeList(), [](const model::OrderType &r) {
             return QStringList{r.otCode, r.otName, r.orderType, r.bukrs}.join('|');
         });
     case context::ReferenceListKind::Tvstz:
-        return texts(tool.tvstzList(), [](const model::Tvstz &r) {
+        return texts(lists.tvstzList(), [](const model::Tvstz &r) {
             return QStringList{r.vkorg, r.tvstzId, r.tvstzName}.join('|');
         });
     case context::ReferenceListKind::NoticeGroup:
@@ -54,7 +54,7 @@ Texts inMemory(const context::Tool &tool, context::ReferenceListKind kind)
 
 // Loads a list as a screen does, lets the replies in, and gives what is in memory then.
 // Anything but exactly one completion shows as a list saying so.
-Texts load(context::Tool &tool, context::ReferenceListKind kind, bool dropping = false)
+Texts load(context::ReferenceLists &tool, context::ReferenceListKind kind, bool dropping = false)
 {
     int completions = 0;
     tool.loadList(kind, dropping ? context::Cache::Drop : context::Cache::Keep, nullptr,
@@ -131,7 +131,7 @@ QStringList goodEntries(context::ReferenceListKind kind)
 struct Lists
 {
     TestApp app;
-    context::Tool &tool = app.context->tool();
+    context::ReferenceLists &tool = app.context->referenceLists();
     QHash<QString, platform::HttpExchange> answers;
 
     explicit Lists(bool loggedIn = true)

@@ -41,7 +41,7 @@ std::optional<QString> decodeReplyText(const QByteArray &body, const QByteArray 
 // Reference lists (delivery methods, transport modes, order types, shipping points,
 // notice-group members): fetched on first use after a login, held in memory until
 // the next login. Nothing here waits for the network. Main thread only.
-class Tool : public QObject
+class ReferenceLists : public QObject
 {
     Q_OBJECT
 
@@ -49,7 +49,7 @@ public:
     using TextDone = std::function<void(const std::optional<QString> &)>;
     using Done = std::function<void()>;
 
-    Tool(gateway::GatewayClient &client, store::UserInfo &userInfo, QObject *parent = nullptr)
+    ReferenceLists(gateway::GatewayClient &client, store::UserInfo &userInfo, QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo)
     {
     }

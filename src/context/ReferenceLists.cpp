@@ -1,4 +1,4 @@
-#include "Tool.h"
+#include "ReferenceLists.h"
 
 #include "gateway/GatewayClient.h"
 #include "gateway/ReplyInterpreter.h"
@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QStringDecoder>
 
-Q_LOGGING_CATEGORY(lcTool, "kova.tool")
+Q_LOGGING_CATEGORY(lcLists, "kova.lists")
 
 namespace kova::context {
 
@@ -105,14 +105,14 @@ std::optional<QString> usableText(const QString &name, const GatewayExchange &ex
         return std::nullopt;
     const std::optional<QString> text = decodeReplyText(exchange->body, exchange->contentType);
     if (!text || text->isEmpty()) {
-        qCDebug(lcTool) << name << "reply could not be read as" << exchange->contentType;
+        qCDebug(lcLists) << name << "reply could not be read as" << exchange->contentType;
         return std::nullopt;
     }
     const std::optional<QJsonValue> json = gateway::parseJson(text->toUtf8());
     const QJsonValue code =
         json ? json->toObject().value(QLatin1String("returnCode")) : QJsonValue();
     if (!code.isString() || code.toString() != QLatin1String("00")) {
-        qCDebug(lcTool) << name << "not used, return code" << code;
+        qCDebug(lcLists) << name << "not used, return code" << code;
         return std::nullopt;
     }
     return text;
@@ -134,7 +134,7 @@ void keepList(std::optional<QList<Record>> &memory, ReferenceListKind kind, cons
 
 } // namespace
 
-void Tool::fetchReferenceList(ReferenceListKind kind, const QObject *receiver, TextDone done)
+void ReferenceLists::fetchReferenceList(ReferenceListKind kind, const QObject *receiver, TextDone done)
 {
     QJsonObject params{{QStringLiteral("userID"), m_userInfo.userIdOrEmpty()}};
     const QString vkorg = m_userInfo.vkorg.value_or(QString());
@@ -154,7 +154,7 @@ void Tool::fetchReferenceList(ReferenceListKind kind, const QObject *receiver, T
                   });
 }
 
-bool Tool::hasList(ReferenceListKind kind) const
+bool ReferenceLists::hasList(ReferenceListKind kind) const
 {
     switch (kind) {
     case ReferenceListKind::Inco1:
@@ -173,7 +173,7 @@ bool Tool::hasList(ReferenceListKind kind) const
     return false;
 }
 
-void Tool::keep(ReferenceListKind kind, const QString &text)
+void ReferenceLists::keep(ReferenceListKind kind, const QString &text)
 {
     switch (kind) {
     case ReferenceListKind::Inco1:
@@ -191,7 +191,7 @@ void Tool::keep(ReferenceListKind kind, const QString &text)
     }
 }
 
-void Tool::forget(ReferenceListKind kind)
+void ReferenceLists::forget(ReferenceListKind kind)
 {
     switch (kind) {
     case ReferenceListKind::Inco1:
@@ -219,7 +219,7 @@ void Tool::forget(ReferenceListKind kind)
     f.underWay = false;
 }
 
-void Tool::finish(ReferenceListKind kind)
+void ReferenceLists::finish(ReferenceListKind kind)
 {
     // Taken out first: a waiter may ask for the list again.
     const QList<Done> waiters = std::exchange(fetching(kind).waiters, {});
@@ -227,12 +227,12 @@ void Tool::finish(ReferenceListKind kind)
         waiter();
 }
 
-bool Tool::isFetching(ReferenceListKind kind) const
+bool ReferenceLists::isFetching(ReferenceListKind kind) const
 {
     return m_fetching[size_t(kind)].underWay;
 }
 
-void Tool::loadList(ReferenceListKind kind, Cache cache, const QObject *receiver, Done done)
+void ReferenceLists::loadList(ReferenceListKind kind, Cache cache, const QObject *receiver, Done done)
 {
     if (kind == ReferenceListKind::Inco2) {
         if (done)
@@ -270,7 +270,7 @@ void Tool::loadList(ReferenceListKind kind, Cache cache, const QObject *receiver
     });
 }
 
-void Tool::warmUpReferenceLists()
+void ReferenceLists::warmUpReferenceLists()
 {
     // The group belongs to the sales organisation; without one there is nothing to ask
     // for, but the last user's group must not be kept either.
