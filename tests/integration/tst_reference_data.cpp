@@ -44,7 +44,7 @@ struct LiveApp : LiveContext
     }
     context::ReferenceLists &referenceLists() { return context->referenceLists(); }
 
-    // Asks the tool for a list and waits until it has answered; false when it never did.
+    // Asks the reference lists for a list and waits until it has answered; false when it never did.
     bool load(ReferenceListKind kind)
     {
         QObject waiter; // a late answer finds it gone
@@ -136,7 +136,7 @@ void TestReferenceData::fetchOfEveryList()
 {
     LiveApp app(*m_gateway);
     app.logInAs("E10001", "1100");
-    context::ReferenceLists &tool = app.referenceLists();
+    context::ReferenceLists &lists = app.referenceLists();
 
     QVERIFY(app.load(ReferenceListKind::Inco1));
     const auto inco1 = lists.inco1List();
@@ -153,11 +153,11 @@ void TestReferenceData::fetchOfEveryList()
     for (const auto &p : *points)
         QCOMPARE(p.vkorg, QString("1100"));
     QVERIFY(app.load(ReferenceListKind::NoticeGroup));
-    const auto group = tool.noticeGroupList();
+    const auto group = lists.noticeGroupList();
     QVERIFY(group && !group->isEmpty());
     QVERIFY(!group->first().userName.isEmpty());
     std::optional<std::optional<QString>> inco2;
-    tool.fetchReferenceList(ReferenceListKind::Inco2, nullptr,
+    lists.fetchReferenceList(ReferenceListKind::Inco2, nullptr,
                             [&inco2](const std::optional<QString> &text) { inco2 = text; });
     QTRY_VERIFY_WITH_TIMEOUT(inco2.has_value(), 20'000);
     QVERIFY(*inco2);

@@ -25,8 +25,8 @@ Texts texts(const std::optional<QList<Record>> &list, Show show)
     return out;
 }
 
-// The list of that kind the tool holds in memory.
-Texts inMemory(const context::ReferenceLists &tool, context::ReferenceListKind kind)
+// The list of that kind the reference lists holds in memory.
+Texts inMemory(const context::ReferenceLists &lists, context::ReferenceListKind kind)
 {
     switch (kind) {
     case context::ReferenceListKind::Inco1:
@@ -44,7 +44,7 @@ Texts inMemory(const context::ReferenceLists &tool, context::ReferenceListKind k
             return QStringList{r.vkorg, r.tvstzId, r.tvstzName}.join('|');
         });
     case context::ReferenceListKind::NoticeGroup:
-        return texts(tool.noticeGroupList(),
+        return texts(lists.noticeGroupList(),
                      [](const model::NoticeGroup &r) { return r.userId + '|' + r.userName; });
     case context::ReferenceListKind::Inco2:
         break;
@@ -54,15 +54,15 @@ Texts inMemory(const context::ReferenceLists &tool, context::ReferenceListKind k
 
 // Loads a list as a screen does, lets the replies in, and gives what is in memory then.
 // Anything but exactly one completion shows as a list saying so.
-Texts load(context::ReferenceLists &tool, context::ReferenceListKind kind, bool dropping = false)
+Texts load(context::ReferenceLists &lists, context::ReferenceListKind kind, bool dropping = false)
 {
     int completions = 0;
-    tool.loadList(kind, dropping ? context::Cache::Drop : context::Cache::Keep, nullptr,
+    lists.loadList(kind, dropping ? context::Cache::Drop : context::Cache::Keep, nullptr,
                   [&completions] { ++completions; });
     drainEvents();
     if (completions != 1)
         return QStringList{QStringLiteral("%1 completions").arg(completions)};
-    return inMemory(tool, kind);
+    return inMemory(lists, kind);
 }
 
 const QList<context::ReferenceListKind> listsWithMemory = {
@@ -131,7 +131,7 @@ QStringList goodEntries(context::ReferenceListKind kind)
 struct Lists
 {
     TestApp app;
-    context::ReferenceLists &tool = app.context->referenceLists();
+    context::ReferenceLists &lists = app.context->referenceLists();
     QHash<QString, platform::HttpExchange> answers;
 
     explicit Lists(bool loggedIn = true)
@@ -220,7 +220,7 @@ void TestReferenceLists::firstCallFetchesThenMemoryServes()
     QFETCH(QJsonObject, params);
 
     Lists l(loggedIn);
-    QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
+    QCOMPARE(load(l.lists, kind), Texts(goodEntries(kind)));
     QCOMPARE(l.requests(), 1);
     const auto &sent = l.app.transport.sent[0];
     QCOMPARE(sent.apiName(), context::referenceListName(kind));
@@ -229,8 +229,8 @@ void TestReferenceLists::firstCallFetchesThenMemoryServes()
     // The second screen gets the same list without asking again, even when the
     // gateway would now answer differently.
     l.answers.clear();
-    QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
-    QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
+    QCOMPARE(load(l.lists, kind), Texts(goodEntries(kind)));
+    QCOMPARE(load(l.lists, kind), Texts(goodEntries(kind)));
     QCOMPARE(l.requests(), 1);
 }
 
@@ -245,15 +245,15 @@ void TestReferenceLists::resetFetchesAnewAndKeepsTheReply()
 {
     QFETCH(context::ReferenceListKind, kind);
     Lists l;
-    QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
+    QCOMPARE(load(l.lists, kind), Texts(goodEntries(kind)));
 
     // The gateway's list changed: a reset asks again and keeps what it brings.
     l.answers.insert(context::referenceListName(kind),
                      ScriptedTransport::raw(R"({"returnCode":"00"})"));
-    QCOMPARE(load(l.tool, kind, true), Texts(QStringList()));
+    QCOMPARE(load(l.lists, kind, true), Texts(QStringList()));
     QCOMPARE(l.requests(), 2);
     QCOMPARE(l.app.transport.sent[1].apiName(), context::referenceListName(kind));
-    QCOMPARE(load(l.tool, kind), Texts(QStringList()));
+    QCOMPARE(load(l.lists, kind), Texts(QStringList()));
     QCOMPARE(l.requests(), 2);
 }
 
@@ -271,10 +271,10 @@ void TestReferenceLists::fetchUnderWayIsShared()
     l.app.transport.autoReply = nullptr; // the reply comes when the test gives it
     QList<int> heard;
     for (int screen = 0; screen < 3; ++screen)
-        l.tool.loadList(ReferenceListKind::Inco1, context::Cache::Keep, nullptr,
+        l.lists.loadList(ReferenceListKind::Inco1, context::Cache::Keep, nullptr,
                         [&heard, screen] { heard << screen; });
     QCOMPARE(l.apiNames(), QStringList{"inco1List"});
-    QVERIFY(l.tool.isFetching(ReferenceListKind::Inco1));
+    QVERIFY(l.lists.isFetching(ReferenceListKind::Inco1));
     drainEvents();
     QVERIFY(heard.isEmpty());
 
@@ -282,11 +282,11 @@ void TestReferenceLists::fetchUnderWayIsShared()
                                    : QJsonObject{{"returnCode", "99"}});
     drainEvents();
     QCOMPARE(heard, (QList<int>{0, 1, 2}));
-    QVERIFY(!l.tool.isFetching(ReferenceListKind::Inco1));
-    QCOMPARE(inMemory(l.tool, ReferenceListKind::Inco1),
+    QVERIFY(!l.lists.isFetching(ReferenceListKind::Inco1));
+    QCOMPARE(inMemory(l.lists, ReferenceListKind::Inco1),
              good ? Texts(goodEntries(ReferenceListKind::Inco1)) : Texts());
     // A failure is not remembered: the next screen asks again.
-    l.tool.loadList(ReferenceListKind::Inco1, context::Cache::Keep, nullptr, {});
+    l.lists.loadList(ReferenceListKind::Inco1, context::Cache::Keep, nullptr, {});
     QCOMPARE(l.requests(), good ? 1 : 2);
 }
 
@@ -296,14 +296,14 @@ void TestReferenceLists::goneReceiverHearsNothing()
     l.app.transport.autoReply = nullptr;
     bool heard = false;
     auto screen = std::make_unique<QObject>();
-    l.tool.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, screen.get(),
+    l.lists.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, screen.get(),
                     [&heard] { heard = true; });
     screen.reset();
     l.app.transport.replyJson(goodReply(ReferenceListKind::Tvstz));
     drainEvents();
     QVERIFY(!heard);
     // The list is kept all the same: the next screen needs no request.
-    QCOMPARE(load(l.tool, ReferenceListKind::Tvstz), Texts(goodEntries(ReferenceListKind::Tvstz)));
+    QCOMPARE(load(l.lists, ReferenceListKind::Tvstz), Texts(goodEntries(ReferenceListKind::Tvstz)));
     QCOMPARE(l.requests(), 1);
 }
 
@@ -336,17 +336,17 @@ void TestReferenceLists::unusableReplyReturnsAbsentAndRetries()
     Lists l;
     l.answers.insert("transportList", answer);
     std::optional<std::optional<QString>> text;
-    l.tool.fetchReferenceList(context::ReferenceListKind::Transport, nullptr,
+    l.lists.fetchReferenceList(context::ReferenceListKind::Transport, nullptr,
                               [&text](const std::optional<QString> &t) { text = t; });
     drainEvents();
     QVERIFY(text); // answered, with nothing to use
     QCOMPARE(*text, std::optional<QString>());
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport), Texts());
+    QCOMPARE(load(l.lists, context::ReferenceListKind::Transport), Texts());
     QCOMPARE(l.requests(), 2);
 
     l.answers.insert("transportList",
                      ScriptedTransport::json(goodReply(context::ReferenceListKind::Transport)));
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport),
+    QCOMPARE(load(l.lists, context::ReferenceListKind::Transport),
              Texts(goodEntries(context::ReferenceListKind::Transport)));
     QCOMPARE(l.requests(), 3);
 }
@@ -372,8 +372,8 @@ void TestReferenceLists::entriesMissingOrMistyped()
     Lists l;
     l.answers.insert("inco1List", ScriptedTransport::raw(reply));
     // A good reply without entries is an empty list, kept like any other.
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Inco1), Texts(entries));
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Inco1), Texts(entries));
+    QCOMPARE(load(l.lists, context::ReferenceListKind::Inco1), Texts(entries));
+    QCOMPARE(load(l.lists, context::ReferenceListKind::Inco1), Texts(entries));
     QCOMPARE(l.requests(), 1);
 }
 
@@ -421,7 +421,7 @@ void TestReferenceLists::latin1ReplyWithoutCharset()
         R"("}]})");
     answer.contentType = "text/plain";
     l.answers.insert("transportList", answer);
-    QCOMPARE(load(l.tool, context::ReferenceListKind::Transport), Texts(QStringList{"T1|Café"}));
+    QCOMPARE(load(l.lists, context::ReferenceListKind::Transport), Texts(QStringList{"T1|Café"}));
 }
 
 void TestReferenceLists::warmUpSendsListsInOrder_data()
@@ -447,7 +447,7 @@ void TestReferenceLists::warmUpSendsListsInOrder()
     QFETCH(QJsonObject, tvstzParams);
 
     Lists l(loggedIn);
-    l.tool.warmUpReferenceLists();
+    l.lists.warmUpReferenceLists();
     QCOMPARE(l.apiNames(), apis);
     for (const auto &s : l.app.transport.sent)
         QVERIFY2(s.done, "the warm-up never waits");
@@ -461,31 +461,31 @@ void TestReferenceLists::warmUpForgetsEveryList()
 {
     Lists l;
     for (context::ReferenceListKind kind : listsWithMemory)
-        QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
+        QCOMPARE(load(l.lists, kind), Texts(goodEntries(kind)));
     // The next user's lists are empty, and they have no sales organisation: the last
     // user's notice group must go too, though there is none to ask for.
     for (context::ReferenceListKind kind : listsWithMemory)
         l.answers.insert(context::referenceListName(kind),
                          ScriptedTransport::raw(R"({"returnCode":"00"})"));
     l.app.context->userInfo().vkorg.reset();
-    l.tool.warmUpReferenceLists();
+    l.lists.warmUpReferenceLists();
     drainEvents();
     for (context::ReferenceListKind kind : listsWithMemory)
-        QCOMPARE(inMemory(l.tool, kind),
+        QCOMPARE(inMemory(l.lists, kind),
                  kind == ReferenceListKind::NoticeGroup ? Texts() : Texts(QStringList()));
 }
 
 void TestReferenceLists::warmUpRepliesServeTheScreens()
 {
     Lists l;
-    l.tool.warmUpReferenceLists();
+    l.lists.warmUpReferenceLists();
     const int sent = l.requests();
     QCOMPARE(sent, 6);
     // A screen that comes before the replies shares the warm-up's request.
-    QCOMPARE(load(l.tool, ReferenceListKind::OrderType),
+    QCOMPARE(load(l.lists, ReferenceListKind::OrderType),
              Texts(goodEntries(ReferenceListKind::OrderType)));
     for (context::ReferenceListKind kind : listsWithMemory)
-        QCOMPARE(load(l.tool, kind), Texts(goodEntries(kind)));
+        QCOMPARE(load(l.lists, kind), Texts(goodEntries(kind)));
     QCOMPARE(l.requests(), sent);
 }
 
@@ -493,17 +493,17 @@ void TestReferenceLists::lateWarmUpOfAnEarlierLoginIsDropped()
 {
     Lists l;
     l.app.transport.autoReply = nullptr;
-    l.tool.warmUpReferenceLists();
+    l.lists.warmUpReferenceLists();
     QCOMPARE(l.requests(), 6);
     // Another user logs in before the first one's lists arrive; a screen already waits.
     l.app.secureStore.entries.insert("userId", "E20002");
     l.app.context->userInfo().vkorg = "1200";
-    l.tool.warmUpReferenceLists();
+    l.lists.warmUpReferenceLists();
     QCOMPARE(l.requests(), 12);
     QCOMPARE(l.app.transport.sent[11].body(),
              (QJsonObject{{"userID", "E20002"}, {"vkorg", "1200"}}));
     int heard = 0;
-    l.tool.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, nullptr, [&heard] { ++heard; });
+    l.lists.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, nullptr, [&heard] { ++heard; });
     QCOMPARE(l.requests(), 12);
 
     // The first user's replies come late: none is kept, no one hears of them.
@@ -516,7 +516,7 @@ void TestReferenceLists::lateWarmUpOfAnEarlierLoginIsDropped()
     drainEvents();
     QCOMPARE(heard, 0);
     for (context::ReferenceListKind kind : listsWithMemory)
-        QCOMPARE(inMemory(l.tool, kind), Texts());
+        QCOMPARE(inMemory(l.lists, kind), Texts());
 
     // The second user's arrive and stay.
     const QJsonObject second{
@@ -526,7 +526,7 @@ void TestReferenceLists::lateWarmUpOfAnEarlierLoginIsDropped()
     l.app.transport.replyJson(second, 11);
     drainEvents();
     QCOMPARE(heard, 1);
-    QCOMPARE(inMemory(l.tool, ReferenceListKind::Tvstz), Texts(QStringList{"1200|1201|高雄廠"}));
+    QCOMPARE(inMemory(l.lists, ReferenceListKind::Tvstz), Texts(QStringList{"1200|1201|高雄廠"}));
     QCOMPARE(l.requests(), 12);
 }
 
