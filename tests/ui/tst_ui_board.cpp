@@ -101,7 +101,7 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     ui.settle();
 
     // A tap on the message reads its replies.
-    QVERIFY(ui.tap(within(ui, "boardCell_0", "contentTextView")));
+    QVERIFY(ui.tap(within(ui, "boardCell_0", "contentText")));
     QTRY_COMPARE(ui.barTitle(), QString("回覆"));
     ui.settle(2000);
     ui.screenshot("board-04-replies");
@@ -123,7 +123,7 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     QVERIFY(ui.tap("sendButton"));
     QVERIFY(answer(ui, "新增成功", "確定"));
     QVERIFY(ui.find("replyCell_4", 20'000));
-    QCOMPARE(UiHarness::findWithin(ui.find("replyCell_4"), "contentTextView")
+    QCOMPARE(UiHarness::findWithin(ui.find("replyCell_4"), "contentText")
                  ->property("text")
                  .toString(),
              QString("明天上午會到現場"));
@@ -164,7 +164,7 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     QVERIFY(ui.tap("rightBarButton"));
     QVERIFY(answer(ui, "新增成功", "確定"));
     QTRY_COMPARE(ui.barTitle(), QString("留言板"));
-    QTRY_COMPARE(within(ui, "boardCell_0", "contentTextView")->property("text").toString(),
+    QTRY_COMPARE(within(ui, "boardCell_0", "contentText")->property("text").toString(),
                  QString("新的卸料口今天啟用"));
     QVERIFY(within(ui, "boardCell_0", "contentImageView")->isVisible());
     ui.settle(1500);
@@ -174,7 +174,7 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     QVERIFY(ui.tap(within(ui, "boardCell_0", "menuButton")));
     QVERIFY(ui.tap("alertButton_刪除"));
     QVERIFY(answer(ui, "已刪除留言", "確定"));
-    QTRY_VERIFY(within(ui, "boardCell_0", "contentTextView")->property("text").toString() !=
+    QTRY_VERIFY(within(ui, "boardCell_0", "contentText")->property("text").toString() !=
                 QString("新的卸料口今天啟用"));
     // Someone else's message has no menu.
     QVERIFY(!within(ui, "boardCell_0", "menuButton")->isVisible());

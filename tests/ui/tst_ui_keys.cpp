@@ -299,7 +299,7 @@ QString TestUiKeys::noticeTitle(UiHarness &ui, int index)
     QQuickItem *cell =
         list ? UiHarness::findWithin(list, QStringLiteral("pushCell_%1").arg(index)) : nullptr;
     QQuickItem *text =
-        cell ? UiHarness::findWithin(cell, QStringLiteral("contentTextView")) : nullptr;
+        cell ? UiHarness::findWithin(cell, QStringLiteral("contentText")) : nullptr;
     return text ? text->property("text").toString() : QString();
 }
 

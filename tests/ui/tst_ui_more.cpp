@@ -39,7 +39,7 @@ private:
         QQuickItem *cell = UiHarness::findWithin(ui.find(QStringLiteral("pushList")),
                                                  QStringLiteral("pushCell_%1").arg(index));
         QQuickItem *text =
-            cell ? UiHarness::findWithin(cell, QStringLiteral("contentTextView")) : nullptr;
+            cell ? UiHarness::findWithin(cell, QStringLiteral("contentText")) : nullptr;
         return text ? text->property("text").toString() : QString();
     }
     static bool replaceText(UiHarness &ui, const QString &field, const QString &text)

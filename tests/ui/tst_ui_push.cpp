@@ -22,7 +22,7 @@ private:
         QQuickItem *cell =
             list ? UiHarness::findWithin(list, QStringLiteral("pushCell_%1").arg(index)) : nullptr;
         QQuickItem *text =
-            cell ? UiHarness::findWithin(cell, QStringLiteral("contentTextView")) : nullptr;
+            cell ? UiHarness::findWithin(cell, QStringLiteral("contentText")) : nullptr;
         return text ? text->property("text").toString() : QString();
     }
 };

@@ -25,7 +25,7 @@ Texts texts(const std::optional<QList<Record>> &list, Show show)
     return out;
 }
 
-// The list of that kind the reference lists holds in memory.
+// The list of that kind the reference lists hold in memory.
 Texts inMemory(const context::ReferenceLists &lists, context::ReferenceListKind kind)
 {
     switch (kind) {

@@ -84,7 +84,7 @@ Rectangle {
             }
         }
         Label {
-            objectName: "contentTextView"
+            objectName: "contentText"
             Layout.fillWidth: true
             text: cell.content
             textFormat: Text.PlainText

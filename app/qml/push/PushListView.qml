@@ -67,7 +67,7 @@ ScreenView {
                     font.pixelSize: Theme.captionSize
                 }
                 Label {
-                    objectName: "contentTextView"
+                    objectName: "contentText"
                     width: parent.width
                     text: cell.title
                     color: Theme.text
