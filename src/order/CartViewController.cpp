@@ -221,25 +221,25 @@ void CartViewController::closeAction()
 
 void CartViewController::rightWillOpen()
 {
-    m_needReloadTableArray = true;
+    m_rowsStale = true;
 }
 
 void CartViewController::rightDidOpen()
 {
-    if (!m_needReloadTableArray)
+    if (!m_rowsStale)
         return;
     takeCartOrders();
-    m_needReloadTableArray = false;
+    m_rowsStale = false;
 }
 
 void CartViewController::rightWillClose()
 {
-    m_needReloadTableArray = false;
+    m_rowsStale = false;
 }
 
 void CartViewController::rightDidClose()
 {
-    m_needReloadTableArray = true;
+    m_rowsStale = true;
 }
 
 } // namespace kova::order

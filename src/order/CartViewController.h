@@ -94,7 +94,7 @@ private:
     context::AppContext &m_context;
     model::OrderCustomer m_customer;
     QList<model::Order> m_tableArray;
-    bool m_needReloadTableArray = true;
+    bool m_rowsStale = true;
     bool m_presenting = false;
     platform::Rows<RowRole> m_rows;
     struct Deleted
