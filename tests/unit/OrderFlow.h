@@ -4,13 +4,17 @@
 // for walking the order screens step by step.
 
 #include "TestPlatform.h"
+#include "context/SelectDataViewController.h"
 #include "order/ChooseOrderTypeViewController.h"
 #include "order/OrderHeaderViewController.h"
 #include "order/OrderItemsViewController.h"
 
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <functional>
 
 namespace kova::test {
 
@@ -43,6 +47,38 @@ struct OrderFlow
 
     TestApp app;
 };
+
+// Types `steps` one after another into a field with `filter`, as the view proposes them;
+// returns the text the field ends with.
+inline QString typeInto(const std::function<bool(const QString &)> &filter, QString text,
+                        const QStringList &steps)
+{
+    for (const QString &proposed : steps)
+        if (filter(proposed))
+            text = proposed;
+    return text;
+}
+
+// The header and the items screen both show order-form rows: "key=value" each.
+template <typename Screen> QStringList rowValues(const Screen &screen)
+{
+    QStringList out;
+    for (const auto &r : screen.formRows())
+        out << r.key + "=" + r.subTitle;
+    return out;
+}
+
+// A pick list's rows as "title|detail".
+inline QStringList pickTitles(context::SelectDataViewController *pick)
+{
+    QStringList out;
+    const QAbstractItemModel *rows = pick->rows();
+    const QHash<int, QByteArray> roles = rows->roleNames();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        out << rows->index(row, 0).data(roles.key("title")).toString() + "|" +
+                   rows->index(row, 0).data(roles.key("detail")).toString();
+    return out;
+}
 
 namespace {
 class HomeStandIn : public platform::ViewController
