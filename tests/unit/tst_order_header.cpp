@@ -4,6 +4,7 @@
 #include "OrderFlow.h"
 #include "context/SelectDataViewController.h"
 #include "model/Numbers.h"
+#include "order/QuantityFilter.h"
 #include "platform/TextEdit.h"
 
 #include <QAbstractItemModelTester>

@@ -75,14 +75,6 @@ bool alerted(const TestApp &app, const QString &title)
                        [&](const platform::Alert &a) { return a.title == title; });
 }
 
-template <typename Screen> QStringList rowValues(const Screen &screen)
-{
-    QStringList out;
-    for (const order::OrderTableStruct &r : screen.formRows())
-        out << r.key + "=" + r.subTitle;
-    return out;
-}
-
 const QString setAsideAlert = QStringLiteral("無法讀取暫存的購物車，已另存備份");
 
 } // namespace
