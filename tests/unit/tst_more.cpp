@@ -462,7 +462,8 @@ void TestMore::logoutEndsSession()
     ctx.cart().setNowOrderValue(1200);
     ctx.cart().setCreditValue(500000);
     ctx.userInfo().orderHistoryArray = QJsonArray{QJsonObject{{"vbeln", "0010000001"}}};
-    ctx.referenceLists().loadList(context::ReferenceListKind::OrderType, context::Cache::Keep, nullptr, {});
+    ctx.referenceLists().loadList(context::ReferenceListKind::OrderType, context::Cache::Keep,
+                                  nullptr, {});
     const auto entries = s.app.secureStore.entries;
 
     s.more->selectRow(4);
