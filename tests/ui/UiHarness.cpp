@@ -66,6 +66,9 @@ bool UiHarness::startApp()
     options.settings = std::make_unique<MemorySettings>();
     // Kept across restart(), like the credentials.
     options.dataFolder = m_home.filePath(QStringLiteral("data"));
+    // Pictures are cached in the test's home too: tests running side by side never share
+    // a cache, and each starts empty as a first launch does.
+    options.imageCacheDir = m_home.filePath(QStringLiteral("images"));
     options.config =
         gateway::GatewayConfig{m_gateway->gatewayUrl(), m_gateway->versionServiceUrl()};
     options.extraCa = m_gateway->caCertificates();
