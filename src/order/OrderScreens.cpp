@@ -97,6 +97,8 @@ void repeatOrder(context::AppContext &context, const model::Order &source)
     }
     context.navigator().popToRoot(false);
     auto start = std::make_unique<ChooseOrderTypeViewController>(context);
+    // As the road is from home, titled as home's row.
+    start->setTitle(localized("訂單創建"));
     start->repeatOrder(source);
     context.navigator().push(std::move(start));
 }

@@ -43,6 +43,7 @@ ScreenView {
             required property int status
             required property string statusText
             required property string messageText
+            required property bool repeatable
             objectName: "confirmLine_" + index
             x: 12
             width: ListView.view.width - 24
@@ -101,13 +102,13 @@ ScreenView {
                 Rectangle {
                     objectName: "statusRow_" + line.index
                     Layout.fillWidth: true
-                    Layout.preferredHeight: statusColumn.implicitHeight + 20
+                    Layout.preferredHeight: Math.max(statusColumn.implicitHeight, repeatButton.visible ? repeatButton.implicitHeight : 0) + 20
                     visible: line.status !== OrderConfirmViewController.Waiting
                     color: line.status === OrderConfirmViewController.Placed ? Theme.linePlaced
                          : line.status === OrderConfirmViewController.Refused ? Theme.lineRefused : "transparent"
                     ColumnLayout {
                         id: statusColumn
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
+                        anchors { left: parent.left; right: repeatButton.visible ? repeatButton.left : parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
                         spacing: 2
                         Label {
                             objectName: "statusText_" + line.index
@@ -125,6 +126,18 @@ ScreenView {
                             wrapMode: Text.Wrap
                             visible: text.length > 0
                         }
+                    }
+                    // A new order like this placed one, from its customer on
+                    Button {
+                        id: repeatButton
+                        objectName: "repeatButton_" + line.index
+                        anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 14 }
+                        visible: line.repeatable
+                        text: qsTr("再下一單")
+                        font.pixelSize: Theme.buttonSize
+                        enabled: !ProgressHost.shown
+                        Material.foreground: Theme.primary
+                        onClicked: view.controller.repeatAction(line.index)
                     }
                 }
             }
