@@ -24,7 +24,7 @@ ScreenView {
         return "cancelButton"
     }
 
-    ListView {
+    RowList {
         id: list
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bottomArea.top }
         topMargin: 12
@@ -32,6 +32,7 @@ ScreenView {
         spacing: 12
         clip: true
         model: view.controller.lines
+        onRowButtonTapped: (row, button) => { if (button === "repeat") view.controller.repeatAction(row) }
         delegate: Rectangle {
             id: line
             required property int index
@@ -137,7 +138,7 @@ ScreenView {
                         font.pixelSize: Theme.buttonSize
                         enabled: !ProgressHost.shown
                         Material.foreground: Theme.primary
-                        onClicked: view.controller.repeatAction(line.index)
+                        onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "repeat")
                     }
                 }
             }
