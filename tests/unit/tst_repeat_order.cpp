@@ -2,10 +2,8 @@
 // goes through every check of a new order: the customer still the user's, today's
 // lists and price list, the credit; its lines are new submissions.
 #include "OrderFlow.h"
-#include "context/SelectDataViewController.h"
 #include "history/OrderHistoryDetailViewController.h"
 #include "model/Numbers.h"
-#include "order/OrderConfirmViewController.h"
 
 #include <QSet>
 #include <QTest>
@@ -15,58 +13,12 @@ using namespace kova::test;
 
 namespace {
 
-QStringList headerRows(const order::OrderHeaderViewController &header)
-{
-    QStringList out;
-    for (const order::OrderTableStruct &r : header.formRows())
-        if (r.key != QLatin1String("seller"))
-            out << r.key + "=" + r.subTitle;
-    return out;
-}
-
 QSet<QString> lineIds(const QList<model::OrderConfirm> &lines)
 {
     QSet<QString> ids;
     for (const model::OrderConfirm &line : lines)
         ids << line.orderSeq << line.rootSeq;
     return ids;
-}
-
-// Answers every line of the cart as placed, with SAP numbers from `firstNumber` on.
-void answerPlaced(OrderFlow &flow, int firstNumber)
-{
-    QJsonArray answers;
-    for (const auto &line : flow.app.context->cart().cartConfirmLines())
-        answers.append(QJsonObject{{"orderSeq", line.orderSeq},
-                                   {"returnCode", "S"},
-                                   {"otVbeln", QString::number(firstNumber++)}});
-    flow.answer("ZSD_CREATE_EIP_ORDER2", OrderFlow::ok({{"orderList", answers}}));
-}
-
-// Places 2.0 of 水泥50kg at 100.0 for C0001 (自備車, 台北市信義路, 工廠交貨); the
-// confirmation stays open with its placed line.
-order::OrderConfirmViewController *placeOrder(OrderFlow &flow)
-{
-    auto *items = flow.openItems();
-    if (!items)
-        return nullptr;
-    items->selectRow(0);
-    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
-    if (!pick)
-        return nullptr;
-    pick->selectRow(0);
-    flow.settle();
-    items->selectRow(3);
-    flow.app.alerts.tap("確定", "2");
-    items->orderAction();
-    flow.settle();
-    auto *confirm = qobject_cast<order::OrderConfirmViewController *>(flow.app.navigator.top());
-    if (!confirm)
-        return nullptr;
-    answerPlaced(flow, 10000001);
-    confirm->orderAction();
-    flow.settle();
-    return confirm;
 }
 
 model::Order rememberedHeader(const QString &transID, const QString &matnr)
@@ -116,7 +68,8 @@ void TstRepeatOrder::fromConfirmation()
 {
     OrderFlow flow;
     flow.app.context->beginSession();
-    order::OrderConfirmViewController *confirm = placeOrder(flow);
+    // 2.0 of 水泥50kg at 100.0 for C0001 (自備車, 台北市信義路, 工廠交貨)
+    order::OrderConfirmViewController *confirm = flow.placeFromItems(flow.openItems());
     QVERIFY(confirm);
     const QSet<QString> firstIds = lineIds(confirm->tableArray());
     QCOMPARE(confirm->tableArray().first().sapOrderNo, QStringLiteral("10000001"));
@@ -135,7 +88,7 @@ void TstRepeatOrder::fromConfirmation()
     QVERIFY(items);
     // The normal road: home, order type, header, items; the header as it was sent.
     QCOMPARE(flow.app.navigator.visibleStack().size(), 4);
-    QCOMPARE(headerRows(*items->header()), entered);
+    QCOMPARE(headerValues(*items->header()), entered);
     QCOMPARE(rowValues(*items),
              (QStringList{"itemNo=M-100", "itemName=水泥50kg", "itemPrice=120.0", "orderNumber=2.0",
                           "allPrice=" + model::currencyText(240.0)}));
@@ -150,7 +103,7 @@ void TstRepeatOrder::fromConfirmation()
     QCOMPARE(again->tableArray().size(), 1);
     QVERIFY(!lineIds(again->tableArray()).intersects(firstIds));
     QCOMPARE(again->tableArray().first().kbetr, QStringLiteral("120.0"));
-    answerPlaced(flow, 10000002);
+    flow.answerPlaced(10000002);
     again->orderAction();
     flow.settle();
     QCOMPARE(again->tableArray().first().sapOrderNo, QStringLiteral("10000002"));
@@ -163,7 +116,7 @@ void TstRepeatOrder::fromConfirmation()
     flow.settle();
     auto *header = qobject_cast<order::OrderHeaderViewController *>(flow.app.navigator.top());
     QVERIFY(header);
-    QCOMPARE(headerRows(*header), entered);
+    QCOMPARE(headerValues(*header), entered);
 }
 
 void TstRepeatOrder::fromHistory_data()
@@ -285,14 +238,14 @@ void TstRepeatOrder::fromHistory()
     if (landsOn == "header") {
         auto *header = qobject_cast<order::OrderHeaderViewController *>(top);
         QVERIFY(header);
-        QCOMPARE(headerRows(*header), rows);
+        QCOMPARE(headerValues(*header), rows);
         QVERIFY(header->order().orderItem.matnr.isEmpty());
         return;
     }
     auto *items = qobject_cast<order::OrderItemsViewController *>(top);
     QVERIFY(items);
     QCOMPARE(rowValues(*items), rows);
-    QCOMPARE(headerRows(*items->header()),
+    QCOMPARE(headerValues(*items->header()),
              (QStringList{"orderType=急單", "transType=公司車", "transTypeRemark=上午",
                           "ysdd=台中市西屯區", "inco1=送到工地", "tvstz=高雄廠"}));
     QCOMPARE(items->header()->order().orderCustomer.name1, QStringLiteral("台北建設"));
