@@ -62,6 +62,7 @@ private slots:
     void fromHistory_data();
     void fromHistory();
     void backWhileTheListsComeDropsIt();
+    void backWhileTheCustomersComeDropsIt();
 };
 
 void TstRepeatOrder::fromConfirmation()
@@ -283,6 +284,37 @@ void TstRepeatOrder::backWhileTheListsComeDropsIt()
     QVERIFY(qobject_cast<order::ChooseOrderTypeViewController *>(flow.app.navigator.top()));
     QCOMPARE(flow.requests("ZSD_GET_MATNR_PRICE"), 0);
     QVERIFY(!flow.app.progress.isShown());
+}
+
+void TstRepeatOrder::backWhileTheCustomersComeDropsIt()
+{
+    OrderFlow flow;
+    flow.app.context->beginSession();
+    flow.answers.remove("clientList"); // stays pending until answered below
+    model::OrderHistory placed;
+    placed.kunnr = QStringLiteral("C0001");
+    placed.arktx = QStringLiteral("水泥50kg");
+    placed.kwmeng = 2;
+    flow.app.navigator.push(std::make_unique<history::OrderHistoryDetailViewController>(
+        *flow.app.context, placed, [] {}));
+    flow.settle();
+    auto *detail = flow.app.navigator.top();
+    qobject_cast<history::OrderHistoryDetailViewController *>(detail)->repeatOrderAction();
+    flow.settle();
+    // Nothing moves before the customer is known to be the user's; the card lets Back go.
+    QCOMPARE(flow.app.navigator.top(), detail);
+    QVERIFY(flow.app.progress.isShown());
+    QCOMPARE(flow.app.progress.lastBack, platform::Progress::Back::Allowed);
+    flow.app.navigator.pop(false);
+    flow.settle();
+    QVERIFY(!flow.app.progress.isShown());
+
+    flow.app.transport.replyJson(OrderFlow::customers());
+    flow.settle();
+    QCOMPARE(flow.app.navigator.visibleStack().size(), 1); // home, and nothing over it
+    QVERIFY(flow.app.context->customers().customerList()); // a good list is kept
+    QCOMPARE(flow.requests("ZBAPI_GET_CUSTOMER_CREDIT"), 0);
+    QVERIFY(flow.app.alerts.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstRepeatOrder)
