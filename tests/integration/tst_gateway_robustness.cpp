@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using kova::test::GatewayProcess;
@@ -298,6 +299,14 @@ void TestGatewayRobustness::malformedHttpGetsJson()
 
 void TestGatewayRobustness::largeBodiesShareOneMemoryBound()
 {
+    // The shared bound is what this checks, not the idle limit: under load the handshakes
+    // of four uploads at once can outlast the short limit the other cases run with, and
+    // the gateway would let the uploads go before reading their heads. A gateway of its
+    // own with the usual limit serves this case.
+    auto shortLimit = std::exchange(
+        m_gateway, std::make_unique<GatewayProcess>(QStringList{"--timeout", "30000"}));
+    const auto restore = qScopeGuard([&] { m_gateway = std::move(shortLimit); });
+    QVERIFY2(m_gateway->isRunning(), qPrintable(m_gateway->errorString()));
     const QByteArray head =
         "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 31457280\r\n\r\n";
     // Announced sizes hold no memory: three heads announcing 30 MiB each, with a little
@@ -317,40 +326,61 @@ void TestGatewayRobustness::largeBodiesShareOneMemoryBound()
         QCOMPARE(served.status(), 200);
     }
     // Bodies that do arrive share one bound for the process: four of 30 MiB sent at once
-    // exceed it, and one at least is turned away instead of growing the process.
-    std::vector<std::unique_ptr<QSslSocket>> uploads;
-    for (int i = 0; i < 4; ++i) {
-        uploads.push_back(encryptedSocket());
-        QVERIFY(uploads.back());
-        uploads.back()->write(head + QByteArray(31457280 - 1, 'x'));
-    }
-    QByteArray refused;
-    const auto someRefused = [&] {
-        for (auto &upload : uploads) {
-            upload->waitForReadyRead(20);
-            const QByteArray answer = upload->readAll();
-            if (answer.startsWith("HTTP/1.1 503"))
-                refused = answer;
-        }
-        return !refused.isEmpty();
+    // exceed it, and one at least is turned away instead of growing the process. The event
+    // loop drives the four together: a socket waited on alone would leave the others
+    // silent until the gateway lets them go as too slow, and nothing would be refused.
+    struct Upload
+    {
+        std::unique_ptr<QSslSocket> socket;
+        QByteArray answer;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(someRefused(), 60000);
-    QVERIFY(refused.contains("Retry-After"));
-    QCOMPARE(QJsonDocument::fromJson(refused.mid(refused.indexOf("\r\n\r\n") + 4))
+    std::vector<Upload> uploads(4);
+    for (Upload &upload : uploads) {
+        upload.socket = std::make_unique<QSslSocket>();
+        QSslSocket *socket = upload.socket.get();
+        socket->setSslConfiguration(m_gateway->sslConfiguration());
+        connect(socket, &QSslSocket::encrypted, socket,
+                [socket, head] { socket->write(head + QByteArray(31457280 - 1, 'x')); });
+        connect(socket, &QSslSocket::readyRead, socket,
+                [socket, &upload] { upload.answer += socket->readAll(); });
+        socket->connectToHostEncrypted("127.0.0.1", port());
+    }
+    const auto refused = [&] {
+        for (const Upload &upload : uploads)
+            if (upload.answer.startsWith("HTTP/1.1 503"))
+                return upload.answer;
+        return QByteArray();
+    };
+    // Each upload's socket state, what it has still to send, and the start of its answer.
+    const auto states = [&] {
+        QByteArray out;
+        for (const Upload &upload : uploads)
+            out += QByteArray::number(upload.socket->state()) + "/" +
+                   QByteArray::number(upload.socket->bytesToWrite()) + "/" +
+                   QByteArray::number(upload.socket->encryptedBytesToWrite()) + ":" +
+                   upload.answer.left(40) + " | ";
+        return out;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(!refused().isEmpty(), states().constData(), 60000);
+    QVERIFY(refused().contains("Retry-After"));
+    QCOMPARE(QJsonDocument::fromJson(refused().mid(refused().indexOf("\r\n\r\n") + 4))
                  .object()
                  .value("returnCode")
                  .toString(),
              QStringLiteral("99"));
     // Small requests are not held up by the large ones.
     QVERIFY(timedLogin() >= 0);
-    // Once the uploads are gone, the memory is free again.
+    // Once the uploads are gone, the memory is free again: the gateway notices their end in
+    // its own time. (A deadline of its own, as one try can take seconds.)
     uploads.clear();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        exchange("POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: 31457280\r\n"
-                 "Connection: close\r\n\r\n" +
-                 QByteArray(31457280, ' '))
-                .status() == 200,
-        10000);
+    const QByteArray large = "POST /kovagateway/api/kovaGWService HTTP/1.1\r\nContent-Length: "
+                             "31457280\r\nConnection: close\r\n\r\n" +
+                             QByteArray(31457280, ' ');
+    int status = 0;
+    for (QDeadlineTimer freed(30000);
+         (status = exchange(large).status()) != 200 && !freed.hasExpired();)
+        QTest::qWait(100);
+    QCOMPARE(status, 200);
 }
 
 void TestGatewayRobustness::slowBodyIsCutOff()
