@@ -113,14 +113,14 @@ ScreenView {
                             objectName: "statusText_" + line.index
                             text: line.statusText
                             // Asked about again: no outcome yet, so no outcome colour
-                            color: line.status === OrderConfirmViewController.Checking ? Theme.secondaryText : "white"
+                            color: line.status === OrderConfirmViewController.Checking ? Theme.secondaryText : Theme.textOnLine
                             font.pixelSize: Theme.bodySize
                             font.bold: true
                         }
                         Label {
                             Layout.fillWidth: true
                             text: line.messageText
-                            color: "white"
+                            color: Theme.textOnLine
                             font.pixelSize: Theme.detailSize
                             wrapMode: Text.Wrap
                             visible: text.length > 0
@@ -169,6 +169,7 @@ ScreenView {
                 enabled: view.controller.sendMailEnabled
                 text: view.controller.sendMailTitle
                 font.pixelSize: Theme.buttonSize
+                Material.background: Theme.card
                 onClicked: view.controller.sentMailAction()
             }
 
@@ -185,10 +186,10 @@ ScreenView {
                     action: button.action,
                     name: view.buttonObjectName(button.action),
                     title: button.title,
-                    color: button.action === OrderConfirmViewController.Confirm ? "white"
+                    color: button.action === OrderConfirmViewController.Confirm ? Theme.textOnPrimary
                          : button.action === OrderConfirmViewController.OrderQuery
-                           ? (view.controller.orderQueryStressed ? Theme.lineRefused : Theme.orderQuery)
-                         : Theme.primary
+                           ? (view.controller.orderQueryStressed ? Theme.orderQueryStressed : Theme.orderQuery)
+                         : Theme.action
                 }))
                 onRowTapped: (row) => view.controller.buttonAction(view.buttonList[row].action)
                 delegate: Button {
@@ -204,6 +205,8 @@ ScreenView {
                     // Nothing to press twice while the lines are on their way.
                     enabled: !ProgressHost.shown
                     Material.accent: Theme.accent
+                    // On the card's own colour: the order-query words keep their contrast.
+                    Material.background: Theme.card
                     contentItem: Label {
                         text: rowButton.text
                         font: rowButton.font
