@@ -206,7 +206,8 @@ ScreenView {
                     enabled: !ProgressHost.shown
                     Material.accent: Theme.accent
                     // On the card's own colour: the order-query words keep their contrast.
-                    Material.background: Theme.card
+                    // 確認下單 stays filled with the accent.
+                    Material.background: highlighted ? Theme.accent : Theme.card
                     contentItem: Label {
                         text: rowButton.text
                         font: rowButton.font
