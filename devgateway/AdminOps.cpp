@@ -144,4 +144,29 @@ QJsonArray GatewayService::outbox()
     return mails;
 }
 
+QJsonArray GatewayService::placedOrders()
+{
+    QJsonArray orders;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("SELECT vbeln, order_seq, root_seq, user_id, kunnr, auart, matnr, "
+                          "cmpre, kwmeng, bstkd, ysdd, inco1, vstel, created_ms FROM orders "
+                          "ORDER BY created_ms, vbeln"));
+    while (q.next())
+        orders.append(QJsonObject{{QStringLiteral("vbeln"), q.value(0).toString()},
+                                  {QStringLiteral("orderSeq"), q.value(1).toString()},
+                                  {QStringLiteral("rootSeq"), q.value(2).toString()},
+                                  {QStringLiteral("userId"), q.value(3).toString()},
+                                  {QStringLiteral("kunnr"), q.value(4).toString()},
+                                  {QStringLiteral("auart"), q.value(5).toString()},
+                                  {QStringLiteral("matnr"), q.value(6).toString()},
+                                  {QStringLiteral("cmpre"), q.value(7).toDouble()},
+                                  {QStringLiteral("kwmeng"), q.value(8).toDouble()},
+                                  {QStringLiteral("bstkd"), q.value(9).toString()},
+                                  {QStringLiteral("ysdd"), q.value(10).toString()},
+                                  {QStringLiteral("inco1"), q.value(11).toString()},
+                                  {QStringLiteral("vstel"), q.value(12).toString()},
+                                  {QStringLiteral("created"), q.value(13).toLongLong()}});
+    return orders;
+}
+
 } // namespace kova::gw

@@ -338,6 +338,9 @@ void GatewayServer::handleDev(const HttpRequest &request, HttpExchange exchange)
                                 body.value(QStringLiteral("content")).toString());
         return reply(result, result.value(QStringLiteral("returnCode")) == code::ok ? 200 : 400);
     }
+    if (request.path == "/dev/orders" && request.method == "GET")
+        return reply(
+            okReply(QStringLiteral("OK"), {{QStringLiteral("orders"), m_service->placedOrders()}}));
     if (request.path == "/dev/outbox" && request.method == "GET")
         return reply(
             okReply(QStringLiteral("OK"), {{QStringLiteral("mails"), m_service->outbox()}}));

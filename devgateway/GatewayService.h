@@ -119,6 +119,8 @@ public:
     bool recordDelivery(const QString &vbeln, double quantity, QString *message);
     bool generateCustomers(int count, const QString &userName, QString *message);
     QJsonArray outbox();
+    // Every sales order kept, oldest first, with the line ids it was placed under.
+    QJsonArray placedOrders();
     // A notice for one user (user id or login name; empty: everybody), as SAP would push it.
     QJsonObject sendPush(const QString &user, const QString &title, const QString &content);
     // Each notice kept from now on also goes to every device of its user (of

@@ -11,8 +11,9 @@
 
 namespace kova::context {
 
-void loadCustomersFor(platform::ViewController &screen, AppContext &context,
-                      std::function<void(const std::optional<CustomerService::CustomerList> &)> done)
+void loadCustomersFor(
+    platform::ViewController &screen, AppContext &context,
+    std::function<void(const std::optional<CustomerService::CustomerList> &)> done)
 {
     QPointer<platform::ViewController> self(&screen);
     AppContext *ctx = &context;

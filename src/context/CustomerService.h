@@ -37,7 +37,7 @@ public:
     using CustomerListCompletion = gateway::Done<std::optional<CustomerList>>;
 
     CustomerService(gateway::GatewayClient &client, store::UserInfo &userInfo,
-                   const platform::Clock &clock, QObject *parent = nullptr)
+                    const platform::Clock &clock, QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo), m_clock(clock)
     {
     }

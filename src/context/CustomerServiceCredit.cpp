@@ -7,8 +7,9 @@
 
 namespace kova::context {
 
-void CustomerService::queryCustomerCredit(const model::OrderCustomer &customer, OrderCartStore &cart,
-                                         const QObject *receiver, gateway::Done<> done)
+void CustomerService::queryCustomerCredit(const model::OrderCustomer &customer,
+                                          OrderCartStore &cart, const QObject *receiver,
+                                          gateway::Done<> done)
 {
     // A reply for an earlier customer pick must not become the credit of the current one.
     const quint64 revision = cart.creditRevision();

@@ -134,7 +134,8 @@ void keepList(std::optional<QList<Record>> &memory, ReferenceListKind kind, cons
 
 } // namespace
 
-void ReferenceLists::fetchReferenceList(ReferenceListKind kind, const QObject *receiver, TextDone done)
+void ReferenceLists::fetchReferenceList(ReferenceListKind kind, const QObject *receiver,
+                                        TextDone done)
 {
     QJsonObject params{{QStringLiteral("userID"), m_userInfo.userIdOrEmpty()}};
     const QString vkorg = m_userInfo.vkorg.value_or(QString());
@@ -232,7 +233,8 @@ bool ReferenceLists::isFetching(ReferenceListKind kind) const
     return m_fetching[size_t(kind)].underWay;
 }
 
-void ReferenceLists::loadList(ReferenceListKind kind, Cache cache, const QObject *receiver, Done done)
+void ReferenceLists::loadList(ReferenceListKind kind, Cache cache, const QObject *receiver,
+                              Done done)
 {
     if (kind == ReferenceListKind::Inco2) {
         if (done)

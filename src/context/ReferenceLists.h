@@ -49,7 +49,8 @@ public:
     using TextDone = std::function<void(const std::optional<QString> &)>;
     using Done = std::function<void()>;
 
-    ReferenceLists(gateway::GatewayClient &client, store::UserInfo &userInfo, QObject *parent = nullptr)
+    ReferenceLists(gateway::GatewayClient &client, store::UserInfo &userInfo,
+                   QObject *parent = nullptr)
         : QObject(parent), m_client(client), m_userInfo(userInfo)
     {
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Screens.h"
+#include "model/Order.h"
 
 #include <functional>
 
@@ -27,6 +28,10 @@ public:
     // Back into the order road where the last run left it: an unanswered submission
     // is settled, a kept cart shown. Nothing when nothing was left.
     virtual void resumeOrder() = 0;
+    // The normal order road again for `source`'s customer, header, material and
+    // quantity, over the visible stack's root: the items screen when everything is
+    // still offered, else the header screen to fill the rest.
+    virtual void repeatOrder(const model::Order &source) = 0;
 };
 
 // Makes the routes over a context; the composition root hands its own to the context.

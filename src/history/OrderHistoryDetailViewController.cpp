@@ -102,6 +102,20 @@ void OrderHistoryDetailViewController::closeOrderAction()
                              {}});
 }
 
+void OrderHistoryDetailViewController::repeatOrderAction()
+{
+    const model::OrderHistory &o = m_orderHistory;
+    model::Order source = m_context.rememberedHeader(o.kunnr).value_or(model::Order());
+    source.orderCustomer.kunnr = o.kunnr;
+    source.orderCustomer.name1 = o.name3;
+    // The remembered order's material number holds only when it is this material.
+    if (source.orderItem.maktx != o.arktx)
+        source.orderItem.matnr.clear();
+    source.orderItem.maktx = o.arktx;
+    source.orderItem.orderNumber = o.kwmeng;
+    m_context.routes().repeatOrder(source);
+}
+
 void OrderHistoryDetailViewController::change(float quantity, const QString &successTitle,
                                               const QString &failureTitle)
 {

@@ -53,6 +53,10 @@ public:
 
     Q_INVOKABLE void modifyOrderAction();
     Q_INVOKABLE void closeOrderAction();
+    // 再下一單: a new normal order for this order's customer, material and quantity.
+    // The history carries neither the header nor the material number: the header is
+    // the one remembered for the customer, and the material is found by its name.
+    Q_INVOKABLE void repeatOrderAction();
 
 private:
     void buildRows();

@@ -22,8 +22,7 @@ QString cartButtonTitle(int orders)
 }
 
 CartViewController::CartViewController(context::AppContext &context,
-                                               const model::OrderCustomer &customer,
-                                               QObject *parent)
+                                       const model::OrderCustomer &customer, QObject *parent)
     : ViewController(parent), m_context(context), m_customer(customer)
 {
     setTitle(localized("購物車"));

@@ -26,8 +26,8 @@ QString cartButtonTitle(int orders);
 // It shows the cart store as it is at every moment, and its total is the value the
 // credit check starts from.
 class CartViewController : public kova::platform::ViewController,
-                               public platform::RightPanelDelegate,
-                               public EditOrderDelegate
+                           public platform::RightPanelDelegate,
+                           public EditOrderDelegate
 {
     Q_OBJECT
     KOVA_SCREEN("CartView.qml")
@@ -52,7 +52,7 @@ public:
 
     // The screen the cart leaves to when the contract flow ends (the order-type screen).
     CartViewController(context::AppContext &context, const model::OrderCustomer &customer,
-                           QObject *parent = nullptr);
+                       QObject *parent = nullptr);
 
     const QList<model::Order> &tableArray() const { return m_tableArray; }
     QString allAmountText() const;

@@ -32,7 +32,8 @@ void ChoiceMailViewController::loaded()
 
 void ChoiceMailViewController::showMembers()
 {
-    m_mailArray = m_context.referenceLists().noticeGroupList().value_or(QList<model::NoticeGroup>());
+    m_mailArray =
+        m_context.referenceLists().noticeGroupList().value_or(QList<model::NoticeGroup>());
     for (const model::NoticeGroup &m : std::as_const(m_mailArray))
         if (isRequired(m))
             m_rowsMembers.append(m);

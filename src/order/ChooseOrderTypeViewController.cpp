@@ -33,8 +33,9 @@ void ChooseOrderTypeViewController::willAppear()
         m_busy.show(localized("讀取客戶資料中…"));
         loadCustomers();
     }
-    // Coming back here discards whatever was being ordered.
-    if (!m_resuming) {
+    // Coming back here discards whatever was being ordered; a repeat discards it once
+    // its customer is known to be still the user's.
+    if (!m_resuming && !m_repeat) {
         m_context.cart().setCartOrders({});
         m_context.cart().setDraft(std::nullopt);
     }
@@ -44,6 +45,38 @@ void ChooseOrderTypeViewController::didAppear()
 {
     if (m_resuming && m_context.customers().customerList())
         continueResume();
+    if (m_repeat && m_context.customers().customerList())
+        continueRepeat();
+}
+
+void ChooseOrderTypeViewController::informCustomerGone(context::AppContext &context,
+                                                       const model::OrderCustomer &customer)
+{
+    context.alerts().inform(localized("無法再下一單"),
+                            localized("客戶 %1 已不在您的客戶清單中。")
+                                .arg(customer.name1.isEmpty() ? customer.kunnr : customer.name1));
+}
+
+void ChooseOrderTypeViewController::continueRepeat()
+{
+    if (!m_repeat || m_context.navigator().top() != this)
+        return;
+    const model::Order source = *std::exchange(m_repeat, std::nullopt);
+    std::optional<model::OrderCustomer> customer;
+    for (const model::OrderCustomer &c : *m_context.customers().customerList())
+        if (c.kunnr == source.orderCustomer.kunnr) {
+            customer = c;
+            break;
+        }
+    if (!customer) {
+        // Nobody may order for a customer taken off the user's list: nothing stays open.
+        informCustomerGone(m_context, source.orderCustomer);
+        m_context.navigator().pop(false);
+        return;
+    }
+    m_context.cart().setCartOrders({});
+    m_context.cart().setDraft(std::nullopt);
+    customerPicked(Kind::Normal, *customer, source);
 }
 
 void ChooseOrderTypeViewController::continueResume()
@@ -95,6 +128,8 @@ void ChooseOrderTypeViewController::loadCustomers()
         m_busy.dismiss();
         if (m_resuming && list)
             continueResume();
+        if (m_repeat && list && !list->isEmpty())
+            continueRepeat();
     });
 }
 
@@ -151,7 +186,8 @@ std::optional<model::OrderCustomer> ChooseOrderTypeViewController::customerAt(in
     return m_filterCustomerListArray.at(row);
 }
 
-void ChooseOrderTypeViewController::customerPicked(Kind kind, const model::OrderCustomer &customer)
+void ChooseOrderTypeViewController::customerPicked(Kind kind, const model::OrderCustomer &customer,
+                                                   const std::optional<model::Order> &repeat)
 {
     // A new customer starts without credit until its query answers, and with an empty cart value.
     m_context.cart().setCreditValue(0);
@@ -160,6 +196,8 @@ void ChooseOrderTypeViewController::customerPicked(Kind kind, const model::Order
     if (kind == Kind::Normal) {
         auto header = std::make_unique<OrderHeaderViewController>(m_context);
         header->setCustomer(customer);
+        if (repeat)
+            header->repeatOrder(*repeat);
         m_context.navigator().push(std::move(header));
         return;
     }

@@ -1,7 +1,7 @@
 #include "ContractItemsViewController.h"
 
-#include "EnterOrderInfoViewController.h"
 #include "CartViewController.h"
+#include "EnterOrderInfoViewController.h"
 #include "context/AppContext.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"
@@ -14,8 +14,10 @@
 
 namespace kova::order {
 
-ContractItemsViewController::ContractItemsViewController(context::AppContext &context, const model::Order &order,
-                                         CartViewController *orderCart, QObject *parent)
+ContractItemsViewController::ContractItemsViewController(context::AppContext &context,
+                                                         const model::Order &order,
+                                                         CartViewController *orderCart,
+                                                         QObject *parent)
     : ViewController(parent), m_context(context), m_lists(*this, context),
       m_busy(context.progress()), m_order(order), m_orderCart(orderCart)
 {
@@ -67,7 +69,8 @@ void ContractItemsViewController::loadItems()
 
 void ContractItemsViewController::takeItems(const QList<model::OrderItem> &fetched)
 {
-    const QList<model::Inco1> inco1s = m_context.referenceLists().inco1List().value_or(QList<model::Inco1>());
+    const QList<model::Inco1> inco1s =
+        m_context.referenceLists().inco1List().value_or(QList<model::Inco1>());
     QList<model::OrderItem> items;
     for (model::OrderItem item : fetched) {
         // Without a material there is nothing to order.

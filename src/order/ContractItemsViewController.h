@@ -36,7 +36,7 @@ public:
     Q_ENUM(RowRole)
 
     ContractItemsViewController(context::AppContext &context, const model::Order &order,
-                        CartViewController *orderCart, QObject *parent = nullptr);
+                                CartViewController *orderCart, QObject *parent = nullptr);
 
     void loaded() override;
     void willAppear() override;

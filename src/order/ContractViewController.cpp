@@ -1,7 +1,7 @@
 #include "ContractViewController.h"
 
-#include "ContractItemsViewController.h"
 #include "CartViewController.h"
+#include "ContractItemsViewController.h"
 #include "context/AppContext.h"
 #include "gateway/OrderApi.h"
 #include "model/Numbers.h"

@@ -160,8 +160,8 @@ void EditOrderViewController::editTransName()
 {
     m_lists.after({context::ReferenceListKind::Transport}, [this] {
         pickRecord(
-            localized("選擇車船別"), m_context.referenceLists().transportList(), m_order.transport.transName,
-            [](const model::Transport &t) { return t.transName; },
+            localized("選擇車船別"), m_context.referenceLists().transportList(),
+            m_order.transport.transName, [](const model::Transport &t) { return t.transName; },
             [](model::Order &o, const model::Transport &t) { o.transport = t; });
     });
 }
@@ -170,8 +170,8 @@ void EditOrderViewController::editBezei()
 {
     m_lists.after({context::ReferenceListKind::Inco1}, [this] {
         pickRecord(
-            localized("選擇交貨方式"), m_context.referenceLists().inco1List(), m_order.orderItem.inco1Bezei,
-            [](const model::Inco1 &i) { return i.bezei; },
+            localized("選擇交貨方式"), m_context.referenceLists().inco1List(),
+            m_order.orderItem.inco1Bezei, [](const model::Inco1 &i) { return i.bezei; },
             [](model::Order &o, const model::Inco1 &i) {
                 // The row, the cart cell and the SAP lines all show the method picked here.
                 o.orderItem.inco1Bezei = i.bezei;

@@ -1,7 +1,7 @@
 #include "EnterOrderInfoViewController.h"
 
-#include "ContractItemsViewController.h"
 #include "CartViewController.h"
+#include "ContractItemsViewController.h"
 #include "QuantityFilter.h"
 #include "context/AppContext.h"
 #include "model/Numbers.h"

@@ -7,7 +7,8 @@
 namespace kova::order {
 
 ListWait::ListWait(platform::ViewController &screen, context::AppContext &context)
-    : QObject(&screen), m_screen(screen), m_lists(context.referenceLists()), m_card(context.progress())
+    : QObject(&screen), m_screen(screen), m_lists(context.referenceLists()),
+      m_card(context.progress())
 {
     connect(&screen, &platform::ViewController::shownChanged, this, &ListWait::shownChanged);
 }

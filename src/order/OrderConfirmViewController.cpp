@@ -90,6 +90,7 @@ void OrderConfirmViewController::reloadLines()
             {LineRole::MessageText, success ? localized("訂單編號：") + line.sapOrderNo
                                     : fail  ? line.sapOrderError
                                             : QString()},
+            {LineRole::Repeatable, success && m_placedFrom.contains(line.orderSeq)},
         });
     }
     m_lines.setRows(rows);
@@ -195,8 +196,10 @@ void OrderConfirmViewController::applyAnswers(const QList<gateway::LineAnswer> &
                 const auto order = std::find_if(orders.cbegin(), orders.cend(), [&](const auto &o) {
                     return o.orderSeq == line.rootSeq;
                 });
-                if (line.vgbel.isEmpty() && order != orders.cend())
+                if (line.vgbel.isEmpty() && order != orders.cend()) {
                     normalOrders.append(*order);
+                    m_placedFrom.insert(line.orderSeq, *order);
+                }
             }
             line.sapOrderNo = answer.sapOrderNo;
             line.sapOrderError = answer.sapOrderError;
@@ -309,6 +312,24 @@ void OrderConfirmViewController::closeAction(Button sender)
     m_context.navigator().dismiss();
     if (closure)
         closure(closed);
+}
+
+bool OrderConfirmViewController::repeatable(int row) const
+{
+    return row >= 0 && row < m_tableArray.size() &&
+           m_tableArray.at(row).orderStatus == model::SapOrderStatus::success &&
+           m_placedFrom.contains(m_tableArray.at(row).orderSeq);
+}
+
+void OrderConfirmViewController::repeatAction(int row)
+{
+    if (m_leaving || !repeatable(row))
+        return;
+    m_leaving = true;
+    const model::Order source = m_placedFrom.value(m_tableArray.at(row).orderSeq);
+    context::AppContext *ctx = &m_context;
+    // The road this screen was opened from gives way to the new one.
+    m_context.navigator().dismiss([ctx, source] { repeatOrder(*ctx, source); });
 }
 
 void OrderConfirmViewController::sentMailAction()

@@ -2,11 +2,13 @@
 
 #include "ListWait.h"
 #include "gateway/OrderApi.h"
+#include "model/Order.h"
 #include "model/OrderConfirm.h"
 #include "platform/ProgressHold.h"
 #include "platform/RowsModel.h"
 #include "platform/ViewController.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariantList>
 
@@ -48,7 +50,9 @@ public:
         AmountText,
         Status,
         StatusText,
-        MessageText
+        MessageText,
+        // A placed line of a normal order: 再下一單 starts a new order like it.
+        Repeatable
     };
     Q_ENUM(LineRole)
     // A line's `status`: not answered yet, placed in SAP, refused by it, or sent by
@@ -109,6 +113,10 @@ public:
     // `sender`: Button::Close, Button::EditOrder or Button::Cancel.
     void closeAction(Button sender);
     Q_INVOKABLE void sentMailAction();
+    // 再下一單 on line `row`: the screen closes and a new normal order like the one
+    // the line was placed from opens; nothing for a line that does not offer it.
+    Q_INVOKABLE void repeatAction(int row);
+    bool repeatable(int row) const;
 
 signals:
     void stateChanged();
@@ -136,6 +144,8 @@ private:
     bool m_sendMailEnabled = true;
     bool m_submitting = false;
     bool m_leaving = false;
+    // The normal orders placed lines came from, by line id.
+    QHash<QString, model::Order> m_placedFrom;
     platform::Rows<LineRole> m_lines;
 };
 

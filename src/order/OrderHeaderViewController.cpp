@@ -81,7 +81,31 @@ void OrderHeaderViewController::loaded()
     setTitle(localized("一般訂單"));
     prepareHeader();
     buildRows();
-    applyRememberedHeader();
+    if (!m_repeat) {
+        applyRememberedHeader();
+        return;
+    }
+    using context::ReferenceListKind;
+    m_lists.after({ReferenceListKind::OrderType, ReferenceListKind::Transport,
+                   ReferenceListKind::Inco1, ReferenceListKind::Tvstz},
+                  [this] {
+                      m_repeatHeaderWhole = applyRememberedHeader(*m_repeat);
+                      m_repeatHeaderIn = true;
+                      continueRepeat();
+                  });
+}
+
+void OrderHeaderViewController::continueRepeat()
+{
+    if (!m_repeat || !m_repeatHeaderIn || !m_creditIn || !m_shippingIn ||
+        m_context.navigator().top() != this)
+        return;
+    const model::Order source = *std::exchange(m_repeat, std::nullopt);
+    if (!m_repeatHeaderWhole || m_table.hasMissingRows())
+        return;
+    auto items = std::make_unique<OrderItemsViewController>(m_context, this);
+    items->repeatItem(source.orderItem);
+    m_context.navigator().push(std::move(items));
 }
 
 void OrderHeaderViewController::applyRememberedHeader()
@@ -96,8 +120,9 @@ void OrderHeaderViewController::applyRememberedHeader()
                   [this, kept = *kept] { applyRememberedHeader(kept); });
 }
 
-void OrderHeaderViewController::applyRememberedHeader(const model::Order &kept)
+bool OrderHeaderViewController::applyRememberedHeader(const model::Order &kept)
 {
+    bool whole = true;
     // Only what today's lists still hold comes back; anything else stays empty (the
     // order type: the first one offered), and nobody is told.
     const context::ReferenceLists &lists = m_context.referenceLists();
@@ -116,13 +141,19 @@ void OrderHeaderViewController::applyRememberedHeader(const model::Order &kept)
                     typeRow->subTitle = t.otName;
                 break;
             }
+    } else {
+        whole = false;
     }
     if (listed(lists.transportList(),
                [&](const model::Transport &t) { return t.transID == kept.transport.transID; }))
         m_order.transport = kept.transport;
+    else
+        whole = false;
     if (listed(lists.inco1List(),
                [&](const model::Inco1 &i) { return i.inco1 == kept.inco1.inco1; }))
         m_order.inco1 = kept.inco1;
+    else
+        whole = false;
     if (listed(lists.tvstzList(),
                [&](const model::Tvstz &t) { return t.tvstzId == kept.orderItem.vstel; })) {
         // The shipping-point query answers with the customer's default; when it has
@@ -131,11 +162,14 @@ void OrderHeaderViewController::applyRememberedHeader(const model::Order &kept)
             m_keptVstel = kept.orderItem.vstel;
         else
             m_order.orderItem.vstel = kept.orderItem.vstel;
+    } else {
+        whole = false;
     }
     m_order.transportRemark = kept.transportRemark;
     m_order.ysdd = kept.ysdd;
     reloadTable();
     refresh();
+    return whole;
 }
 
 void OrderHeaderViewController::prepareHeader()
@@ -191,8 +225,12 @@ void OrderHeaderViewController::willAppear()
 {
     if (m_context.cart().creditValue() == 0)
         queryCredit();
+    else
+        m_creditIn = true;
     if (m_order.orderItem.vstel.isEmpty())
         queryShippingPoint();
+    else
+        m_shippingIn = true;
 }
 
 void OrderHeaderViewController::queryCredit()
@@ -204,8 +242,11 @@ void OrderHeaderViewController::queryCredit()
         m_order.orderCustomer, ctx.cart(), this, [self](const gateway::Reply<> &reply) {
             const gateway::ApiStatus &status = reply.status;
             self->m_busy.dismiss();
-            if (status.isSuccess)
+            if (status.isSuccess) {
+                self->m_creditIn = true;
+                self->continueRepeat();
                 return;
+            }
             self->m_context.alerts().show(
                 {localized("無法取得信用額度"),
                  status.message,
@@ -242,7 +283,11 @@ void OrderHeaderViewController::queryShippingPoint()
             if (m_table.row(rowKey("tvstz")))
                 refresh();
             reloadTable();
-            m_lists.after({context::ReferenceListKind::Tvstz}, [this] { offerShippingPoint(); });
+            m_lists.after({context::ReferenceListKind::Tvstz}, [this] {
+                offerShippingPoint();
+                m_shippingIn = true;
+                continueRepeat();
+            });
         });
 }
 

@@ -9,6 +9,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace kova::context {
 class AppContext;
 }
@@ -36,6 +38,11 @@ public:
     // The order as a run before this one left it (its customer stays the one set):
     // every row shows it again, the shipping point chosen included.
     void restoreOrder(const model::Order &order);
+    // Set before the screen shows: its header comes from `source` as far as today's
+    // lists hold it, and once the credit and the shipping point are in, the items
+    // screen opens for `source`'s material and quantity. Anything missing keeps the
+    // user here to fill it, without a word (as for a remembered header).
+    void repeatOrder(const model::Order &source) { m_repeat = source; }
 
     model::Order &order() { return m_order; }
     const model::Order &order() const { return m_order; }
@@ -68,7 +75,10 @@ private:
     void prepareHeader();
     // The header of the last order placed for this customer, as far as the lists hold it.
     void applyRememberedHeader();
-    void applyRememberedHeader(const model::Order &kept);
+    // Whether every value of `kept` came back.
+    bool applyRememberedHeader(const model::Order &kept);
+    // A repeat goes on to the items once everything the header waits for is in.
+    void continueRepeat();
     void buildRows();
     void applyOrderTypes();
     void offerShippingPoint();
@@ -90,6 +100,13 @@ private:
     model::Order m_order;
     QList<model::OrderType> m_orderTypeArray;
     QString m_keptVstel;
+    std::optional<model::Order> m_repeat;
+    // What a repeat waits for: its header applied (and whether all of it was still
+    // listed), the credit and the shipping point.
+    bool m_repeatHeaderIn = false;
+    bool m_repeatHeaderWhole = false;
+    bool m_creditIn = false;
+    bool m_shippingIn = false;
 };
 
 } // namespace kova::order

@@ -18,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace kova::order {
 
 namespace {
@@ -136,6 +138,8 @@ void OrderItemsViewController::fetchPriceList()
                 self->m_filterItemsArray = *reply.value;
                 self->m_pick.reloadData();
                 self->m_busy.dismiss();
+                if (self->m_repeatItem)
+                    self->applyRepeatItem(*std::exchange(self->m_repeatItem, std::nullopt));
                 return;
             }
             ctx.alerts().show({localized("無法取得物料資料"),
@@ -149,6 +153,25 @@ void OrderItemsViewController::fetchPriceList()
                                  }}},
                                {}});
         });
+}
+
+void OrderItemsViewController::applyRepeatItem(const model::OrderItem &wanted)
+{
+    const auto listed =
+        std::find_if(m_itemsArray.cbegin(), m_itemsArray.cend(), [&](const model::OrderItem &i) {
+            return wanted.matnr.isEmpty() ? i.maktx == wanted.maktx : i.matnr == wanted.matnr;
+        });
+    if (listed == m_itemsArray.cend()) {
+        // The header stays as it was filled; the material is the user's to choose again.
+        leave();
+        m_context.alerts().inform(localized("無法再下一單"),
+                                  localized("物料 %1 已不在今日的價目表中，請重新選擇物料。")
+                                      .arg(wanted.maktx.isEmpty() ? wanted.matnr : wanted.maktx));
+        return;
+    }
+    itemPicked(*listed);
+    if (wanted.orderNumber > 0)
+        setQuantity(wanted.orderNumber);
 }
 
 void OrderItemsViewController::runAction(RowAction action)
@@ -297,24 +320,30 @@ void OrderItemsViewController::amountEntered(const QString &text)
         m_context.alerts().inform(localized("無法辨識數字"), localized("請輸入數字"));
         return;
     }
+    setQuantity(*q);
+}
+
+bool OrderItemsViewController::setQuantity(float quantity)
+{
     model::Order *order = workingOrder();
     if (!order)
-        return;
+        return false;
     const float p = order->orderItem.price;
     const float n = order->orderItem.orderNumber;
     const float c = float(order->orderPage);
-    if (!m_context.cart().canAddOrderValue(*q * p * c - p * n * c)) {
+    if (!m_context.cart().canAddOrderValue(quantity * p * c - p * n * c)) {
         m_context.alerts().inform(localized("已超過信用額度，無法在下單"), QString());
-        return;
+        return false;
     }
     if (OrderTableStruct *r = m_table.mutableRow(orderNumber))
-        r->subTitle = model::floatText(*q);
-    order->orderItem.orderNumber = *q;
+        r->subTitle = model::floatText(quantity);
+    order->orderItem.orderNumber = quantity;
     if (m_header)
         m_header->reloadTable();
     recomputeAllPrice();
     updateOrderValue();
     reloadTable();
+    return true;
 }
 
 void OrderItemsViewController::recomputeAllPrice()

@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace kova::context {
 class AppContext;
 }
@@ -38,6 +40,12 @@ public:
 
     void loaded() override;
     void willAppear() override;
+
+    // Set before the screen shows: once today's price list is in, its entry for this
+    // material (by number, or by name when the number is unknown) is picked at today's
+    // price, and the quantity entered as the user would, credit check included. A
+    // material no longer listed is told and leads back to the header.
+    void repeatItem(const model::OrderItem &item) { m_repeatItem = item; }
 
     OrderHeaderViewController *header() const { return m_header; }
     const QList<model::OrderItem> &itemsArray() const { return m_itemsArray; }
@@ -88,6 +96,9 @@ private:
     void itemPicked(model::OrderItem item);
     void priceEntered(float price);
     void amountEntered(const QString &text);
+    // The quantity, once the credit check allows it; false (and told) when it does not.
+    bool setQuantity(float quantity);
+    void applyRepeatItem(const model::OrderItem &wanted);
     void recomputeAllPrice();
     void reloadBoth();
     // The value the credit check counts for this order, kept up to date as it changes,
@@ -101,6 +112,7 @@ private:
     QList<model::OrderItem> m_itemsArray;
     QList<model::OrderItem> m_filterItemsArray;
     ListPick<model::OrderItem> m_pick;
+    std::optional<model::OrderItem> m_repeatItem;
 };
 
 } // namespace kova::order

@@ -3,15 +3,15 @@
 // The screens of placing an order, one line each: the line makes the controller one of
 // the app's screens (screenTypes()) and a QML type the views name (app/platform/QmlTypes.h).
 
+#include "CartViewController.h"
 #include "ChoiceMailViewController.h"
 #include "ChooseOrderTypeViewController.h"
+#include "ContractItemsViewController.h"
 #include "ContractViewController.h"
 #include "EditOrderViewController.h"
 #include "EditSentMailViewController.h"
 #include "EnterNewAmountViewController.h"
 #include "EnterOrderInfoViewController.h"
-#include "ContractItemsViewController.h"
-#include "CartViewController.h"
 #include "OrderConfirmViewController.h"
 #include "OrderHeaderViewController.h"
 #include "OrderItemsViewController.h"
@@ -25,9 +25,9 @@
     X(order, EditSentMailViewController)                                                           \
     X(order, EnterNewAmountViewController)                                                         \
     X(order, EnterOrderInfoViewController)                                                         \
-    X(order, ContractItemsViewController)                                                                  \
-    X(order, CartViewController)                                                               \
+    X(order, ContractItemsViewController)                                                          \
+    X(order, CartViewController)                                                                   \
     X(order, OrderConfirmViewController)                                                           \
-    X(order, OrderHeaderViewController)                                                             \
+    X(order, OrderHeaderViewController)                                                            \
     X(order, OrderItemsViewController)                                                             \
     X(order, SendMailViewController)

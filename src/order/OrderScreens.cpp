@@ -2,11 +2,14 @@
 
 #include "OrderScreenList.h"
 #include "context/AppContext.h"
+#include "model/Order.h"
 #include "model/OrderConfirm.h"
 #include "model/OrderCustomer.h"
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
+#include "platform/Progress.h"
+#include "platform/ProgressHold.h"
 
 namespace kova::order {
 
@@ -59,6 +62,45 @@ void resumeOrder(context::AppContext &context)
         [ctx](const OrderConfirmViewController::Closed &) { resumeCart(*ctx); });
     settle->setOrderQueryClosure([ctx] { ctx->routes().openOrderHistory(); });
     context.navigator().present(std::move(settle), platform::Navigator::Presentation::Modal);
+}
+
+void repeatOrder(context::AppContext &context, const model::Order &source)
+{
+    const auto &list = context.customers().customerList();
+    if (!list) {
+        // The customer must be known to be still the user's before anything moves: the
+        // list is loaded first, under the waiting card, for the screen the user is on.
+        platform::ViewController *from = context.navigator().top();
+        if (!from)
+            return;
+        auto *waiter = new QObject(from);
+        auto card = std::make_shared<platform::ProgressHold>(context.progress());
+        card->show(localized("讀取客戶資料中…"), platform::Progress::Back::Allowed);
+        QObject::connect(waiter, &QObject::destroyed, [card] { card->dismiss(); });
+        context::AppContext *ctx = &context;
+        context.customers().loadCustomerList(
+            waiter, [ctx, source, waiter, card](const auto &loaded) {
+                card->dismiss();
+                waiter->deleteLater();
+                if (loaded.value)
+                    repeatOrder(*ctx, source);
+                else
+                    ctx->alerts().inform(localized("無法取得客戶資料"), localized("請稍候在試"));
+            });
+        return;
+    }
+    const QString &kunnr = source.orderCustomer.kunnr;
+    if (std::none_of(list->begin(), list->end(),
+                     [&](const model::OrderCustomer &c) { return c.kunnr == kunnr; })) {
+        ChooseOrderTypeViewController::informCustomerGone(context, source.orderCustomer);
+        return;
+    }
+    context.navigator().popToRoot(false);
+    auto start = std::make_unique<ChooseOrderTypeViewController>(context);
+    // As the road is from home, titled as home's row.
+    start->setTitle(localized("訂單創建"));
+    start->repeatOrder(source);
+    context.navigator().push(std::move(start));
 }
 
 bool hasSendMailScreen()

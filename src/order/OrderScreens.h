@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace kova::model {
+struct Order;
 struct OrderConfirm;
 struct OrderCustomer;
 } // namespace kova::model
@@ -20,6 +21,11 @@ context::Screen makeNewOrderScreen(context::AppContext &context);
 // Back into the order road after a login that found something left: the lines of an
 // unanswered submission are settled first, then a kept cart is shown with its count.
 void resumeOrder(context::AppContext &context);
+
+// 再下一單: a new order like `source` (its customer, header, material and quantity),
+// started afresh on the visible stack: the same checks as any order, today's price,
+// new line ids. A customer no longer in the user's list is told and nothing opens.
+void repeatOrder(context::AppContext &context, const model::Order &source);
 
 // The contract-order screens for a picked customer: the contract screen and the
 // order cart that slides in beside it, `cartWidth` wide.

@@ -46,6 +46,7 @@ public:
     }
 
     void resumeOrder() override { order::resumeOrder(m_context); }
+    void repeatOrder(const model::Order &source) override { order::repeatOrder(m_context, source); }
 
 private:
     context::AppContext &m_context;

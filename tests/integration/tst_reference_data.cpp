@@ -158,7 +158,7 @@ void TestReferenceData::fetchOfEveryList()
     QVERIFY(!group->first().userName.isEmpty());
     std::optional<std::optional<QString>> inco2;
     lists.fetchReferenceList(ReferenceListKind::Inco2, nullptr,
-                            [&inco2](const std::optional<QString> &text) { inco2 = text; });
+                             [&inco2](const std::optional<QString> &text) { inco2 = text; });
     QTRY_VERIFY_WITH_TIMEOUT(inco2.has_value(), 20'000);
     QVERIFY(*inco2);
     QCOMPARE(m_gateway->totalRequests(), 5);

@@ -286,4 +286,9 @@ QJsonArray GatewayProcess::outbox()
     return devJson("GET", QStringLiteral("/dev/outbox")).value(QStringLiteral("mails")).toArray();
 }
 
+QJsonArray GatewayProcess::placedOrders()
+{
+    return devJson("GET", QStringLiteral("/dev/orders")).value(QStringLiteral("orders")).toArray();
+}
+
 } // namespace kova::test

@@ -80,6 +80,9 @@ public:
     bool deliver(const QString &vbeln, double quantity); // records a delivery
     bool setVersionAnswer(const QString &code, const QString &note = {}, const QString &url = {});
     QJsonArray outbox(); // mails kept by sendMail
+    // Every sales order the gateway keeps, oldest first, with the line ids ("orderSeq",
+    // "rootSeq") it was placed under (GET /dev/orders).
+    QJsonArray placedOrders();
     // POST /dev/push: a notice for a user (id or login name; empty: everybody); its
     // "newsId", empty when refused.
     QString sendPush(const QString &user, const QString &title, const QString &content = {});

@@ -67,6 +67,9 @@ bool UiHarness::startApp()
     options.settings = std::make_unique<MemorySettings>();
     // Kept across restart(), like the credentials.
     options.dataFolder = m_home.filePath(QStringLiteral("data"));
+    // Pictures are cached in the test's home too: tests running side by side never share
+    // a cache, and each starts empty as a first launch does.
+    options.imageCacheDir = m_home.filePath(QStringLiteral("images"));
     options.config =
         gateway::GatewayConfig{m_gateway->gatewayUrl(), m_gateway->versionServiceUrl()};
     options.extraCa = m_gateway->caCertificates();
@@ -193,6 +196,7 @@ bool UiHarness::tap(QQuickItem *item)
     if (!guard)
         return false;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    ++m_taps;
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
 }
@@ -210,6 +214,7 @@ bool UiHarness::type(const QString &objectName, const QString &text)
 void UiHarness::typeKeys(const QString &text)
 {
     for (const QChar c : text) {
+        ++m_keys;
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QGuiApplication::sendEvent(window(), &press);
@@ -219,6 +224,7 @@ void UiHarness::typeKeys(const QString &text)
 
 void UiHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    ++m_keys;
     QTest::keyClick(window(), key, modifiers);
 }
 
@@ -235,6 +241,7 @@ bool UiHarness::scroll(QQuickItem *item, int delta)
     QTest::mouseMove(window(), at.toPoint());
     QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    m_taps += std::max(1, std::abs(delta) / 120);
     QGuiApplication::sendEvent(window(), &wheel);
     return true;
 }
@@ -250,6 +257,7 @@ bool UiHarness::drag(QQuickItem *item, int dy, const std::function<void()> &whil
     // From near the edge the finger moves away from, so a long pull stays in the item.
     const qreal startY = dy > 0 ? 20 : item->height() - 20;
     const QPoint from = item->mapToScene(QPointF(item->width() / 2, startY)).toPoint();
+    ++m_taps;
     QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
     constexpr int steps = 20;
     for (int i = 1; i <= steps; ++i)

@@ -84,6 +84,13 @@ public:
     {
         return QTest::qWaitFor([this] { return !m_runtime->progress().isShown(); }, 20'000);
     }
+    // What the test has done through the harness since it started or the last
+    // resetCounts(): taps are mouse clicks, drags and wheel notches (each a touch of
+    // the screen); keys are key presses and typed characters, counted apart.
+    int tapCount() const { return m_taps; }
+    int keyCount() const { return m_keys; }
+    void resetCounts() { m_taps = m_keys = 0; }
+
     // Saves the window under build/screenshots/<name>.png; returns the path.
     QString screenshot(const QString &name);
 
@@ -102,6 +109,8 @@ private:
     std::unique_ptr<app::AppRuntime> m_runtime;
     QTemporaryDir m_home;
     QString m_error;
+    int m_taps = 0;
+    int m_keys = 0;
 };
 
 // Without an X display the views still load, drawn off screen.

@@ -4,9 +4,9 @@
 // and a name; every tap target drawn without a control must sit inside one that does.
 // Alerts and the waiting card are announced as they open, with their texts.
 #include "UiHarness.h"
+#include "order/ContractItemsViewController.h"
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderHeaderViewController.h"
 #include "order/OrderItemsViewController.h"

@@ -92,6 +92,10 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     for (int i = 0; i < 80 && ui.textOf("pagedListFooter", 100) != QString("沒有更多留言"); ++i)
         ui.drag(list, -600);
     QCOMPARE(ui.textOf("pagedListFooter"), QString("沒有更多留言"));
+    // The last page may have arrived during the last drag, its rows still below the view:
+    // a person scrolls on to see them.
+    for (int i = 0; i < 10 && !ui.find("boardCell_36", 100); ++i)
+        ui.drag(list, -600);
     QVERIFY(ui.find("boardCell_36")); // all 37 messages, four pages
     ui.screenshot("board-03-last-page");
     // Back to the top by hand; a pull past it reloads the first page.
@@ -123,10 +127,9 @@ void TestUiBoard::boardsMessagesRepliesPostAndDelete()
     QVERIFY(ui.tap("sendButton"));
     QVERIFY(answer(ui, "新增成功", "確定"));
     QVERIFY(ui.find("replyCell_4", 20'000));
-    QCOMPARE(UiHarness::findWithin(ui.find("replyCell_4"), "contentText")
-                 ->property("text")
-                 .toString(),
-             QString("明天上午會到現場"));
+    QCOMPARE(
+        UiHarness::findWithin(ui.find("replyCell_4"), "contentText")->property("text").toString(),
+        QString("明天上午會到現場"));
     QCOMPARE(ui.textOf("newMessageTextView"), QString()); // emptied; the photo stays
     QVERIFY(ui.find("selectImageView"));
     ui.settle(1000);

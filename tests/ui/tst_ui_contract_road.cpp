@@ -5,10 +5,10 @@
 // under screenshots/contract-*.png for a person to look at.
 #include "UiHarness.h"
 #include "order/ChooseOrderTypeViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/ContractViewController.h"
 #include "order/EditOrderViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
 
 #include <QPointingDevice>

@@ -4,9 +4,9 @@
 // Screens are saved under screenshots/kept-cart-*.png.
 #include "UiHarness.h"
 #include "order/ChooseOrderTypeViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
 
 #include <QTest>

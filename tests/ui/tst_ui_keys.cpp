@@ -7,9 +7,9 @@
 #include "UiHarness.h"
 #include "context/AppContext.h"
 #include "context/PushReceiver.h"
+#include "order/ContractItemsViewController.h"
 #include "order/ContractViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ContractItemsViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderHeaderViewController.h"
 #include "order/OrderItemsViewController.h"
@@ -298,8 +298,7 @@ QString TestUiKeys::noticeTitle(UiHarness &ui, int index)
     QQuickItem *list = ui.find(QStringLiteral("pushList"), 0);
     QQuickItem *cell =
         list ? UiHarness::findWithin(list, QStringLiteral("pushCell_%1").arg(index)) : nullptr;
-    QQuickItem *text =
-        cell ? UiHarness::findWithin(cell, QStringLiteral("contentText")) : nullptr;
+    QQuickItem *text = cell ? UiHarness::findWithin(cell, QStringLiteral("contentText")) : nullptr;
     return text ? text->property("text").toString() : QString();
 }
 

@@ -51,7 +51,8 @@ void TestUiListWait::headerWhileOrderTypesStall()
     QTRY_VERIFY_WITH_TIMEOUT(frames.load() > 10, 10'000);
     QObject::disconnect(counting);
     QVERIFY(ui.runtime().progress().isShown());
-    QVERIFY(ui.runtime().context().referenceLists().isFetching(context::ReferenceListKind::OrderType));
+    QVERIFY(
+        ui.runtime().context().referenceLists().isFetching(context::ReferenceListKind::OrderType));
     // The header shares the warm-up's request instead of sending its own.
     QCOMPARE(ui.gateway().requestCount("orderTypeList"), 1);
     ui.screenshot("list-wait-card");

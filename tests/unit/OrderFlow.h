@@ -6,6 +6,7 @@
 #include "TestPlatform.h"
 #include "context/SelectDataViewController.h"
 #include "order/ChooseOrderTypeViewController.h"
+#include "order/OrderConfirmViewController.h"
 #include "order/OrderHeaderViewController.h"
 #include "order/OrderItemsViewController.h"
 
@@ -39,6 +40,13 @@ struct OrderFlow
     order::OrderHeaderViewController *openHeader(int row = 0);
     // Fills the header (transport, place, delivery method) and goes on to the items.
     order::OrderItemsViewController *openItems();
+    // On the items screen: picks the first material, enters `quantity` and submits; SAP
+    // places every line, numbered from `firstNumber` on. The confirmation stays open.
+    order::OrderConfirmViewController *placeFromItems(order::OrderItemsViewController *items,
+                                                      const QString &quantity = QStringLiteral("2"),
+                                                      int firstNumber = 10000001);
+    // The cart's lines will be answered placed, numbered from `firstNumber` on.
+    void answerPlaced(int firstNumber);
 
     static QJsonObject ok(QJsonObject reply);
     static QJsonObject customers();
@@ -65,6 +73,16 @@ template <typename Screen> QStringList rowValues(const Screen &screen)
     QStringList out;
     for (const auto &r : screen.formRows())
         out << r.key + "=" + r.subTitle;
+    return out;
+}
+
+// The header's rows as "key=value", without the seller, which is the user's own.
+inline QStringList headerValues(const order::OrderHeaderViewController &header)
+{
+    QStringList out;
+    for (const order::OrderTableStruct &r : header.formRows())
+        if (r.key != QLatin1String("seller"))
+            out << r.key + "=" + r.subTitle;
     return out;
 }
 
@@ -238,6 +256,41 @@ inline order::OrderItemsViewController *OrderFlow::openItems()
     header->nextAction();
     settle();
     return qobject_cast<order::OrderItemsViewController *>(app.navigator.top());
+}
+
+inline void OrderFlow::answerPlaced(int firstNumber)
+{
+    QJsonArray placed;
+    for (const auto &line : app.context->cart().cartConfirmLines())
+        placed.append(QJsonObject{{"orderSeq", line.orderSeq},
+                                  {"returnCode", "S"},
+                                  {"otVbeln", QString::number(firstNumber++)}});
+    answer("ZSD_CREATE_EIP_ORDER2", ok({{"orderList", placed}}));
+}
+
+inline order::OrderConfirmViewController *
+OrderFlow::placeFromItems(order::OrderItemsViewController *items, const QString &quantity,
+                          int firstNumber)
+{
+    if (!items)
+        return nullptr;
+    items->selectRow(0);
+    auto *pick = qobject_cast<context::SelectDataViewController *>(app.navigator.top());
+    if (!pick)
+        return nullptr;
+    pick->selectRow(0);
+    settle();
+    items->selectRow(3);
+    app.alerts.tap("確定", quantity);
+    items->orderAction();
+    settle();
+    auto *confirm = qobject_cast<order::OrderConfirmViewController *>(app.navigator.top());
+    if (!confirm)
+        return nullptr;
+    answerPlaced(firstNumber);
+    confirm->orderAction();
+    settle();
+    return confirm;
 }
 
 } // namespace kova::test

@@ -4,12 +4,12 @@
 #include "OrderFlow.h"
 #include "context/SelectDataViewController.h"
 #include "model/Numbers.h"
+#include "order/CartViewController.h"
+#include "order/ContractItemsViewController.h"
 #include "order/ContractViewController.h"
 #include "order/EditOrderViewController.h"
 #include "order/EnterNewAmountViewController.h"
 #include "order/EnterOrderInfoViewController.h"
-#include "order/ContractItemsViewController.h"
-#include "order/CartViewController.h"
 #include "order/OrderConfirmViewController.h"
 
 #include <QAbstractItemModelTester>

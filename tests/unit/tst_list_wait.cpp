@@ -157,7 +157,8 @@ void TestListWait::backWhileListComes()
     QCOMPARE(flow.app.navigator.layerCount(), layers);
     QCOMPARE(flow.app.navigator.visibleStack(), stack);
     // A good list is kept for the next screen all the same.
-    QCOMPARE(flow.app.context->referenceLists().isFetching(context::ReferenceListKind::OrderType), false);
+    QCOMPARE(flow.app.context->referenceLists().isFetching(context::ReferenceListKind::OrderType),
+             false);
     if (list == "orderTypeList")
         QCOMPARE(flow.app.context->referenceLists().orderTypeList().has_value(), goodReply);
 }

@@ -58,7 +58,7 @@ Texts load(context::ReferenceLists &lists, context::ReferenceListKind kind, bool
 {
     int completions = 0;
     lists.loadList(kind, dropping ? context::Cache::Drop : context::Cache::Keep, nullptr,
-                  [&completions] { ++completions; });
+                   [&completions] { ++completions; });
     drainEvents();
     if (completions != 1)
         return QStringList{QStringLiteral("%1 completions").arg(completions)};
@@ -272,7 +272,7 @@ void TestReferenceLists::fetchUnderWayIsShared()
     QList<int> heard;
     for (int screen = 0; screen < 3; ++screen)
         l.lists.loadList(ReferenceListKind::Inco1, context::Cache::Keep, nullptr,
-                        [&heard, screen] { heard << screen; });
+                         [&heard, screen] { heard << screen; });
     QCOMPARE(l.apiNames(), QStringList{"inco1List"});
     QVERIFY(l.lists.isFetching(ReferenceListKind::Inco1));
     drainEvents();
@@ -297,7 +297,7 @@ void TestReferenceLists::goneReceiverHearsNothing()
     bool heard = false;
     auto screen = std::make_unique<QObject>();
     l.lists.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, screen.get(),
-                    [&heard] { heard = true; });
+                     [&heard] { heard = true; });
     screen.reset();
     l.app.transport.replyJson(goodReply(ReferenceListKind::Tvstz));
     drainEvents();
@@ -337,7 +337,7 @@ void TestReferenceLists::unusableReplyReturnsAbsentAndRetries()
     l.answers.insert("transportList", answer);
     std::optional<std::optional<QString>> text;
     l.lists.fetchReferenceList(context::ReferenceListKind::Transport, nullptr,
-                              [&text](const std::optional<QString> &t) { text = t; });
+                               [&text](const std::optional<QString> &t) { text = t; });
     drainEvents();
     QVERIFY(text); // answered, with nothing to use
     QCOMPARE(*text, std::optional<QString>());
@@ -503,7 +503,8 @@ void TestReferenceLists::lateWarmUpOfAnEarlierLoginIsDropped()
     QCOMPARE(l.app.transport.sent[11].body(),
              (QJsonObject{{"userID", "E20002"}, {"vkorg", "1200"}}));
     int heard = 0;
-    l.lists.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, nullptr, [&heard] { ++heard; });
+    l.lists.loadList(ReferenceListKind::Tvstz, context::Cache::Keep, nullptr,
+                     [&heard] { ++heard; });
     QCOMPARE(l.requests(), 12);
 
     // The first user's replies come late: none is kept, no one hears of them.

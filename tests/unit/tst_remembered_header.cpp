@@ -14,15 +14,6 @@ using namespace kova::test;
 
 namespace {
 
-QStringList headerRows(const order::OrderHeaderViewController &header)
-{
-    QStringList out;
-    for (const order::OrderTableStruct &r : header.formRows())
-        if (r.key != QLatin1String("seller"))
-            out << r.key + "=" + r.subTitle;
-    return out;
-}
-
 model::Order header(const QString &auart, const model::Transport &transport,
                     const model::Inco1 &inco1, const QString &vstel)
 {
@@ -40,26 +31,9 @@ model::Order header(const QString &auart, const model::Transport &transport,
 // Places the normal order on the items screen and closes the confirmation.
 bool place(OrderFlow &flow, order::OrderItemsViewController *items)
 {
-    items->selectRow(0);
-    auto *pick = qobject_cast<context::SelectDataViewController *>(flow.app.navigator.top());
-    if (!pick)
-        return false;
-    pick->selectRow(0);
-    flow.settle();
-    items->selectRow(3);
-    flow.app.alerts.tap("確定", "2");
-    items->orderAction();
-    flow.settle();
-    auto *confirm = qobject_cast<order::OrderConfirmViewController *>(flow.app.navigator.top());
+    order::OrderConfirmViewController *confirm = flow.placeFromItems(items);
     if (!confirm)
         return false;
-    QJsonArray answers;
-    for (const auto &line : flow.app.context->cart().cartConfirmLines())
-        answers.append(QJsonObject{
-            {"orderSeq", line.orderSeq}, {"returnCode", "S"}, {"otVbeln", "0010000001"}});
-    flow.answer("ZSD_CREATE_EIP_ORDER2", OrderFlow::ok({{"orderList", answers}}));
-    confirm->orderAction();
-    flow.settle();
     confirm->buttonAction(order::OrderConfirmViewController::Button::Close);
     flow.settle();
     return true;
@@ -110,7 +84,7 @@ void TstRememberedHeader::headerStartsFilled()
     auto *header = flow.openHeader();
     QVERIFY(header);
     flow.settle();
-    QCOMPARE(headerRows(*header), rows);
+    QCOMPARE(headerValues(*header), rows);
     // A dropped value is gone from the order too, not only from its row.
     const model::Order &order = header->order();
     if (kept && rows.contains("transType="))
@@ -125,7 +99,7 @@ void TstRememberedHeader::rememberedAfterPlacing()
     flow.app.context->beginSession();
     auto *items = flow.openItems(); // 自備車, 台北市信義路, 工廠交貨 for C0001
     QVERIFY(items);
-    const QStringList entered = headerRows(*items->header());
+    const QStringList entered = headerValues(*items->header());
     QVERIFY(place(flow, items));
     QVERIFY(qobject_cast<order::ChooseOrderTypeViewController *>(flow.app.navigator.top()));
 
@@ -139,7 +113,7 @@ void TstRememberedHeader::rememberedAfterPlacing()
     auto *again = qobject_cast<order::OrderHeaderViewController *>(flow.app.navigator.top());
     QVERIFY(again);
     QCOMPARE(again->order().orderCustomer.kunnr, QStringLiteral("C0001"));
-    QCOMPARE(headerRows(*again), entered);
+    QCOMPARE(headerValues(*again), entered);
     // ... and goes on to the items without anything typed.
     again->nextAction();
     flow.settle();

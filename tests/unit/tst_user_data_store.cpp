@@ -3,8 +3,8 @@
 // the moment decide what the user may do with it).
 #include "OrderFlow.h"
 #include "context/UserDataStore.h"
-#include "order/ContractViewController.h"
 #include "order/CartViewController.h"
+#include "order/ContractViewController.h"
 #include "order/OrderConfirmViewController.h"
 #include "order/OrderHeaderViewController.h"
 #include "order/OrderItemsViewController.h"

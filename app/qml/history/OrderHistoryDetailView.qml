@@ -34,6 +34,16 @@ ScreenView {
             anchors { fill: parent; margins: 12 }
             spacing: 12
             Button {
+                objectName: "repeatOrderButton"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                text: qsTr("再下一單")
+                font.pixelSize: Theme.buttonSize
+                enabled: !ProgressHost.shown
+                Material.foreground: Theme.primary
+                onClicked: view.controller.repeatOrderAction()
+            }
+            Button {
                 objectName: "closeOrderButton"
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -24,7 +24,7 @@ ScreenView {
         return "cancelButton"
     }
 
-    ListView {
+    RowList {
         id: list
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bottomArea.top }
         topMargin: 12
@@ -32,6 +32,7 @@ ScreenView {
         spacing: 12
         clip: true
         model: view.controller.lines
+        onRowButtonTapped: (row, button) => { if (button === "repeat") view.controller.repeatAction(row) }
         delegate: Rectangle {
             id: line
             required property int index
@@ -43,6 +44,7 @@ ScreenView {
             required property int status
             required property string statusText
             required property string messageText
+            required property bool repeatable
             objectName: "confirmLine_" + index
             x: 12
             width: ListView.view.width - 24
@@ -101,13 +103,13 @@ ScreenView {
                 Rectangle {
                     objectName: "statusRow_" + line.index
                     Layout.fillWidth: true
-                    Layout.preferredHeight: statusColumn.implicitHeight + 20
+                    Layout.preferredHeight: Math.max(statusColumn.implicitHeight, repeatButton.visible ? repeatButton.implicitHeight : 0) + 20
                     visible: line.status !== OrderConfirmViewController.Waiting
                     color: line.status === OrderConfirmViewController.Placed ? Theme.linePlaced
                          : line.status === OrderConfirmViewController.Refused ? Theme.lineRefused : "transparent"
                     ColumnLayout {
                         id: statusColumn
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
+                        anchors { left: parent.left; right: repeatButton.visible ? repeatButton.left : parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
                         spacing: 2
                         Label {
                             objectName: "statusText_" + line.index
@@ -125,6 +127,18 @@ ScreenView {
                             wrapMode: Text.Wrap
                             visible: text.length > 0
                         }
+                    }
+                    // A new order like this placed one, from its customer on
+                    Button {
+                        id: repeatButton
+                        objectName: "repeatButton_" + line.index
+                        anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 14 }
+                        visible: line.repeatable
+                        text: qsTr("再下一單")
+                        font.pixelSize: Theme.buttonSize
+                        enabled: !ProgressHost.shown
+                        Material.foreground: Theme.primary
+                        onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "repeat")
                     }
                 }
             }
