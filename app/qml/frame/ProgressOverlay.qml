@@ -54,7 +54,7 @@ Item {
                 implicitWidth: 40
                 implicitHeight: 40
                 running: root.visible
-                Material.accent: Theme.primary
+                Material.accent: Theme.action
             }
             Label {
                 objectName: "progressMessage"

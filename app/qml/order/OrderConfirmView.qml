@@ -137,7 +137,7 @@ ScreenView {
                         text: qsTr("再下一單")
                         font.pixelSize: Theme.buttonSize
                         enabled: !ProgressHost.shown
-                        Material.foreground: Theme.primary
+                        Material.foreground: Theme.action
                         onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "repeat")
                     }
                 }
