@@ -137,6 +137,8 @@ ScreenView {
                         text: qsTr("再下一單")
                         font.pixelSize: Theme.buttonSize
                         enabled: !ProgressHost.shown
+                        // On the card's colour, not a tint of the line's: readable on both themes.
+                        Material.background: Theme.card
                         Material.foreground: Theme.action
                         onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "repeat")
                     }
