@@ -37,6 +37,7 @@ AppRuntime::AppRuntime(Options options)
                           *m_secureStore, *m_settings, m_build, m_pickers, m_resources,
                           &m_photoPicker, &m_photoEncoder, m_push.get(), options.dataFolder},
         options.config, root::makeRoutes);
+    m_desktopScheme = std::make_unique<DesktopScheme>(m_context->appearance());
 }
 
 AppRuntime::~AppRuntime()

@@ -3,6 +3,7 @@
 #include "AlertHost.h"
 #include "AppEngine.h"
 #include "DesktopPushService.h"
+#include "DesktopScheme.h"
 #include "DesktopUrlOpener.h"
 #include "ImageCache.h"
 #include "PhotoPickerHost.h"
@@ -84,6 +85,7 @@ private:
     platform::QtResourceFiles m_resources;
     std::unique_ptr<DesktopPushService> m_push;
     std::unique_ptr<context::AppContext> m_context;
+    std::unique_ptr<DesktopScheme> m_desktopScheme;
     std::function<void(const QQmlError &)> m_qmlFault;
     std::unique_ptr<AppEngine> m_engine;
 };

@@ -10,6 +10,11 @@ kova::platform::StackNavigator *NavigatorSingleton::create(QQmlEngine *engine, Q
 {
     return AppEngine::keep(&AppEngine::ownerOf(engine).navigator());
 }
+
+kova::context::Appearance *AppearanceSingleton::create(QQmlEngine *engine, QJSEngine *)
+{
+    return AppEngine::keep(&AppEngine::ownerOf(engine).context().appearance());
+}
 } // namespace qmltypes
 
 AlertHost *AlertHost::create(QQmlEngine *engine, QJSEngine *)

@@ -11,6 +11,7 @@
 
 #include "board/BoardScreenList.h"
 #include "board/ComposeArea.h"
+#include "context/Appearance.h"
 #include "context/SharedScreens.h"
 #include "history/HistoryScreenList.h"
 #include "order/OrderScreenList.h"
@@ -66,6 +67,18 @@ struct NavigatorSingleton
 
 public:
     static kova::platform::StackNavigator *create(QQmlEngine *engine, QJSEngine *);
+};
+
+// The device's look, which Theme reads: dark or light, and the text scale.
+struct AppearanceSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(kova::context::Appearance)
+    QML_NAMED_ELEMENT(Appearance)
+    QML_SINGLETON
+
+public:
+    static kova::context::Appearance *create(QQmlEngine *engine, QJSEngine *);
 };
 
 } // namespace kova::app::qmltypes

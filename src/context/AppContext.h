@@ -1,5 +1,6 @@
 #pragma once
 
+#include "context/Appearance.h"
 #include "context/CustomerService.h"
 #include "context/OrderCartStore.h"
 #include "context/Platform.h"
@@ -50,6 +51,8 @@ public:
     OrderCartStore &cart() { return m_cart; }
     UserDataStore &userData() { return m_userData; }
     PushReceiver &pushReceiver() { return m_pushReceiver; }
+    // The device's look: theme and text size.
+    Appearance &appearance() { return m_appearance; }
     // The ways into another feature's screens.
     Routes &routes() { return *m_routes; }
 
@@ -109,6 +112,7 @@ private:
     QStringList m_recentCustomers;
     QHash<QString, model::Order> m_headers;
     PushReceiver m_pushReceiver{*this};
+    Appearance m_appearance{m_platform.settings};
     std::unique_ptr<Routes> m_routes;
     QPointer<platform::ViewController> m_loginScreen;
 };

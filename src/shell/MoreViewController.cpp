@@ -7,6 +7,7 @@
 #include "platform/Alerts.h"
 #include "platform/Localized.h"
 #include "platform/Navigator.h"
+#include "platform/Pickers.h"
 #include "platform/UrlOpener.h"
 
 #include <QPointer>
@@ -45,6 +46,8 @@ void MoreViewController::rebuild()
          updateKnown ? std::optional(Function::updateApp) : std::nullopt},
         {localized("登出"), QString(), Function::logout},
         {localized("清除常用資料"), QString(), Function::forgetRemembered},
+        {localized("外觀"), QString(), Function::appearance},
+        {localized("文字大小"), QString(), Function::textSize},
     };
 
     QList<platform::Row<RowRole>> rows;
@@ -53,6 +56,10 @@ void MoreViewController::rebuild()
         if (entry.detailTitle == versionDetail)
             detail = gateway::versionString(m_context.build()) + QStringLiteral("  ") +
                      (updateKnown ? localized("立刻前往更新") : QString());
+        else if (entry.function == Function::appearance)
+            detail = m_context.appearance().themeName();
+        else if (entry.function == Function::textSize)
+            detail = m_context.appearance().textSizeName();
         rows.append({{RowRole::Name, entry.name},
                      {RowRole::Detail, detail},
                      {RowRole::Selectable, entry.function.has_value()}});
@@ -85,6 +92,12 @@ void MoreViewController::selectRow(int row)
         break;
     case MoreRow::Function::forgetRemembered:
         forgetRemembered();
+        break;
+    case MoreRow::Function::appearance:
+        chooseAppearance();
+        break;
+    case MoreRow::Function::textSize:
+        chooseTextSize();
         break;
     }
 }
@@ -129,6 +142,42 @@ void MoreViewController::forgetRemembered()
          }});
     alert.buttons.append({localized("取消"), platform::AlertButton::Style::Cancel, {}});
     m_context.alerts().show(alert);
+}
+
+void MoreViewController::chooseAppearance()
+{
+    QPointer<MoreViewController> self(this);
+    context::Appearance &appearance = m_context.appearance();
+    m_context.pickers().showWheel({localized("外觀"),
+                                   context::Appearance::themeNames(),
+                                   int(appearance.theme()),
+                                   [self, &appearance](int row) {
+                                       if (row < 0 ||
+                                           row >= context::Appearance::themeNames().size())
+                                           return;
+                                       appearance.setTheme(context::Appearance::Theme(row));
+                                       if (self)
+                                           self->rebuild();
+                                   },
+                                   {}});
+}
+
+void MoreViewController::chooseTextSize()
+{
+    QPointer<MoreViewController> self(this);
+    context::Appearance &appearance = m_context.appearance();
+    m_context.pickers().showWheel({localized("文字大小"),
+                                   context::Appearance::textSizeNames(),
+                                   int(appearance.textSize()),
+                                   [self, &appearance](int row) {
+                                       if (row < 0 ||
+                                           row >= context::Appearance::textSizeNames().size())
+                                           return;
+                                       appearance.setTextSize(context::Appearance::TextSize(row));
+                                       if (self)
+                                           self->rebuild();
+                                   },
+                                   {}});
 }
 
 void MoreViewController::logout()

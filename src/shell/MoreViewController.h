@@ -16,7 +16,16 @@ namespace kova::shell {
 // A row of the menu and what a tap on it runs; none for a row that does nothing now.
 struct MoreRow
 {
-    enum class Function { about, contactUs, changePassword, updateApp, logout, forgetRemembered };
+    enum class Function {
+        about,
+        contactUs,
+        changePassword,
+        updateApp,
+        logout,
+        forgetRemembered,
+        appearance,
+        textSize
+    };
 
     QString name;
     QString detailTitle;
@@ -24,8 +33,8 @@ struct MoreRow
 };
 
 // Fourth tab: About, contact, password change, the installed version with the update
-// link, and logout. The rows are rebuilt each time the menu shows, so an update that
-// the version check announced meanwhile shows at once.
+// link, logout, and how this device draws the app (theme, text size). The rows are rebuilt each
+// time the menu shows, so an update that the version check announced meanwhile shows at once.
 class MoreViewController : public kova::platform::ViewController
 {
     Q_OBJECT
@@ -54,6 +63,10 @@ public:
     Q_INVOKABLE void logout();
     // Asks, then forgets the user's recent customers and remembered order headers.
     Q_INVOKABLE void forgetRemembered();
+    // A wheel of the themes, then of the text sizes; the choice shows at once and is
+    // kept on the device.
+    Q_INVOKABLE void chooseAppearance();
+    Q_INVOKABLE void chooseTextSize();
 
 private:
     void rebuild();

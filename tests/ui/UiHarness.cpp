@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
+#include <algorithm>
 
 namespace kova::test {
 
@@ -265,6 +266,92 @@ bool UiHarness::drag(QQuickItem *item, int dy, const std::function<void()> &whil
         whileHeld();
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy), 16);
     return true;
+}
+
+namespace {
+// The part of the window where the item can show: the window, cut by every clipping
+// item around it.
+QRectF sightFor(const QQuickItem *item, const QSizeF &window)
+{
+    QRectF sight(QPointF(0, 0), window);
+    for (const QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+        if (p->clip())
+            sight &= p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+    return sight;
+}
+
+// The page or list a finger drags to move the item: the nearest one that takes drags.
+QQuickItem *draggedBy(QQuickItem *item)
+{
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+        if (p->property("contentY").isValid() && p->property("interactive").toBool())
+            return p;
+    return nullptr;
+}
+} // namespace
+
+bool UiHarness::inSight(QQuickItem *item) const
+{
+    if (!item || !item->isVisible())
+        return false;
+    const QRectF sight = sightFor(item, window()->size());
+    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (rect.height() <= sight.height())
+        return sight.contains(rect);
+    return sight.contains(rect.center());
+}
+
+bool UiHarness::scrollIntoSight(QQuickItem *item)
+{
+    const QPointer<QQuickItem> guard(item);
+    // A screen or sheet still sliding in is not where it will stay.
+    (void)QTest::qWaitFor([this] { return !anyStackBusy(window()->contentItem()); }, 3000);
+    QPointF last(-1e9, -1e9);
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!guard)
+                return true;
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            const bool still = now == last;
+            last = now;
+            if (!still)
+                QTest::qWait(40);
+            return still;
+        },
+        3000);
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        (void)QQuickTest::qWaitForPolish(window());
+        if (!guard)
+            return false;
+        if (inSight(item))
+            return true;
+        QQuickItem *page = draggedBy(item);
+        if (!page)
+            return false;
+        const QRectF sight = sightFor(item, window()->size());
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        // The item's middle to the middle of what shows, a finger's stroke at a time,
+        // inside what shows; held still before lifting, so that nothing flings on.
+        const qreal most = std::max<qreal>(40, sight.height() - 60);
+        const qreal dy = std::clamp(sight.center().y() - rect.center().y(), -most, most);
+        const QPoint from =
+            QPointF(sight.center().x(), dy > 0 ? sight.top() + 20 : sight.bottom() - 20).toPoint();
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
+        constexpr int steps = 20;
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(window(), from + QPoint(0, int(dy * i / steps)), 16);
+        QTest::mouseMove(window(), from + QPoint(0, int(dy)), 200);
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, int(dy)),
+                            16);
+        (void)QTest::qWaitFor([&] { return !guard || !page->property("moving").toBool(); }, 3000);
+    }
+    return guard && inSight(item);
+}
+
+bool UiHarness::tapInSight(const QString &objectName)
+{
+    QQuickItem *item = find(objectName);
+    return item && scrollIntoSight(item) && tap(item);
 }
 
 QQuickItem *UiHarness::findWithin(QQuickItem *root, const QString &objectName)

@@ -51,6 +51,15 @@ public:
     // moved `dy` down at a hand's pace, then lifted: pulls a list past its edge.
     // `whileHeld` runs before the finger lifts (to look at what a pull shows).
     bool drag(QQuickItem *item, int dy, const std::function<void()> &whileHeld = {});
+    // Whether the item shows whole (its middle, when it is taller than the place it
+    // sits in): inside the window and inside every clipping list or page around it.
+    bool inSight(QQuickItem *item) const;
+    // Drags the page or list the item sits in, as a finger would, until the item is in
+    // sight; false when no drag brings it there.
+    bool scrollIntoSight(QQuickItem *item);
+    // A tap on the item once it has been scrolled into sight; never a tap on what a
+    // person cannot see.
+    bool tapInSight(const QString &objectName);
     // The item with this objectName among those `root` draws, shown or not.
     static QQuickItem *findWithin(QQuickItem *root, const QString &objectName);
     // The text of the visible item with this objectName; empty when there is none.

@@ -4,6 +4,7 @@
 // are saved under screenshots/more-*.png and push-*.png.
 #include "UiHarness.h"
 
+#include <QFont>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -16,6 +17,7 @@ class TestUiMore : public QObject
 private slots:
     void moreScreens();
     void updateLinkInMenu();
+    void appearanceFromMenu();
     void passwordChangeThenLogin();
     void secondUserStartsClean();
     void pushHistoryPages();
@@ -112,6 +114,50 @@ void TestUiMore::moreScreens()
     QVERIFY(ui.tap("moreRow_關於科瓦"));
     QTRY_COMPARE(ui.barTitle(), QString("關於科瓦"));
     ui.screenshot("more-08-about-small");
+}
+
+// 外觀 and 文字大小 are chosen on their wheels; the whole window follows at once.
+void TestUiMore::appearanceFromMenu()
+{
+    UiHarness ui;
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    QVERIFY(ui.login());
+    QVERIFY(openMore(ui));
+    QCOMPARE(ui.window()->color(), QColor("#f2f3f5"));
+    QVERIFY(ui.tapInSight("moreRow_外觀"));
+    QCOMPARE(ui.textOf("pickerTitle"), QString("外觀"));
+    ui.key(Qt::Key_Down);
+    ui.key(Qt::Key_Down);
+    QVERIFY(ui.tap("pickerDoneButton"));
+    QVERIFY(ui.waitGone("pickerSheet"));
+    QTRY_COMPARE(ui.window()->color(), QColor("#121417"));
+    QTRY_COMPARE(ui.find("moreRow_外觀")->property("detailText").toString(), QString("深色"));
+    ui.screenshot("more-04-dark");
+
+    QQuickItem *detail =
+        UiHarness::findWithin(ui.find("moreRow_外觀"), QStringLiteral("detailLabel"));
+    QVERIFY(detail);
+    QCOMPARE(detail->property("font").value<QFont>().pixelSize(), 14);
+    QVERIFY(ui.tapInSight("moreRow_文字大小"));
+    QCOMPARE(ui.textOf("pickerTitle"), QString("文字大小"));
+    ui.key(Qt::Key_Down);
+    ui.key(Qt::Key_Down);
+    QVERIFY(ui.tap("pickerDoneButton"));
+    QVERIFY(ui.waitGone("pickerSheet"));
+    detail = UiHarness::findWithin(ui.find("moreRow_外觀"), QStringLiteral("detailLabel"));
+    QTRY_COMPARE(detail->property("font").value<QFont>().pixelSize(), 18);
+    QTRY_COMPARE(ui.find("moreRow_文字大小")->property("detailText").toString(), QString("特大"));
+    ui.screenshot("more-05-dark-largest-text");
+
+    // Back to the desktop's scheme, which is light here: the dark drawing of the app
+    // did not make the desktop look dark to it.
+    QVERIFY(ui.tapInSight("moreRow_外觀"));
+    ui.key(Qt::Key_Up);
+    ui.key(Qt::Key_Up);
+    QVERIFY(ui.tap("pickerDoneButton"));
+    QVERIFY(ui.waitGone("pickerSheet"));
+    QTRY_COMPARE(ui.find("moreRow_外觀")->property("detailText").toString(), QString("跟隨系統"));
+    QTRY_COMPARE(ui.window()->color(), QColor("#f2f3f5"));
 }
 
 void TestUiMore::updateLinkInMenu()

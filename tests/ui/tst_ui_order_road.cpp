@@ -2,6 +2,7 @@
 // customer pick, header, items with price, quantity and copies, confirmation and
 // submission. Every screen is saved under screenshots/ for a person to look at.
 #include "UiHarness.h"
+#include "context/Appearance.h"
 #include "model/Numbers.h"
 #include "order/ChooseOrderTypeViewController.h"
 #include "order/OrderConfirmViewController.h"
@@ -21,6 +22,8 @@ class TestUiOrderRoad : public QObject
 
 private slots:
     void normalOrderFromHomeToSap();
+    void smallPhoneLargeText_data();
+    void smallPhoneLargeText();
     void refusedLineGoesBackToTheCart();
     void gridAndOverviewScreens();
     void sidePanelOpensAndCloses();
@@ -233,6 +236,123 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QVERIFY(ui.topScreen<order::ChooseOrderTypeViewController>());
     QCOMPARE(ui.runtime().navigator().layerCount(), 2);
     ui.screenshot("18-back-at-order-type");
+}
+
+void TestUiOrderRoad::smallPhoneLargeText_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<kova::context::Appearance::TextSize>("textSize");
+    using TextSize = kova::context::Appearance::TextSize;
+    QTest::newRow("320x568") << QSize(320, 568) << TextSize::Standard;
+    QTest::newRow("320x568 text 1.3") << QSize(320, 568) << TextSize::Largest;
+    QTest::newRow("390x844 text 1.3") << QSize(390, 844) << TextSize::Largest;
+}
+
+// The whole road with taps on what shows only: each row is dragged into sight first.
+// Every form row is as tall as its text, and none covers the next.
+void TestUiOrderRoad::smallPhoneLargeText()
+{
+    QFETCH(QSize, size);
+    QFETCH(kova::context::Appearance::TextSize, textSize);
+    UiHarness ui;
+    QVERIFY2(ui.start(), qPrintable(ui.error()));
+    // Set up as a choice made on an earlier run.
+    ui.runtime().context().appearance().setTextSize(textSize);
+    ui.window()->resize(size);
+    ui.settle();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    const auto rowsFit = [&](const QStringList &keys) {
+        QQuickItem *above = nullptr;
+        for (const QString &key : keys) {
+            QQuickItem *row = ui.find(QStringLiteral("orderRow_") + key, 1000);
+            if (!row)
+                return key + " missing";
+            const qreal needed = row->property("implicitContentHeight").toReal() +
+                                 row->property("topPadding").toReal() +
+                                 row->property("bottomPadding").toReal();
+            if (row->height() + 0.5 < needed)
+                return key + " cut off";
+            if (above && above->mapToScene(QPointF(0, above->height())).y() >
+                             row->mapToScene(QPointF(0, 0)).y() + 0.5)
+                return key + " overlapped";
+            above = row;
+        }
+        return QString();
+    };
+
+    QVERIFY(ui.login());
+    QTRY_VERIFY_WITH_TIMEOUT(ui.textOf("welcomeLabel").endsWith("王小明"), 10'000);
+    QVERIFY(ui.tapInSight("functionRow_訂單創建"));
+    QVERIFY(ui.topScreen<order::ChooseOrderTypeViewController>());
+    QVERIFY(ui.waitIdle());
+    QVERIFY(ui.tapInSight("normalView"));
+    QVERIFY(ui.find("selectRow_0"));
+    QVERIFY(ui.tapInSight("selectRow_0"));
+    QVERIFY(ui.topScreen<order::OrderHeaderViewController>());
+    QVERIFY(ui.waitIdle());
+    QVERIFY(ui.find("orderRow_tvstz", 10'000));
+    ui.screenshot("road-" + tag + "-1-header");
+    QCOMPARE(
+        rowsFit({"orderType", "seller", "transType", "transTypeRemark", "ysdd", "inco1", "tvstz"}),
+        QString());
+
+    // Header: each row it needs, scrolled to, then tapped; 下一步 stays on screen.
+    QVERIFY(ui.tapInSight("orderRow_transType"));
+    QVERIFY(ui.find("pickerWheel"));
+    QVERIFY(ui.tapInSight("pickerDoneButton"));
+    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.tapInSight("orderRow_ysdd"));
+    QVERIFY(ui.find("alertField"));
+    ui.typeKeys("新北市板橋區工地");
+    QVERIFY(ui.tapInSight("alertButton_確定"));
+    QVERIFY(ui.waitGone("alertBox"));
+    QVERIFY(ui.tapInSight("orderRow_inco1"));
+    QVERIFY(ui.find("pickerWheel"));
+    QVERIFY(ui.tapInSight("pickerDoneButton"));
+    QVERIFY(ui.waitGone("pickerSheet"));
+    QTRY_VERIFY(!ui.find("orderRow_inco1")->property("valueText").toString().isEmpty());
+    QVERIFY(ui.inSight(ui.find("nextButton")));
+    ui.screenshot("road-" + tag + "-2-header-filled");
+    QVERIFY(ui.tapInSight("nextButton"));
+    auto *items = ui.topScreen<order::OrderItemsViewController>();
+    QVERIFY(items);
+    QVERIFY(ui.waitIdle());
+
+    // Items: the material, the quantity, a second copy, the notice; 下單 stays on screen.
+    QVERIFY(ui.tapInSight("orderRow_itemNo"));
+    QVERIFY(ui.find("selectRow_0"));
+    QVERIFY(ui.tapInSight("selectRow_0"));
+    QTRY_VERIFY_WITH_TIMEOUT(!items->header()->order().orderItem.matnr.isEmpty(), 10'000);
+    QVERIFY(ui.waitIdle());
+    QVERIFY(ui.tapInSight("orderRow_orderNumber"));
+    QVERIFY(ui.find("alertField"));
+    ui.typeKeys("3");
+    QVERIFY(ui.tapInSight("alertButton_確定"));
+    QVERIFY(ui.waitGone("alertBox"));
+    QTRY_COMPARE(ui.find("orderRow_orderNumber")->property("valueText").toString(), QString("3.0"));
+    QVERIFY(ui.tapInSight("copyOrderRow"));
+    QVERIFY(ui.find("pickerWheel"));
+    ui.key(Qt::Key_Down);
+    QVERIFY(ui.tapInSight("pickerDoneButton"));
+    QVERIFY(ui.waitGone("pickerSheet"));
+    QTRY_COMPARE(ui.find("copyOrderRow")->property("valueText").toString(), QString("2 份"));
+    const bool noticeWas = ui.find("noticeSwitch")->property("checked").toBool();
+    QVERIFY(ui.tapInSight("noticeSwitch"));
+    QTRY_COMPARE(ui.find("noticeSwitch")->property("checked").toBool(), !noticeWas);
+    QCOMPARE(rowsFit({"itemNo", "itemName", "itemPrice", "orderNumber", "allPrice"}), QString());
+    QVERIFY(ui.inSight(ui.find("orderButton")));
+    ui.screenshot("road-" + tag + "-3-items");
+    QVERIFY(ui.tapInSight("orderButton"));
+
+    // The confirmation, sent; SAP places both lines.
+    QVERIFY(ui.topScreen<order::OrderConfirmViewController>());
+    QVERIFY(ui.find("confirmLine_1"));
+    QVERIFY(ui.tapInSight("confirmButton"));
+    QVERIFY(ui.waitIdle());
+    QVERIFY(ui.find("statusRow_1"));
+    QVERIFY(!ui.findText("下單失敗", 0));
+    QVERIFY(ui.runtime().context().cart().cartOrders().isEmpty());
+    ui.screenshot("road-" + tag + "-4-placed");
 }
 
 void TestUiOrderRoad::refusedLineGoesBackToTheCart()

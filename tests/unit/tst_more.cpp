@@ -1,5 +1,6 @@
 // The More tab: menu, password change, About, contact and logout.
 #include "TestPlatform.h"
+#include "context/Appearance.h"
 #include "order/ChooseOrderTypeViewController.h"
 #include "platform/RowsModel.h"
 #include "shell/AboutViewController.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kova;
@@ -98,6 +100,11 @@ private slots:
     void aboutDocument();
     void contactRowsDial_data();
     void contactRowsDial();
+    void appearanceKeptOnDevice_data();
+    void appearanceKeptOnDevice();
+    void appearanceFollowsDesktop();
+    void storedAppearanceFromElsewhere_data();
+    void storedAppearanceFromElsewhere();
     void logoutAsksFirst();
     void logoutEndsSession();
     void lateRepliesOfLoggedOutUser();
@@ -134,14 +141,16 @@ void TestMore::menuRows()
     }
     for (const auto &entry : s.more->menuRows())
         functions << entry.function;
-    QCOMPARE(names,
-             (QStringList{"關於科瓦", "聯絡我們", "修改密碼", "目前版本", "登出", "清除常用資料"}));
-    QCOMPARE(details, (QStringList{"", "", "", versionDetail, "", ""}));
-    QCOMPARE(selectable, (QList<bool>{true, true, true, versionSelectable, true, true}));
+    QCOMPARE(names, (QStringList{"關於科瓦", "聯絡我們", "修改密碼", "目前版本", "登出",
+                                 "清除常用資料", "外觀", "文字大小"}));
+    QCOMPARE(details, (QStringList{"", "", "", versionDetail, "", "", "跟隨系統", "標準"}));
+    QCOMPARE(selectable,
+             (QList<bool>{true, true, true, versionSelectable, true, true, true, true}));
     QCOMPARE(functions, (QList<std::optional<Function>>{
                             Function::about, Function::contactUs, Function::changePassword,
                             versionSelectable ? std::optional(Function::updateApp) : std::nullopt,
-                            Function::logout, Function::forgetRemembered}));
+                            Function::logout, Function::forgetRemembered, Function::appearance,
+                            Function::textSize}));
     QCOMPARE(s.more->menuRows().at(3).detailTitle, QString("VER"));
 
     s.more->selectRow(3);
@@ -429,6 +438,114 @@ void TestMore::contactRowsDial()
         QCOMPARE(s.app.alerts.shown.first().title, QString("無法撥號"));
         QVERIFY(s.app.alerts.shown.first().message.contains(entry.value("detailTitle")));
     }
+}
+
+void TestMore::appearanceKeptOnDevice_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("pick");
+    QTest::addColumn<QStringList>("wheel");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<double>("textScale");
+    const QStringList themes{"跟隨系統", "淺色", "深色"};
+    const QStringList sizes{"標準", "大", "特大"};
+    QTest::newRow("深色") << 6 << 2 << themes << "深色" << true << 1.0;
+    QTest::newRow("淺色") << 6 << 1 << themes << "淺色" << false << 1.0;
+    QTest::newRow("大") << 7 << 1 << sizes << "大" << false << 1.15;
+    QTest::newRow("特大") << 7 << 2 << sizes << "特大" << false << 1.3;
+}
+
+void TestMore::appearanceKeptOnDevice()
+{
+    QFETCH(int, row);
+    QFETCH(int, pick);
+    QFETCH(QStringList, wheel);
+    QFETCH(QString, detail);
+    QFETCH(bool, dark);
+    QFETCH(double, textScale);
+    Shell s;
+    context::Appearance &appearance = s.app.context->appearance();
+    QSignalSpy changed(&appearance, &context::Appearance::changed);
+    s.more->selectRow(row);
+    QCOMPARE(s.app.pickers.wheels.size(), 1);
+    QCOMPARE(s.app.pickers.wheels.first().rows, wheel);
+    QCOMPARE(s.app.pickers.wheels.first().initialRow, 0);
+    QVERIFY(s.app.pickers.pick(pick));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(appearance.dark(), dark);
+    QCOMPARE(appearance.textScale(), textScale);
+    QCOMPARE(rowsOf(s.more->rows()).at(row).value("detail").toString(), detail);
+
+    // The next start of the app on this device draws the same, and the wheel opens
+    // at the choice.
+    context::Appearance restored(s.app.settings);
+    QCOMPARE(restored.dark(), dark);
+    QCOMPARE(restored.textScale(), textScale);
+    QVERIFY(restored.themeName() == detail || restored.textSizeName() == detail);
+    s.more->selectRow(row);
+    QCOMPARE(s.app.pickers.wheels.last().initialRow, pick);
+
+    // Picking the same again changes nothing; cancelling neither.
+    QVERIFY(s.app.pickers.pick(pick));
+    s.more->selectRow(row);
+    QVERIFY(s.app.pickers.cancelWheel());
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestMore::appearanceFollowsDesktop()
+{
+    Shell s;
+    context::Appearance &appearance = s.app.context->appearance();
+    QSignalSpy changed(&appearance, &context::Appearance::changed);
+    QVERIFY(!appearance.dark());
+    appearance.setSystemDark(true);
+    QVERIFY(appearance.dark());
+    QCOMPARE(changed.size(), 1);
+    // A theme chosen outright stands whatever the desktop says.
+    appearance.setTheme(context::Appearance::Theme::Light);
+    QVERIFY(!appearance.dark());
+    appearance.setSystemDark(false);
+    appearance.setSystemDark(true);
+    QVERIFY(!appearance.dark());
+    QCOMPARE(changed.size(), 2);
+    appearance.setTheme(context::Appearance::Theme::System);
+    QVERIFY(appearance.dark());
+}
+
+void TestMore::storedAppearanceFromElsewhere_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("textSize");
+    QTest::addColumn<QString>("themeName");
+    QTest::addColumn<QString>("textSizeName");
+    QTest::newRow("kept words") << "dark"
+                                << "largest"
+                                << "深色"
+                                << "特大";
+    // Another version's words, or damaged ones: the defaults, not a crash.
+    QTest::newRow("unknown words") << "sepia"
+                                   << "9"
+                                   << "跟隨系統"
+                                   << "標準";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "跟隨系統"
+                           << "標準";
+}
+
+void TestMore::storedAppearanceFromElsewhere()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, textSize);
+    QFETCH(QString, themeName);
+    QFETCH(QString, textSizeName);
+    MemorySettings settings;
+    settings.setValue("appearance/theme", theme);
+    settings.setValue("appearance/textSize", textSize);
+    const context::Appearance appearance(settings);
+    QCOMPARE(appearance.themeName(), themeName);
+    QCOMPARE(appearance.textSizeName(), textSizeName);
 }
 
 void TestMore::logoutAsksFirst()

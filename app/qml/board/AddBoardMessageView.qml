@@ -45,28 +45,14 @@ ScreenView {
                     radius: 6
                 }
             }
-            Item {
+            PhotoTile {
                 objectName: "selectImageView"
                 visible: view.controller.compose.hasPhoto
                 Layout.fillWidth: true
                 Layout.preferredHeight: view.controller.compose.photoAspect > 0 ? width / view.controller.compose.photoAspect : 0
-                Image {
-                    anchors.fill: parent
-                    Accessible.ignored: true
-                    source: view.controller.compose.photoUrl
-                    asynchronous: true
-                    autoTransform: true
-                    fillMode: Image.PreserveAspectFit
-                    sourceSize.width: 800
-                }
-                RoundButton {
-                    objectName: "cancelImageButton"
-                    anchors { right: parent.right; top: parent.top; margins: 6 }
-                    width: 36; height: 36
-                    text: "✕"
-                    Accessible.name: qsTr("移除照片")
-                    onClicked: view.controller.compose.cancelImageAction()
-                }
+                source: view.controller.compose.photoUrl
+                decodeWidth: 800
+                onRemoveTapped: view.controller.compose.cancelImageAction()
             }
             Button {
                 objectName: "addPhotoButton"

@@ -20,28 +20,13 @@ Rectangle {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
         spacing: 6
-        Item {
+        PhotoTile {
             objectName: "selectImageView"
             visible: bar.compose.hasPhoto
             Layout.preferredWidth: 200
             Layout.preferredHeight: bar.compose.photoAspect > 0 ? Math.min(200 / bar.compose.photoAspect, 240) : 0
-            Image {
-                anchors.fill: parent
-                Accessible.ignored: true
-                source: bar.compose.photoUrl
-                asynchronous: true
-                autoTransform: true
-                fillMode: Image.PreserveAspectFit
-                sourceSize.width: 400
-            }
-            RoundButton {
-                objectName: "cancelImageButton"
-                anchors { right: parent.right; top: parent.top }
-                width: 32; height: 32
-                text: "✕"
-                Accessible.name: qsTr("移除照片")
-                onClicked: bar.compose.cancelImageAction()
-            }
+            source: bar.compose.photoUrl
+            onRemoveTapped: bar.compose.cancelImageAction()
         }
         RowLayout {
             Layout.fillWidth: true
@@ -66,10 +51,9 @@ Rectangle {
                     onTextChanged: if (text !== bar.compose.text) bar.compose.text = text
                 }
             }
-            Button {
+            PrimaryButton {
                 objectName: "sendButton"
                 text: qsTr("送出")
-                highlighted: true
                 focusPolicy: Qt.NoFocus // the text keeps the keyboard
                 onClicked: bar.sendTapped()
             }

@@ -47,7 +47,7 @@ ItemDelegate {
         }
     }
     background: Rectangle {
-        color: row.pressed ? "#e8ebef" : Theme.card
+        color: row.pressed ? Theme.pressed : Theme.card
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
             height: 1

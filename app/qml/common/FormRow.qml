@@ -32,7 +32,7 @@ ItemDelegate {
         Label {
             Layout.fillWidth: true
             text: row.valueText
-            color: row.isFilled ? Theme.text : "#a0a7b0"
+            color: row.isFilled ? Theme.text : Theme.hint
             font.pixelSize: Theme.bodySize
             horizontalAlignment: Text.AlignRight
             // Long names shrink a little, then end in an ellipsis, rather than break
@@ -50,7 +50,7 @@ ItemDelegate {
         }
     }
     background: Rectangle {
-        color: row.pressed ? "#e8ebef" : Theme.card
+        color: row.pressed ? Theme.pressed : Theme.card
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
             height: 1

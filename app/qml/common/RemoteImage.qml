@@ -16,7 +16,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: !root.ready && root.width > 64
-        color: "#e6e8eb"
+        color: Theme.imageGround
     }
     Image {
         id: fallback

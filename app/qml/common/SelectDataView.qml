@@ -12,7 +12,7 @@ ScreenView {
     rightBarText: controller.showReload ? qsTr("重新整理") : ""
     onLeftBarTapped: controller.closeAction()
     onRightBarTapped: controller.reloadAction()
-    readonly property color shadedRow: "#e8ebef"
+    readonly property color shadedRow: Theme.pressed
     // The search field has the keyboard as soon as the list shows.
     Component.onCompleted: search.forceActiveFocus()
 

@@ -61,7 +61,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "#66000000"
+        color: Theme.scrim
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
@@ -75,7 +75,7 @@ FocusScope {
         width: Math.min(parent.width - 64, 300)
         anchors.centerIn: parent
         radius: 14
-        color: "white"
+        color: Theme.card
         height: content.implicitHeight + 24
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.alert.title || root.alert.message || ""
@@ -117,6 +117,7 @@ FocusScope {
                 Accessible.description: placeholderText
                 Accessible.passwordEdit: !!root.alert.secure
                 inputMethodHints: root.alert.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
+                font.pixelSize: Theme.bodySize
                 function accepts(proposed: string): bool { return AlertHost.editField(proposed) }
                 // Enter is not answered here: the field passes it on to the overlay.
             }
@@ -130,17 +131,16 @@ FocusScope {
                 orientation: (root.alert.sheet || root.buttons.length > 2) ? ListView.Vertical : ListView.Horizontal
                 model: root.buttons
                 onRowTapped: (row) => AlertHost.tap(row)
-                delegate: Button {
+                delegate: TextButton {
                     required property int index
                     required property var modelData
                     objectName: "alertButton_" + modelData.title
                     width: (ListView.view as ListView).orientation === ListView.Horizontal
                            ? ListView.view.width / Math.max(1, ListView.view.count) : ListView.view.width
-                    flat: true
                     focusPolicy: Qt.NoFocus
                     text: modelData.title
                     font.bold: modelData.cancel
-                    Material.foreground: modelData.destructive ? Theme.failure : Theme.primary
+                    Material.foreground: modelData.destructive ? Theme.failure : Theme.action
                     onClicked: (ListView.view as RowList).rowTapped(index)
                 }
             }

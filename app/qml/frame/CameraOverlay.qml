@@ -28,7 +28,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Theme.cameraGround
     }
     // Takes every press, so that nothing beneath the camera hears it.
     MouseArea {
@@ -51,7 +51,7 @@ FocusScope {
         anchors.centerIn: parent
         visible: !CameraHost.ready
         text: CameraHost.busy ? qsTr("正在儲存照片…") : qsTr("正在開啟相機…")
-        color: "white"
+        color: Theme.textOnCamera
         font.pixelSize: Theme.bodySize
     }
 
@@ -59,13 +59,13 @@ FocusScope {
         id: topBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 52
-        color: "#80000000"
+        color: Theme.deepScrim
         Button {
             objectName: "cameraCancel"
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
             flat: true
             text: qsTr("取消")
-            Material.foreground: "white"
+            Material.foreground: Theme.textOnCamera
             onClicked: CameraHost.cancel()
         }
         Label {
@@ -74,7 +74,7 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: CameraHost.cameraName
-            color: "white"
+            color: Theme.textOnCamera
             font.pixelSize: Theme.detailSize
         }
     }
@@ -82,7 +82,7 @@ FocusScope {
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 120
-        color: "#80000000"
+        color: Theme.deepScrim
         RoundButton {
             id: shutter
             objectName: "cameraShutter"
@@ -94,9 +94,9 @@ FocusScope {
             onClicked: CameraHost.shoot()
             background: Rectangle {
                 radius: width / 2
-                color: shutter.pressed ? "#d0d0d0" : "white"
+                color: shutter.pressed ? Theme.shutterPressed : Theme.textOnCamera
                 opacity: shutter.enabled ? 1 : 0.4
-                border.color: "#60ffffff"
+                border.color: Theme.shutterRing
                 border.width: 6
             }
         }
@@ -104,7 +104,7 @@ FocusScope {
             anchors { left: shutter.right; leftMargin: 24; verticalCenter: shutter.verticalCenter }
             running: CameraHost.busy
             visible: running
-            Material.accent: "white"
+            Material.accent: Theme.textOnCamera
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import Kova
 
@@ -15,9 +16,10 @@ ApplicationWindow {
     title: qsTr("科瓦水泥 電子下單")
     color: Theme.background
 
-    Material.theme: Material.Light
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.accent
+    Material.foreground: Theme.text
 
     property var layers: ({})     // layer index -> PresentedLayer
 
@@ -196,6 +198,7 @@ ApplicationWindow {
         // shield under it rather than by the drawer.
         modal: false
         dim: true
+        Overlay.modeless: Rectangle { color: Theme.scrim }
         onAboutToShow: {
             if (controller !== null)
                 return

@@ -68,9 +68,9 @@ Item {
         id: bar
         visible: !root.barHidden
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: visible ? 52 : 0
+        height: visible ? Math.round(52 * Theme.textScale) : 0
         Material.background: Theme.primary
-        Material.foreground: "white"
+        Material.foreground: Theme.textOnPrimary
 
         ToolButton {
             id: back
@@ -109,7 +109,7 @@ Item {
             text: root.topController ? root.topController.title : ""
             font.pixelSize: Theme.titleSize
             font.bold: true
-            color: "white"
+            color: Theme.textOnPrimary
         }
     }
 

@@ -11,7 +11,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#80000000"
+        color: Theme.deepScrim
         // Takes every press, so that nothing beneath the sheet hears it.
         MouseArea {
             anchors.fill: parent
@@ -38,9 +38,8 @@ Item {
                     font.pixelSize: Theme.titleSize
                     font.bold: true
                 }
-                Button {
+                TextButton {
                     objectName: "photoPickerCancel"
-                    flat: true
                     text: qsTr("取消")
                     onClicked: PhotoPickerHost.cancel()
                 }
@@ -100,7 +99,7 @@ Item {
                     Accessible.description: placeholderText
                     onAccepted: PhotoPickerHost.pick(text)
                 }
-                Button {
+                PrimaryButton {
                     objectName: "photoPathOpen"
                     text: qsTr("開啟")
                     enabled: path.text.length > 0

@@ -89,7 +89,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "#66000000"
+        color: Theme.scrim
         MouseArea { anchors.fill: parent; onClicked: PickerHost.cancel() }
     }
 
@@ -103,12 +103,10 @@ FocusScope {
         RowLayout {
             id: header
             anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: 52
-            Button {
+            height: Math.round(52 * Theme.textScale)
+            TextButton {
                 objectName: "pickerCancelButton"
-                flat: true
                 focusPolicy: Qt.NoFocus
-                font.pixelSize: Theme.bodySize
                 text: qsTr("取消")
                 onClicked: PickerHost.cancel()
             }
@@ -121,11 +119,9 @@ FocusScope {
                 font.bold: true
                 elide: Text.ElideRight
             }
-            Button {
+            TextButton {
                 objectName: "pickerDoneButton"
-                flat: true
                 focusPolicy: Qt.NoFocus
-                font.pixelSize: Theme.bodySize
                 font.bold: true
                 text: qsTr("確定")
                 Material.foreground: Theme.accent
@@ -143,7 +139,7 @@ FocusScope {
             anchors { left: parent.left; right: parent.right; verticalCenter: wheel.verticalCenter; margins: 16 }
             height: wheel.height / wheel.visibleItemCount
             radius: 8
-            color: "#eef1f5"
+            color: Theme.sheetBar
         }
 
         PickerWheel {

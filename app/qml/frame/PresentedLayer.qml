@@ -17,7 +17,7 @@ Rectangle {
     readonly property bool covering: inPlace && !dialog
     property bool inPlace: false
     anchors.fill: parent
-    color: dialog ? "#66000000" : Theme.background
+    color: dialog ? Theme.scrim : Theme.background
     opacity: slides ? 1 : 0
     transform: Translate { id: shift }
 

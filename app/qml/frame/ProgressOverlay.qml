@@ -14,7 +14,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.topMargin: root.topClearance
-        color: "#59000000"
+        color: Theme.lightScrim
     }
     MouseArea {
         anchors.fill: parent
@@ -34,7 +34,7 @@ Item {
         width: Math.min(parent.width - 32, row.implicitWidth + 36)
         height: row.implicitHeight + 20
         radius: 14
-        color: "#f7ffffff"
+        color: Theme.progressCard
         // What the app waits for, said as the card shows and when it changes.
         Accessible.role: Accessible.AlertMessage
         Accessible.name: ProgressHost.message.length > 0 ? ProgressHost.message : qsTr("請稍候")
@@ -54,7 +54,7 @@ Item {
                 implicitWidth: 40
                 implicitHeight: 40
                 running: root.visible
-                Material.accent: Theme.primary
+                Material.accent: Theme.action
             }
             Label {
                 objectName: "progressMessage"

@@ -44,8 +44,8 @@ Item {
         objectName: "tabBar"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         currentIndex: Math.max(0, Navigator.currentTab)
-        Material.background: "white"
-        Material.accent: Theme.primary
+        Material.background: Theme.bar
+        Material.accent: Theme.action
         Repeater {
             model: root.tabs
             TabButton {
@@ -57,7 +57,7 @@ Item {
                 text: modelData.title
                 display: AbstractButton.TextUnderIcon
                 icon.source: "qrc:/qt/qml/Kova/icons/" + (selected ? modelData.selectedIcon : modelData.icon) + ".svg"
-                icon.color: selected ? Theme.primary : Theme.secondaryText
+                icon.color: selected ? Theme.action : Theme.secondaryText
                 font.pixelSize: Theme.captionSize
                 // A tap moves the bar's own index; it follows the navigator again at once.
                 onClicked: {

@@ -40,7 +40,7 @@ ScreenView {
                 text: qsTr("再下一單")
                 font.pixelSize: Theme.buttonSize
                 enabled: !ProgressHost.shown
-                Material.foreground: Theme.primary
+                Material.foreground: Theme.action
                 onClicked: view.controller.repeatOrderAction()
             }
             Button {

@@ -92,11 +92,9 @@ ScreenView {
                         onTapped: view.controller.queryFieldTapped()
                     }
                 }
-                Button {
+                PrimaryButton {
                     objectName: "queryButton"
                     text: qsTr("查詢")
-                    highlighted: true
-                    Material.accent: Theme.accent
                     enabled: !ProgressHost.shown
                     onClicked: view.controller.queryAction()
                 }
@@ -167,7 +165,7 @@ ScreenView {
                 }
             }
             background: Rectangle {
-                color: cell.pressed ? "#e8ebef" : Theme.card
+                color: cell.pressed ? Theme.pressed : Theme.card
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
                     height: 1

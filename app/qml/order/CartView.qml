@@ -20,7 +20,7 @@ ScreenView {
         Label {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter; leftMargin: 16 }
             text: view.controller.title
-            color: "white"
+            color: Theme.textOnPrimary
             font.pixelSize: Theme.titleSize
             font.bold: true
         }
@@ -28,7 +28,7 @@ ScreenView {
             objectName: "closeCartButton"
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             text: "✕"
-            Material.foreground: "white"
+            Material.foreground: Theme.textOnPrimary
             Accessible.name: qsTr("關閉")
             onClicked: view.controller.closeAction()
         }
@@ -81,7 +81,7 @@ ScreenView {
                     text: qsTr("刪除")
                     font.pixelSize: Theme.bodySize
                     font.bold: true
-                    Material.foreground: "white"
+                    Material.foreground: Theme.textOnPrimary
                     Accessible.name: qsTr("刪除") + " " + slot.name
                     onClicked: (slot.ListView.view as RowList).rowButtonTapped(slot.index, "delete")
                 }
@@ -128,7 +128,7 @@ ScreenView {
 
                 background: Rectangle {
                     radius: 10
-                    color: cell.pressed && cell.x === 0 ? "#e8ebef" : Theme.card
+                    color: cell.pressed && cell.x === 0 ? Theme.pressed : Theme.card
                 }
 
                 contentItem: GridLayout {
@@ -233,7 +233,7 @@ ScreenView {
                     text: qsTr("復原")
                     font.pixelSize: Theme.detailSize
                     font.bold: true
-                    Material.foreground: Theme.primary
+                    Material.foreground: Theme.action
                     onClicked: view.controller.undoDelete()
                 }
             }

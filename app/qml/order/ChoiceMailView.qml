@@ -82,7 +82,7 @@ ScreenView {
                 }
             }
             background: Rectangle {
-                color: member.pressed ? "#e8ebef" : Theme.card
+                color: member.pressed ? Theme.pressed : Theme.card
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
                     height: 1

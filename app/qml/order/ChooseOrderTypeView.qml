@@ -25,7 +25,7 @@ ScreenView {
         Keys.onEnterPressed: tapped()
         Keys.onSpacePressed: tapped()
         border.width: activeFocus ? 3 : 0
-        border.color: "white"
+        border.color: Theme.textOnPrimary
         Accessible.role: Accessible.Button
         Accessible.name: heading
         Accessible.description: detail
@@ -36,14 +36,14 @@ ScreenView {
             spacing: 8
             Label {
                 text: panel.heading
-                color: "white"
+                color: Theme.textOnPrimary
                 font.pixelSize: Theme.headlineSize
                 font.bold: true
             }
             Label {
                 Layout.fillWidth: true
                 text: panel.detail
-                color: "#eef2f6"
+                color: Theme.textOnPrimary
                 font.pixelSize: Theme.detailSize
                 wrapMode: Text.Wrap
             }
@@ -51,7 +51,7 @@ ScreenView {
         Label {
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
             text: "›"
-            color: "white"
+            color: Theme.textOnPrimary
             font.pixelSize: Theme.largeGlyphSize
         }
         TapHandler {

@@ -19,7 +19,7 @@ ScreenView {
             objectName: "contractLabel"
             anchors { left: parent.left; verticalCenter: parent.verticalCenter; leftMargin: 16 }
             text: view.controller.contractText
-            color: "white"
+            color: Theme.textOnPrimary
             font.pixelSize: Theme.detailSize
             font.bold: true
         }
@@ -84,10 +84,7 @@ ScreenView {
                     font.pixelSize: Theme.detailSize
                 }
             }
-            background: Rectangle {
-                radius: 12
-                color: row.pressed ? "#e8ebef" : Theme.card
-            }
+            background: CardBackground { pressed: row.pressed }
         }
         Label {
             objectName: "noItemLabel"

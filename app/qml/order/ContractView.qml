@@ -23,6 +23,7 @@ ScreenView {
         id: list
         anchors { left: parent.left; right: parent.right; top: top.bottom; bottom: parent.bottom; topMargin: 12 }
         clip: true
+        spacing: 10
         model: view.controller.rows
         onRowTapped: (row) => view.controller.selectRow(row)
         delegate: ItemDelegate {
@@ -32,7 +33,9 @@ ScreenView {
             required property string vbeln
             objectName: "contractRow_" + index
             focusPolicy: Qt.StrongFocus
-            width: ListView.view.width
+            // A card, as the contract's items are.
+            x: Theme.cardMargin
+            width: ListView.view.width - 2 * Theme.cardMargin
             Accessible.name: row.typeText + " " + qsTr("合約編號") + " " + row.vbeln
             height: Math.max(72, implicitContentHeight + 20)
             leftPadding: Theme.rowPadding
@@ -71,14 +74,7 @@ ScreenView {
                     font.pixelSize: Theme.glyphSize
                 }
             }
-            background: Rectangle {
-                color: row.pressed ? "#e8ebef" : Theme.card
-                Rectangle {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: Theme.rowPadding }
-                    height: 1
-                    color: Theme.separator
-                }
-            }
+            background: CardBackground { pressed: row.pressed }
         }
         Label {
             objectName: "noContractLabel"

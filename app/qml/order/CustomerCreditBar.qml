@@ -18,7 +18,7 @@ Rectangle {
             objectName: "customNameLabel"
             Layout.fillWidth: true
             text: bar.customerText
-            color: "white"
+            color: Theme.textOnPrimary
             font.pixelSize: Theme.bodySize
             font.bold: true
             elide: Text.ElideRight
@@ -27,14 +27,14 @@ Rectangle {
             Layout.fillWidth: true
             Label {
                 text: qsTr("可用信用額度")
-                color: "#c9d6e2"
+                color: Theme.secondaryOnPrimary
                 font.pixelSize: Theme.detailSize
             }
             Item { Layout.fillWidth: true }
             Label {
                 objectName: "creditsLabel"
                 text: bar.creditText
-                color: "white"
+                color: Theme.textOnPrimary
                 font.pixelSize: Theme.bodySize
                 font.bold: true
             }

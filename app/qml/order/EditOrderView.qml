@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kova
 
@@ -76,13 +74,10 @@ ScreenView {
         visible: view.controller.saveShown
         height: 76
         color: Theme.card
-        Button {
+        PrimaryButton {
             objectName: "saveButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("儲存")
-            font.pixelSize: Theme.buttonSize
-            highlighted: true
-            Material.accent: Theme.accent
             onClicked: view.controller.saveEditAction()
         }
     }

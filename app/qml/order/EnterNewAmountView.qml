@@ -21,17 +21,19 @@ ScreenView {
 
     Rectangle {
         anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 320)
-        height: content.implicitHeight + 32
+        // Drawn as every alert is: its width, margins, title and buttons.
+        width: Math.min(parent.width - 64, 300)
+        height: content.implicitHeight + 24
         radius: 14
         color: Theme.card
 
         ColumnLayout {
             id: content
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
-            spacing: 10
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+            spacing: 8
             Label {
                 Layout.fillWidth: true
+                Layout.topMargin: 8
                 text: qsTr("修改單價")
                 font.pixelSize: Theme.titleSize
                 font.bold: true
@@ -50,7 +52,7 @@ ScreenView {
                 id: field
                 objectName: "newAmountTextField"
                 Layout.fillWidth: true
-                font.pixelSize: Theme.titleSize
+                font.pixelSize: Theme.bodySize
                 horizontalAlignment: Text.AlignHCenter
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 Accessible.name: qsTr("修改單價")
@@ -64,23 +66,19 @@ ScreenView {
                 }
                 onAccepted: view.controller.enterNewAmountAction()
             }
+            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.separator }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 8
-                Button {
+                spacing: 0
+                TextButton {
                     objectName: "cancelAmountButton"
                     Layout.fillWidth: true
-                    flat: true
-                    Material.foreground: Theme.primary
                     text: qsTr("取消")
                     onClicked: view.controller.closeAction()
                 }
-                Button {
+                TextButton {
                     objectName: "enterNewAmountButton"
                     Layout.fillWidth: true
-                    // Flat, as the buttons of every other alert.
-                    flat: true
-                    Material.foreground: Theme.primary
                     text: qsTr("確定")
                     onClicked: view.controller.enterNewAmountAction()
                 }

@@ -28,7 +28,7 @@ ScreenView {
         signal accepted()
         function takeKeyboard() { input.forceActiveFocus() }
         Layout.fillWidth: true
-        implicitHeight: 56
+        implicitHeight: Math.max(56, input.implicitHeight + 8)
         color: Theme.card
         RowLayout {
             anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
@@ -194,13 +194,10 @@ ScreenView {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 76
         color: Theme.card
-        Button {
+        PrimaryButton {
             objectName: "addToCartButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("加入購物車")
-            font.pixelSize: Theme.buttonSize
-            highlighted: true
-            Material.accent: Theme.accent
             onClicked: { view.endEditing(); view.controller.addToCartAction() }
         }
     }

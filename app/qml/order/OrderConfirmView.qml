@@ -115,14 +115,14 @@ ScreenView {
                             objectName: "statusText_" + line.index
                             text: line.statusText
                             // Asked about again: no outcome yet, so no outcome colour
-                            color: line.status === OrderConfirmViewController.Checking ? Theme.secondaryText : "white"
+                            color: line.status === OrderConfirmViewController.Checking ? Theme.secondaryText : Theme.textOnLine
                             font.pixelSize: Theme.bodySize
                             font.bold: true
                         }
                         Label {
                             Layout.fillWidth: true
                             text: line.messageText
-                            color: "white"
+                            color: Theme.textOnLine
                             font.pixelSize: Theme.detailSize
                             wrapMode: Text.Wrap
                             visible: text.length > 0
@@ -137,7 +137,9 @@ ScreenView {
                         text: qsTr("再下一單")
                         font.pixelSize: Theme.buttonSize
                         enabled: !ProgressHost.shown
-                        Material.foreground: Theme.primary
+                        // On the card's colour, not a tint of the line's: readable on both themes.
+                        Material.background: Theme.card
+                        Material.foreground: Theme.action
                         onClicked: (line.ListView.view as RowList).rowButtonTapped(line.index, "repeat")
                     }
                 }
@@ -183,6 +185,7 @@ ScreenView {
                 enabled: view.controller.sendMailEnabled
                 text: view.controller.sendMailTitle
                 font.pixelSize: Theme.buttonSize
+                Material.background: Theme.card
                 onClicked: view.controller.sentMailAction()
             }
 
@@ -199,10 +202,10 @@ ScreenView {
                     action: button.action,
                     name: view.buttonObjectName(button.action),
                     title: button.title,
-                    color: button.action === OrderConfirmViewController.Confirm ? "white"
+                    color: button.action === OrderConfirmViewController.Confirm ? Theme.textOnPrimary
                          : button.action === OrderConfirmViewController.OrderQuery
-                           ? (view.controller.orderQueryStressed ? Theme.lineRefused : Theme.orderQuery)
-                         : Theme.primary
+                           ? (view.controller.orderQueryStressed ? Theme.orderQueryStressed : Theme.orderQuery)
+                         : Theme.action
                 }))
                 onRowTapped: (row) => view.controller.buttonAction(view.buttonList[row].action)
                 delegate: Button {
@@ -218,6 +221,9 @@ ScreenView {
                     // Nothing to press twice while the lines are on their way.
                     enabled: !ProgressHost.shown
                     Material.accent: Theme.accent
+                    // On the card's own colour: the order-query words keep their contrast.
+                    // 確認下單 stays filled with the accent.
+                    Material.background: highlighted ? Theme.accent : Theme.card
                     contentItem: Label {
                         text: rowButton.text
                         font: rowButton.font

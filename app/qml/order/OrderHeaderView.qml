@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Kova
 
 // Header of a normal order.
@@ -44,13 +42,10 @@ ScreenView {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 76
         color: Theme.card
-        Button {
+        PrimaryButton {
             objectName: "nextButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("下一步")
-            font.pixelSize: Theme.buttonSize
-            highlighted: true
-            Material.accent: Theme.accent
             onClicked: view.controller.nextAction()
         }
     }

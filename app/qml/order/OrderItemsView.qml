@@ -68,11 +68,12 @@ ScreenView {
 
             Rectangle {
                 Layout.fillWidth: true
-                Layout.preferredHeight: 54
+                Layout.preferredHeight: Math.max(Theme.rowHeight, noticeLabel.implicitHeight + 20)
                 color: Theme.card
                 RowLayout {
                     anchors { fill: parent; leftMargin: 16; rightMargin: 8 }
                     Label {
+                        id: noticeLabel
                         Layout.fillWidth: true
                         text: qsTr("通知相關人員")
                         font.pixelSize: Theme.bodySize
@@ -108,13 +109,10 @@ ScreenView {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 76
         color: Theme.card
-        Button {
+        PrimaryButton {
             objectName: "orderButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("下單")
-            font.pixelSize: Theme.buttonSize
-            highlighted: true
-            Material.accent: Theme.accent
             onClicked: view.controller.orderAction()
         }
     }

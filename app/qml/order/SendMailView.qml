@@ -68,7 +68,7 @@ ScreenView {
                 }
             }
             background: Rectangle {
-                color: line.pressed ? "#e8ebef" : Theme.card
+                color: line.pressed ? Theme.pressed : Theme.card
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
                     height: 1
@@ -83,14 +83,11 @@ ScreenView {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 76
         color: Theme.card
-        Button {
+        PrimaryButton {
             objectName: "sendButton"
             anchors { fill: parent; margins: 12 }
             text: qsTr("發送")
-            font.pixelSize: Theme.buttonSize
-            highlighted: true
             enabled: !ProgressHost.shown
-            Material.accent: Theme.accent
             onClicked: view.controller.sendMailAction()
         }
     }

@@ -23,7 +23,10 @@ ScreenView {
             selectByMouse: true
             textFormat: TextEdit.RichText
             wrapMode: TextEdit.Wrap
-            text: view.controller.aboutText
+            // The document gives the sizes, relative to the body's; the colours are the
+            // theme's, so that the headings read on either ground.
+            text: "<style>h1, h2 { color: " + Theme.action + "; } .note { color: "
+                  + Theme.secondaryText + "; }</style>" + view.controller.aboutText
             color: Theme.text
             font.pixelSize: Theme.bodySize
         }

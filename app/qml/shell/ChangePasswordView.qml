@@ -83,16 +83,13 @@ ScreenView {
                 KeyNavigation.tab: changeButton
                 onAccepted: view.controller.changePasswordAction()
             }
-            Button {
+            PrimaryButton {
                 id: changeButton
                 objectName: "changePasswordButton"
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 Layout.preferredHeight: 52
                 text: qsTr("確認修改")
-                font.pixelSize: Theme.buttonSize
-                highlighted: true
-                Material.accent: Theme.accent
                 KeyNavigation.tab: oldPassword
                 Keys.onReturnPressed: view.controller.changePasswordAction()
                 Keys.onEnterPressed: view.controller.changePasswordAction()

@@ -47,7 +47,7 @@ ScreenView {
                         objectName: "welcomeLabel"
                         Layout.fillWidth: true
                         text: view.controller.welcomeText
-                        color: "white"
+                        color: Theme.textOnPrimary
                         font.pixelSize: Theme.headlineSize
                         font.bold: true
                         elide: Text.ElideRight
@@ -56,7 +56,7 @@ ScreenView {
                         objectName: "titleLabel"
                         visible: view.controller.pushNewsShown
                         text: qsTr("最新消息")
-                        color: "#c9d6e2"
+                        color: Theme.secondaryOnPrimary
                         font.pixelSize: Theme.captionSize
                     }
                     Label {
@@ -64,7 +64,7 @@ ScreenView {
                         Layout.fillWidth: true
                         visible: view.controller.pushNewsShown
                         text: view.controller.pushNewsText
-                        color: "white"
+                        color: Theme.textOnPrimary
                         font.pixelSize: Theme.bodySize
                         wrapMode: Text.Wrap
                         maximumLineCount: 3

@@ -24,7 +24,7 @@ ScreenView {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "KOVA"
-            color: "white"
+            color: Theme.textOnPrimary
             font.pixelSize: Theme.displaySize
             font.bold: true
             font.letterSpacing: 6
@@ -33,7 +33,7 @@ ScreenView {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 28
             text: qsTr("科瓦水泥 電子下單")
-            color: "#c9d6e2"
+            color: Theme.secondaryOnPrimary
             font.pixelSize: Theme.bodySize
         }
 
@@ -47,8 +47,8 @@ ScreenView {
             text: view.controller.userName
             onTextEdited: view.controller.userName = text
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            color: "white"
-            placeholderTextColor: "#9fb3c6"
+            color: Theme.textOnPrimary
+            placeholderTextColor: Theme.hintOnPrimary
             Material.accent: Theme.accent
             KeyNavigation.tab: password
             onAccepted: password.forceActiveFocus()
@@ -63,8 +63,8 @@ ScreenView {
             echoMode: TextInput.Password
             text: view.controller.password
             onTextEdited: view.controller.password = text
-            color: "white"
-            placeholderTextColor: "#9fb3c6"
+            color: Theme.textOnPrimary
+            placeholderTextColor: Theme.hintOnPrimary
             Material.accent: Theme.accent
             KeyNavigation.tab: loginButton
             onAccepted: view.controller.loginAction()
@@ -82,7 +82,7 @@ ScreenView {
             // layer and a shader effect the first frame would wait for.
             Material.elevation: 0
             Material.accent: Theme.accent
-            Material.foreground: "white"
+            Material.foreground: Theme.textOnPrimary
             KeyNavigation.tab: userName
             Keys.onReturnPressed: view.controller.loginAction()
             Keys.onEnterPressed: view.controller.loginAction()
@@ -93,7 +93,7 @@ ScreenView {
                 anchors { fill: parent; margins: 2 }
                 visible: loginButton.visualFocus
                 color: "transparent"
-                border.color: "white"
+                border.color: Theme.textOnPrimary
                 border.width: 2
                 radius: 4
             }

@@ -30,7 +30,7 @@ ScreenView {
                 Keys.onEnterPressed: (cell.GridView.view as RowGrid).rowTapped(cell.index)
                 Keys.onSpacePressed: (cell.GridView.view as RowGrid).rowTapped(cell.index)
                 border.width: activeFocus ? 3 : 0
-                border.color: "white"
+                border.color: Theme.textOnPrimary
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.name
                 Accessible.focusable: true
@@ -41,7 +41,7 @@ ScreenView {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: cell.name
-                    color: "white"
+                    color: Theme.textOnPrimary
                     font.pixelSize: Theme.headlineSize
                     font.bold: true
                 }

@@ -46,7 +46,7 @@ ScreenView {
                 Label {
                     Layout.alignment: Qt.AlignHCenter
                     text: category.typeName
-                    color: category.selected ? Theme.primary : Theme.secondaryText
+                    color: category.selected ? Theme.action : Theme.secondaryText
                     font.pixelSize: Theme.detailSize
                     font.bold: category.selected
                 }
