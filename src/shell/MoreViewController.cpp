@@ -44,10 +44,10 @@ void MoreViewController::rebuild()
         {localized("修改密碼"), QString(), Function::changePassword},
         {localized("目前版本"), versionDetail,
          updateKnown ? std::optional(Function::updateApp) : std::nullopt},
-        {localized("登出"), QString(), Function::logout},
-        {localized("清除常用資料"), QString(), Function::forgetRemembered},
         {localized("外觀"), QString(), Function::appearance},
         {localized("文字大小"), QString(), Function::textSize},
+        {localized("登出"), QString(), Function::logout},
+        {localized("清除常用資料"), QString(), Function::forgetRemembered},
     };
 
     QList<platform::Row<RowRole>> rows;

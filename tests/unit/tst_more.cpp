@@ -141,16 +141,16 @@ void TestMore::menuRows()
     }
     for (const auto &entry : s.more->menuRows())
         functions << entry.function;
-    QCOMPARE(names, (QStringList{"關於科瓦", "聯絡我們", "修改密碼", "目前版本", "登出",
-                                 "清除常用資料", "外觀", "文字大小"}));
-    QCOMPARE(details, (QStringList{"", "", "", versionDetail, "", "", "跟隨系統", "標準"}));
+    QCOMPARE(names, (QStringList{"關於科瓦", "聯絡我們", "修改密碼", "目前版本", "外觀", "文字大小",
+                                 "登出", "清除常用資料"}));
+    QCOMPARE(details, (QStringList{"", "", "", versionDetail, "跟隨系統", "標準", "", ""}));
     QCOMPARE(selectable,
              (QList<bool>{true, true, true, versionSelectable, true, true, true, true}));
     QCOMPARE(functions, (QList<std::optional<Function>>{
                             Function::about, Function::contactUs, Function::changePassword,
                             versionSelectable ? std::optional(Function::updateApp) : std::nullopt,
-                            Function::logout, Function::forgetRemembered, Function::appearance,
-                            Function::textSize}));
+                            Function::appearance, Function::textSize, Function::logout,
+                            Function::forgetRemembered}));
     QCOMPARE(s.more->menuRows().at(3).detailTitle, QString("VER"));
 
     s.more->selectRow(3);
@@ -450,10 +450,10 @@ void TestMore::appearanceKeptOnDevice_data()
     QTest::addColumn<double>("textScale");
     const QStringList themes{"跟隨系統", "淺色", "深色"};
     const QStringList sizes{"標準", "大", "特大"};
-    QTest::newRow("深色") << 6 << 2 << themes << "深色" << true << 1.0;
-    QTest::newRow("淺色") << 6 << 1 << themes << "淺色" << false << 1.0;
-    QTest::newRow("大") << 7 << 1 << sizes << "大" << false << 1.15;
-    QTest::newRow("特大") << 7 << 2 << sizes << "特大" << false << 1.3;
+    QTest::newRow("深色") << 4 << 2 << themes << "深色" << true << 1.0;
+    QTest::newRow("淺色") << 4 << 1 << themes << "淺色" << false << 1.0;
+    QTest::newRow("大") << 5 << 1 << sizes << "大" << false << 1.15;
+    QTest::newRow("特大") << 5 << 2 << sizes << "特大" << false << 1.3;
 }
 
 void TestMore::appearanceKeptOnDevice()
@@ -551,7 +551,7 @@ void TestMore::storedAppearanceFromElsewhere()
 void TestMore::logoutAsksFirst()
 {
     Shell s;
-    s.more->selectRow(4);
+    s.more->selectRow(6);
     QCOMPARE(s.app.alerts.shown.size(), 1);
     const platform::Alert alert = s.app.alerts.shown.first();
     QCOMPARE(alert.title, QString("即將登出"));
@@ -583,7 +583,7 @@ void TestMore::logoutEndsSession()
                                   nullptr, {});
     const auto entries = s.app.secureStore.entries;
 
-    s.more->selectRow(4);
+    s.more->selectRow(6);
     QVERIFY(s.app.alerts.tap("登出"));
     drainEvents();
     // Back at the screen that presented the tab bar.
@@ -626,7 +626,7 @@ void TestMore::lateRepliesOfLoggedOutUser()
     ctx.customers().queryCustomerCredit(customer, ctx.cart(), nullptr, {});
     const int creditRequest = int(s.app.transport.sent.size()) - 1;
 
-    s.more->selectRow(4);
+    s.more->selectRow(6);
     QVERIFY(s.app.alerts.tap("登出"));
     drainEvents();
 
