@@ -7,6 +7,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -219,10 +220,12 @@ simdjson::error_code walk(od::value value, QJsonValue *out, int depth = 0)
         return simdjson::SUCCESS;
     }
     case od::json_type::number: {
-        // Exponents at the edge of a double are judged differently by this reader and
-        // the full one; the full one decides for every number with an exponent.
+        // Exponents at the edge of a double, and more digits than a 64-bit integer holds,
+        // are judged differently by this reader and the full one (it read
+        // 44444444444444444444.4 as 0): the full one decides for every such number.
         const std::string_view raw = value.raw_json_token();
-        if (raw.find_first_of("eE") != std::string_view::npos)
+        if (raw.find_first_of("eE") != std::string_view::npos ||
+            std::count_if(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; }) > 18)
             return simdjson::NUMBER_ERROR;
         od::number number;
         if (auto error = value.get_number().get(number))

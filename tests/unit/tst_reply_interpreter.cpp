@@ -306,6 +306,14 @@ void TestReplyInterpreter::listReadingAgrees_data()
         << "{" + ok + R"(,"n":123456789012345678901234567890,"custList":[{"kunnr":"C1"}]})" << 0;
     QTest::newRow("big integer in an entry")
         << "{" + ok + R"(,"custList":[{"kunnr":"C1","n":123456789012345678901234567890}]})" << 0;
+    // Twenty-odd digits with a fraction: both readers read the same double.
+    QTest::newRow("long decimal elsewhere")
+        << "{" + ok + R"(,"n":44444444444444444444.444444444444443,"custList":[]})" << 0;
+    QTest::newRow("long decimal in an entry")
+        << "{" + ok + R"(,"custList":[{"kunnr":"C1","n":44444444444444444444.444444444444443}]})"
+        << 1;
+    QTest::newRow("long decimal alone")
+        << QByteArray(R"({"":44444444444444444444.444444444444443})") << 0;
     QTest::newRow("byte order mark key in an entry")
         << "{" + ok + ",\"custList\":[{\"\xEF\xBB\xBFkunnr\":\"C1\"}]}" << 0;
     // A text left unread in an entry must not let what follows it through.
