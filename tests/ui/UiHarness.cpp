@@ -114,6 +114,24 @@ bool reallyVisible(const QQuickItem *item)
     return item->width() > 0 && item->height() > 0;
 }
 
+// Waits (3 s at most) until the item is drawn where it was a moment before, or is gone.
+void waitUntilStill(const QPointer<QQuickItem> &item)
+{
+    QPointF last(-1e9, -1e9);
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!item)
+                return true;
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            const bool still = now == last;
+            last = now;
+            if (!still)
+                QTest::qWait(40);
+            return still;
+        },
+        3000);
+}
+
 bool anyStackBusy(const QQuickItem *root)
 {
     if (root->isVisible() && root->property("busy").toBool() &&
@@ -180,19 +198,7 @@ bool UiHarness::tap(QQuickItem *item)
     if (!guard)
         return false;
     // A sheet sliding in carries its controls with it: wait until the item stays put.
-    QPointF last(-1e9, -1e9);
-    (void)QTest::qWaitFor(
-        [&] {
-            if (!guard)
-                return true;
-            const QPointF now = item->mapToScene(QPointF(0, 0));
-            const bool still = now == last;
-            last = now;
-            if (!still)
-                QTest::qWait(40);
-            return still;
-        },
-        3000);
+    waitUntilStill(guard);
     if (!guard)
         return false;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -306,19 +312,7 @@ bool UiHarness::scrollIntoSight(QQuickItem *item)
     const QPointer<QQuickItem> guard(item);
     // A screen or sheet still sliding in is not where it will stay.
     (void)QTest::qWaitFor([this] { return !anyStackBusy(window()->contentItem()); }, 3000);
-    QPointF last(-1e9, -1e9);
-    (void)QTest::qWaitFor(
-        [&] {
-            if (!guard)
-                return true;
-            const QPointF now = item->mapToScene(QPointF(0, 0));
-            const bool still = now == last;
-            last = now;
-            if (!still)
-                QTest::qWait(40);
-            return still;
-        },
-        3000);
+    waitUntilStill(guard);
     for (int attempt = 0; attempt < 12; ++attempt) {
         (void)QQuickTest::qWaitForPolish(window());
         if (!guard)
