@@ -1,9 +1,16 @@
 // Scrolling a board of 5,000 messages with portraits and photos (the app's BoardCell
-// over the board's row model) against the same 5,000 rows drawn as plain rectangles of
-// the same heights: frame times while the list moves 24 pixels a frame, rendering
-// without waiting for vertical sync (Xvfb, Mesa). The runs alternate, three each; the
-// p95 of each side's frames is compared. Goal: p95 at most 1.3× the plain list's.
+// over the board's row model), frame times while the list moves 24 pixels a frame,
+// rendering without waiting for vertical sync (Xvfb, Mesa), against:
+//  - the same rows with every picture (portraits and photos) replaced by a solid
+//    rectangle of the same size: the board's own cell, read from its file, with its
+//    pictures swapped for rectangles; what the pictures cost (goal: p95 <= 1.3x);
+//  - the same 5,000 rows drawn as plain rectangles of the same heights: what the whole
+//    cell costs, for comparison.
+// The runs alternate, three each; the p95 of each side's frames is compared.
+#include "BenchStats.h"
 #include "board/BoardMessagesModel.h"
+#include "platform/AppRuntime.h"
+#include "platform/FileSecureStore.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -16,7 +23,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -26,7 +32,7 @@
 #include <cstdio>
 #include <vector>
 
-void qml_register_types_Kova();
+using kova::bench::percentile;
 
 namespace {
 
@@ -105,12 +111,6 @@ std::vector<double> scrollRun(QQuickView &view)
     return frames;
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * v.size()))];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -120,10 +120,19 @@ int main(int argc, char *argv[])
     format.setSwapInterval(0); // measure the work, not the display's rate
     QSurfaceFormat::setDefaultFormat(format);
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    [[maybe_unused]] volatile auto keep = &qml_register_types_Kova;
-
+    QGuiApplication::setOrganizationName(QStringLiteral("KovaBench"));
     QTemporaryDir dir;
+    // The views' types and singletons come with an app's own engine.
+    kova::app::AppRuntime runtime({.secureStore = std::make_unique<kova::platform::FileSecureStore>(
+                                       dir.filePath(QStringLiteral("credentials"))),
+                                   .imageCacheDir = dir.filePath(QStringLiteral("images")),
+                                   .dataFolder = dir.filePath(QStringLiteral("data"))});
+    if (!runtime.start())
+        return 1;
+    for (QObject *root : runtime.engine().rootObjects())
+        if (auto *window = qobject_cast<QWindow *>(root))
+            window->hide();
+
     QStringList photos, portraits;
     const QSize sizes[] = {{1200, 900}, {900, 1200}, {1080, 1080},
                            {1280, 720}, {720, 1280}, {1600, 600}};
@@ -138,14 +147,15 @@ int main(int argc, char *argv[])
     model.setCellWidth(374);
     model.setRows(makeRows(photos, portraits));
 
-    QQuickView board, plain;
-    for (QQuickView *v : {&board, &plain}) {
-        v->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        v->rootContext()->setContextProperty(QStringLiteral("boardModel"), &model);
+    QQuickView board(&runtime.engine(), nullptr), solid(&runtime.engine(), nullptr),
+        plain(&runtime.engine(), nullptr);
+    runtime.engine().rootContext()->setContextProperty(QStringLiteral("boardModel"), &model);
+    for (QQuickView *v : {&board, &solid, &plain}) {
         v->resize(390, 844);
     }
     const QByteArray boardQml = R"(import QtQuick
 import Kova
+import "qrc:/qt/qml/Kova"
 RowList { width: 390; height: 844; spacing: 10; reuseItems: true; interactive: true
     model: boardModel
     delegate: BoardCell { } })";
@@ -155,6 +165,29 @@ ListView { width: 390; height: 844; spacing: 10; reuseItems: true
     delegate: Rectangle { required property int index; required property real photoHeight
         x: 8; width: 374; height: 150 + photoHeight; radius: 10
         color: index % 2 ? "#ffffff" : "#f4f4f4" } })";
+    // The board's cell with its pictures swapped for rectangles of their size.
+    QFile cellFile(QStringLiteral(KOVA_QML_DIR "/board/BoardCell.qml"));
+    if (!cellFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(cellFile.fileName()));
+        return 1;
+    }
+    QByteArray solidCell = cellFile.readAll();
+    if (solidCell.count("RemoteImage {") != 2) {
+        std::fprintf(stderr, "BoardCell.qml no longer shows two pictures: update the bench\n");
+        return 1;
+    }
+    solidCell.replace("RemoteImage {", "SolidPicture {");
+    // Files outside the module reach its views through its folder.
+    solidCell.replace("import Kova\n", "import Kova\nimport \"qrc:/qt/qml/Kova\"\n");
+    const QByteArray solidPicture = R"(import QtQuick
+Rectangle { property url source; property url placeholder; property int fillMode
+    color: "#9aa7b4" })";
+    const QByteArray solidQml = R"(import QtQuick
+import Kova
+import "qrc:/qt/qml/Kova"
+RowList { width: 390; height: 844; spacing: 10; reuseItems: true; interactive: true
+    model: boardModel
+    delegate: SolidCell { } })";
     QTemporaryDir qmlDir;
     auto load = [&](QQuickView &v, const QByteArray &qml, const QString &name) {
         QFile f(qmlDir.filePath(name));
@@ -165,33 +198,44 @@ ListView { width: 390; height: 844; spacing: 10; reuseItems: true
         v.show();
         return v.rootObject() != nullptr;
     };
-    if (!load(board, boardQml, "Board.qml") || !load(plain, plainQml, "Plain.qml")) {
-        for (const auto &e : board.errors() + plain.errors())
+    for (const auto &[name, text] :
+         {std::pair{"SolidCell.qml", solidCell}, std::pair{"SolidPicture.qml", solidPicture}}) {
+        QFile f(qmlDir.filePath(QString::fromLatin1(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    if (!load(board, boardQml, "Board.qml") || !load(solid, solidQml, "Solid.qml") ||
+        !load(plain, plainQml, "Plain.qml")) {
+        for (const auto &e : board.errors() + solid.errors() + plain.errors())
             std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
         return 1;
     }
     // The photos' row heights come from the board's own layout width.
     model.setRows(makeRows(photos, portraits));
 
-    std::vector<double> boardFrames, plainFrames;
-    scrollRun(board), scrollRun(plain); // warm up: fonts, pictures, shaders
+    std::vector<double> boardFrames, solidFrames, plainFrames;
+    scrollRun(board), scrollRun(solid), scrollRun(plain); // warm up: fonts, pictures, shaders
     for (int r = 0; r < runsPerSide; ++r) {
-        auto p = scrollRun(plain);
-        plainFrames.insert(plainFrames.end(), p.begin(), p.end());
-        auto b = scrollRun(board);
-        boardFrames.insert(boardFrames.end(), b.begin(), b.end());
+        for (auto [view, frames] :
+             {std::pair{&solid, &solidFrames}, std::pair{&plain, &plainFrames},
+              std::pair{&board, &boardFrames}}) {
+            const auto f = scrollRun(*view);
+            frames->insert(frames->end(), f.begin(), f.end());
+        }
     }
     // Rows that exist after scrolling thousands of pixels: only those near the view.
     auto *content = board.rootObject()->property("contentItem").value<QQuickItem *>();
     const int rowsBuilt = content ? int(content->childItems().size()) : -1;
-    const double boardP95 = percentile(boardFrames, 0.95), plainP95 = percentile(plainFrames, 0.95);
-    const double ratio = boardP95 / plainP95;
-    std::printf("5000 messages, %d frames per side: board p50 %.2f ms p95 %.2f ms; plain p50 "
-                "%.2f ms p95 %.2f ms\n",
+    const double boardP95 = percentile(boardFrames, 0.95), solidP95 = percentile(solidFrames, 0.95),
+                 plainP95 = percentile(plainFrames, 0.95);
+    std::printf("5000 messages, %d frames per side: board p50 %.2f ms p95 %.2f ms; pictures as "
+                "solid rectangles p50 %.2f ms p95 %.2f ms; plain rectangle rows p50 %.2f ms p95 "
+                "%.2f ms\n",
                 int(boardFrames.size()), percentile(boardFrames, 0.5), boardP95,
-                percentile(plainFrames, 0.5), plainP95);
-    std::printf("p95 ratio %.2f (goal <= 1.3): %s; rows built in the board list: %d (of %d "
-                "messages)\n",
-                ratio, ratio <= 1.3 ? "met" : "NOT met", rowsBuilt, messageCount);
+                percentile(solidFrames, 0.5), solidP95, percentile(plainFrames, 0.5), plainP95);
+    std::printf("p95 ratio against solid pictures %.2f (goal <= 1.3: %s); against plain rows "
+                "%.2f; rows built in the board list: %d (of %d messages)\n",
+                boardP95 / solidP95, boardP95 / solidP95 <= 1.3 ? "met" : "NOT met",
+                boardP95 / plainP95, rowsBuilt, messageCount);
     return 0;
 }

@@ -1,16 +1,19 @@
-// The customer pick list with 50,000 customers in the running app, under Xvfb, against
-// the least a Qt Quick window does for the same input in the same run:
-//  - key to frame: a key typed into the search field until the next frame is on screen,
-//    against the same key typed into a bare Material text field;
-//  - scrolling: the list moved by a step until the next frame, p95 over the scroll,
-//    against the same model drawn by a ListView of one plain Text per row.
-// Rounds alternate app and reference; medians and p95 over all rounds. Prints the
-// ratios and the goals; asserts nothing about time.
+// The customer pick list with 50,000 customers in the running app, under Xvfb:
+//  - scrolling: the list moved by a step until the next frame is on screen, p95 over
+//    the scroll, against the same model drawn as one plain Text per row by a ListView
+//    of the same size and place in a window of its own of the app window's size;
+//  - typing as a person types, 150 ms between keys (the render loop falls idle between
+//    them): key to frame, median and p95, absolute;
+//  - typing keys back to back, against the same keys typed into a bare Material text
+//    field in a window of its own (the render loop kept awake; the earlier measure).
+// Rounds alternate app and references; medians and p95 over all rounds. Prints the
+// figures and the goals; asserts nothing about time.
 
+#include "BenchStats.h"
+#include "NextFrame.h"
 #include "UiHarness.h"
 
 #include <QAbstractItemModel>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -19,42 +22,19 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
+using kova::bench::percentile;
+using kova::bench::untilNextFrame;
 using kova::test::UiHarness;
 
 namespace {
 
-constexpr int rounds = 4;
+constexpr int rounds = 5;
 constexpr int scrollSteps = 300;
-
-// Runs `input` and waits for the next frame `window` puts on screen; milliseconds.
-double untilNextFrame(QQuickWindow *window, const std::function<void()> &input)
-{
-    bool swapped = false;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                             [&swapped] { swapped = true; });
-    QElapsedTimer timer;
-    timer.start();
-    input();
-    while (!swapped && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    QObject::disconnect(connection);
-    return ms;
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
+constexpr int keyGapMs = 150;
 
 void typeInto(QQuickWindow *window, QChar c)
 {
@@ -64,27 +44,33 @@ void typeInto(QQuickWindow *window, QChar c)
     QGuiApplication::sendEvent(window, &release);
 }
 
-std::vector<double> typeWord(QQuickWindow *window, const QString &word)
+void backspace(QQuickWindow *window)
 {
-    std::vector<double> times;
-    for (const QChar c : word)
-        times.push_back(untilNextFrame(window, [&] { typeInto(window, c); }));
-    for (qsizetype i = 0; i < word.size(); ++i)
-        times.push_back(
-            untilNextFrame(window, [&] { QTest::keyClick(window, Qt::Key_Backspace); }));
-    return times;
+    QTest::keyClick(window, Qt::Key_Backspace);
 }
 
-std::vector<double> scrollList(QQuickItem *list)
+// Types `word` and erases it again, a key every `gapMs` (0: back to back).
+void typeWord(QQuickWindow *window, const QString &word, int gapMs, std::vector<double> &out)
 {
-    std::vector<double> times;
+    const auto one = [&](const std::function<void()> &key) {
+        if (gapMs > 0)
+            QTest::qWait(gapMs);
+        out.push_back(untilNextFrame(window, key));
+    };
+    for (const QChar c : word)
+        one([&] { typeInto(window, c); });
+    for (qsizetype i = 0; i < word.size(); ++i)
+        one([&] { backspace(window); });
+}
+
+void scrollList(QQuickItem *list, std::vector<double> &out)
+{
     list->setProperty("contentY", 0);
-    for (int step = 0; step < scrollSteps; ++step) {
-        times.push_back(untilNextFrame(list->window(), [&] {
+    QTest::qWait(50);
+    for (int step = 0; step < scrollSteps; ++step)
+        out.push_back(untilNextFrame(list->window(), [&] {
             list->setProperty("contentY", list->property("contentY").toReal() + 47);
         }));
-    }
-    return times;
 }
 
 void activate(QQuickWindow *window)
@@ -94,6 +80,16 @@ void activate(QQuickWindow *window)
     if (!QTest::qWaitForWindowActive(window, 2000))
         std::printf("(a window did not become active)\n");
     QTest::qWait(100);
+}
+
+std::unique_ptr<QObject> make(QQmlEngine &engine, const QByteArray &qml)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    if (!qobject_cast<QQuickWindow *>(object.get()))
+        std::printf("a reference window failed: %s\n", qPrintable(component.errorString()));
+    return object;
 }
 
 } // namespace
@@ -123,59 +119,66 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The reference: a bare text field above a plain list over the same model.
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    // Scrolling: the list's own size and place, one plain Text per row, nothing else.
+    std::unique_ptr<QObject> plain = make(engine, R"(import QtQuick
+Window {
+    property alias list: list
+    visible: true
+    ListView {
+        id: list
+        delegate: Text { required property string title; height: 66; text: title }
+    }
+})");
+    // Typing: a bare text field.
+    std::unique_ptr<QObject> bare = make(engine, R"(import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 ApplicationWindow {
-    property alias list: list
     width: 390; height: 844; visible: true
-    TextField { id: field; focus: true; width: parent.width; height: 60 }
-    ListView {
-        id: list
-        anchors { left: parent.left; right: parent.right; top: field.bottom; bottom: parent.bottom }
-        delegate: Text { required property string title; height: 66; text: title }
-    }
-})",
-                      QUrl());
-    std::unique_ptr<QObject> reference(component.createWithInitialProperties({}));
-    auto *refWindow = qobject_cast<QQuickWindow *>(reference.get());
-    if (!refWindow) {
-        std::printf("the reference window failed: %s\n", qPrintable(component.errorString()));
+    TextField { focus: true; width: parent.width; height: 60 }
+})");
+    auto *plainWindow = qobject_cast<QQuickWindow *>(plain.get());
+    auto *bareWindow = qobject_cast<QQuickWindow *>(bare.get());
+    if (!plainWindow || !bareWindow)
         return 1;
-    }
-    auto *refList = reference->property("list").value<QQuickItem *>();
-    refList->setProperty("model", QVariant::fromValue(model));
-    refWindow->setPosition(appWindow->position());
+    plainWindow->resize(appWindow->size());
+    plainWindow->setPosition(appWindow->position());
+    bareWindow->setPosition(appWindow->position());
+    auto *plainList = plain->property("list").value<QQuickItem *>();
+    const QPointF at = appList->mapToScene(QPointF(0, 0));
+    plainList->setPosition(at);
+    plainList->setSize(appList->size());
+    plainList->setProperty("model", QVariant::fromValue(model));
 
     const QString word = QStringLiteral("1000012");
-    std::vector<double> appKeys, refKeys, appScroll, refScroll;
+    std::vector<double> appKeys, bareKeys, appPaused, appScroll, plainScroll;
     for (int round = 0; round < rounds; ++round) {
-        activate(refWindow);
-        for (double t : typeWord(refWindow, word))
-            refKeys.push_back(t);
-        for (double t : scrollList(refList))
-            refScroll.push_back(t);
+        activate(plainWindow);
+        scrollList(plainList, plainScroll);
+        activate(bareWindow);
+        typeWord(bareWindow, word, 0, bareKeys);
         activate(appWindow);
         ui.find(QStringLiteral("searchField"))->forceActiveFocus();
-        for (double t : typeWord(appWindow, word))
-            appKeys.push_back(t);
-        for (double t : scrollList(appList))
-            appScroll.push_back(t);
+        typeWord(appWindow, word, keyGapMs, appPaused);
+        typeWord(appWindow, word, 0, appKeys);
+        scrollList(appList, appScroll);
     }
 
-    const double appKeyMedian = percentile(appKeys, 0.5), refKeyMedian = percentile(refKeys, 0.5);
-    const double appScroll95 = percentile(appScroll, 0.95),
-                 refScroll95 = percentile(refScroll, 0.95);
-    std::printf("key to frame over 50,000 customers: median %.1f ms, max %.1f ms; bare text field "
-                "%.1f ms; ratio %.2f (goal median <= 16 ms: %s)\n",
-                appKeyMedian, percentile(appKeys, 1.0), refKeyMedian, appKeyMedian / refKeyMedian,
-                appKeyMedian <= 16 ? "met" : "NOT met");
-    std::printf("scrolling, p95 step to frame: %.1f ms; plain Text rows %.1f ms; ratio %.2f "
-                "(goal <= 1.3: %s)\n",
-                appScroll95, refScroll95, appScroll95 / refScroll95,
-                appScroll95 / refScroll95 <= 1.3 ? "met" : "NOT met");
+    const double scroll95 = percentile(appScroll, 0.95), plain95 = percentile(plainScroll, 0.95);
+    const double pausedMedian = percentile(appPaused, 0.5), paused95 = percentile(appPaused, 0.95);
+    const double keyMedian = percentile(appKeys, 0.5), bareMedian = percentile(bareKeys, 0.5);
+    std::printf("pick list over 50,000 customers, %d rounds\n", rounds);
+    std::printf("scrolling, step to frame: p95 %.1f ms (p50 %.1f); plain Text rows p95 %.1f ms "
+                "(p50 %.1f); ratio %.2f (goal <= 1.3: %s)\n",
+                scroll95, percentile(appScroll, 0.5), plain95, percentile(plainScroll, 0.5),
+                scroll95 / plain95, scroll95 / plain95 <= 1.3 ? "met" : "NOT met");
+    std::printf("typing, %d ms between keys, key to frame: median %.1f ms, p95 %.1f ms, max "
+                "%.1f ms (goal median <= 16 and p95 <= 25: %s)\n",
+                keyGapMs, pausedMedian, paused95, percentile(appPaused, 1.0),
+                pausedMedian <= 16 && paused95 <= 25 ? "met" : "NOT met");
+    std::printf("typing back to back, key to frame: median %.1f ms; bare text field %.1f ms; "
+                "ratio %.2f\n",
+                keyMedian, bareMedian, keyMedian / bareMedian);
     return 0;
 }

@@ -1,8 +1,11 @@
 // One gateway round trip on loopback: our GatewayClient call through CurlTransport
-// of a small operation (about 1 KB back) to its completion, against libcurl POSTing
-// the same bytes to the same URL with the gateway's CA over one reused connection,
-// the least a client can do for the same answer. Runs are interleaved, medians
-// reported; also threads and context switches per request. Asserts nothing about time.
+// of a small operation (about 1 KB back) to its completion, against libcurl's easy
+// interface POSTing the same bytes to the same URL with the gateway's CA over one
+// reused connection, the least a client can do for the same answer. Ours is measured
+// two ways: each request waited for in a fresh nested event loop, as a screen waits
+// for one reply, and each started from the previous one's completion in one loop.
+// Runs are interleaved, medians reported; also threads and context switches per
+// request. Asserts nothing about time.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,23 +20,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "GatewayProcess.h"
 #include "gateway/GatewayClient.h"
 #include "platform/Clock.h"
 #include "platform/CurlTransport.h"
 
 using namespace kova;
+using kova::bench::median;
 
 namespace {
 
 constexpr int perRun = 40;
 constexpr int timedRuns = 9;
 constexpr int warmUp = 20;
-constexpr double goal = 1.5;
+constexpr double goal = 1.3;
 
 // A reference list: read-only on the gateway, about a kilobyte of JSON back.
 const QString operation = QStringLiteral("getNoticeGroupUserList");
@@ -128,7 +134,26 @@ public:
         m_client.setSessionToken(gw.sessionFor(QStringLiteral("E10001")));
     }
 
-    bool run(int requests)
+    // Each request in a loop of its own, made for it and gone with it.
+    bool runEachInOwnLoop(int requests)
+    {
+        bool ok = true;
+        for (int i = 0; i < requests; ++i) {
+            QEventLoop loop;
+            m_client.call(operation, parameters, nullptr,
+                          [&](const gateway::Reply<gateway::GatewayClient::Exchange> &reply) {
+                              ok = ok && reply.status.isSuccess;
+                              if (reply.value)
+                                  lastReply = reply.value->body;
+                              loop.quit();
+                          });
+            loop.exec();
+        }
+        return ok;
+    }
+
+    // Each request started from the previous one's completion, in one loop.
+    bool runChained(int requests)
     {
         QEventLoop loop;
         int left = requests;
@@ -214,12 +239,6 @@ private:
     CURL *m_handle = nullptr;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -237,7 +256,7 @@ int main(int argc, char **argv)
 
     Ours ours(gw);
     Curl curl(gw, gateway::GatewayClient::envelope(operation, parameters, false));
-    if (!ours.run(warmUp) || !curl.run(warmUp)) {
+    if (!ours.runEachInOwnLoop(warmUp) || !ours.runChained(warmUp) || !curl.run(warmUp)) {
         std::fprintf(stderr, "a warm-up request failed\n");
         return 1;
     }
@@ -247,37 +266,50 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> oursNs, curlNs, oursSwitches, curlSwitches, oursCpu, curlCpu, oursThreads,
-        curlThreads;
+    struct Side
+    {
+        const char *name;
+        std::function<bool(int)> work;
+        std::vector<double> ns, switches, cpu, threads;
+    };
+    Side sides[] = {
+        {"libcurl easy (reference)", [&](int n) { return curl.run(n); }, {}, {}, {}, {}},
+        {"ours, a fresh loop each",
+         [&](int n) { return ours.runEachInOwnLoop(n); },
+         {},
+         {},
+         {},
+         {}},
+        {"ours, chained in one loop", [&](int n) { return ours.runChained(n); }, {}, {}, {}, {}},
+    };
     for (int round = 0; round < timedRuns; ++round) {
-        const Run a = measure(perRun, [&](int n) { return ours.run(n); });
-        const Run b = measure(perRun, [&](int n) { return curl.run(n); });
-        if (!a.ok || !b.ok) {
-            std::fprintf(stderr, "a request failed in round %d\n", round);
-            return 1;
+        for (Side &side : sides) {
+            const Run r = measure(perRun, side.work);
+            if (!r.ok) {
+                std::fprintf(stderr, "a request failed in round %d (%s)\n", round, side.name);
+                return 1;
+            }
+            side.ns.push_back(r.nsPerRequest);
+            side.switches.push_back(r.switchesPerRequest);
+            side.cpu.push_back(r.cpuUsPerRequest);
+            side.threads.push_back(r.threadsWoken);
         }
-        oursNs.push_back(a.nsPerRequest);
-        curlNs.push_back(b.nsPerRequest);
-        oursSwitches.push_back(a.switchesPerRequest);
-        curlSwitches.push_back(b.switchesPerRequest);
-        oursCpu.push_back(a.cpuUsPerRequest);
-        curlCpu.push_back(b.cpuUsPerRequest);
-        oursThreads.push_back(a.threadsWoken);
-        curlThreads.push_back(b.threadsWoken);
     }
-    const double ratio = median(oursNs) / median(curlNs);
 
     std::printf("gateway round trip: \"%s\", %lld-byte request, %lld-byte reply, %d x %d "
                 "requests each, interleaved\n",
                 qPrintable(operation),
                 qlonglong(gateway::GatewayClient::envelope(operation, parameters, false).size()),
                 qlonglong(ours.lastReply.size()), timedRuns, perRun);
-    std::printf("per request, medians      wall        CPU  context switches  threads woken\n");
-    std::printf("libcurl (reference)  %8.1f us %7.1f us  %16.1f  %13.0f\n", median(curlNs) / 1e3,
-                median(curlCpu), median(curlSwitches), median(curlThreads));
-    std::printf("GatewayClient        %8.1f us %7.1f us  %16.1f  %13.0f\n", median(oursNs) / 1e3,
-                median(oursCpu), median(oursSwitches), median(oursThreads));
-    std::printf("ratio %.2f (goal <= %.1f: %s)\n", ratio, goal, ratio <= goal ? "met" : "NOT met");
+    std::printf("per request, medians              wall        CPU  context switches  threads "
+                "woken\n");
+    for (const Side &side : sides)
+        std::printf("%-28s %8.1f us %7.1f us  %16.1f  %13.0f\n", side.name, median(side.ns) / 1e3,
+                    median(side.cpu), median(side.switches), median(side.threads));
+    const double fresh = median(sides[1].ns) / median(sides[0].ns);
+    const double chained = median(sides[2].ns) / median(sides[0].ns);
+    std::printf("ratio, a fresh loop each: %.2f (goal <= %.1f: %s); chained: %.2f\n", fresh, goal,
+                fresh <= goal ? "met" : "NOT met", chained);
     std::printf("threads in the process: %d before any request, %d after\n", threadsAtStart,
                 processThreads());
     curl_global_cleanup();

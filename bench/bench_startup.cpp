@@ -1,71 +1,77 @@
-// Cold start to the first frame of the login screen, as a ratio against a minimal
-// Qt Quick program (one Material window with a label) built and started the same
-// way. Each start is a fresh process; the parent times spawn -> "first frame" line.
+// Cold start to the first frame of the login screen, against the least a Qt Quick
+// program does for a first frame (startup_reference, a binary of its own). Each start is
+// a fresh process; the parent times spawn -> "first frame" line, printed by the child as
+// the frame's swap ends. The starts alternate, 15 each:
+//  - first launch: each start of either gets a home of its own, empty, as a new user's
+//    (no settings, credentials, caches; the shader cache included);
+//  - later launches: one home kept by all the starts of each, as a returning user's.
+// Medians, and the fastest start of each. Asserts nothing about time.
+#include "BenchStats.h"
 #include "platform/AppRuntime.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
+
+using kova::bench::median;
 
 namespace {
 
-void reportFirstFrame(QQuickWindow *window)
+constexpr int runs = 15;
+constexpr double goal = 1.25;
+
+int runApp(int argc, char **argv)
 {
+    kova::platform::CurlTransport::initialiseLibrary();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Kova"));
+    QGuiApplication::setApplicationName(QStringLiteral("KovaOrder"));
+    kova::app::AppRuntime runtime({});
+    if (!runtime.start())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(runtime.engine().rootObjects().first());
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [] {
             std::puts("first frame");
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         },
-        Qt::SingleShotConnection);
-}
-
-int runReference(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QQmlApplicationEngine engine;
-    engine.loadData(R"(import QtQuick
-import QtQuick.Controls
-ApplicationWindow { width: 390; height: 844; visible: true
-    Label { anchors.centerIn: parent; text: "科瓦" } })");
-    reportFirstFrame(qobject_cast<QQuickWindow *>(engine.rootObjects().first()));
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     return app.exec();
 }
 
-int runApp(int argc, char **argv)
+// A home for the child: HOME there, and every XDG folder under it.
+QProcessEnvironment homeAt(const QString &home)
 {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("KovaBench"));
-    QGuiApplication::setApplicationName(QStringLiteral("KovaOrderBench"));
-    kova::app::AppRuntime runtime({});
-    if (!runtime.start())
-        return 1;
-    reportFirstFrame(qobject_cast<QQuickWindow *>(runtime.engine().rootObjects().first()));
-    return app.exec();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                             "QT_QUICK_CONTROLS_STYLE"})
+        env.remove(QString::fromLatin1(name));
+    return env;
 }
 
-double startOnce(const QString &self, const QString &mode)
+double startOnce(const QString &program, const QStringList &arguments, const QString &home)
 {
     QProcess child;
+    child.setProcessEnvironment(homeAt(home));
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer timer;
     timer.start();
-    child.start(self, {mode});
+    child.start(program, arguments);
     if (!child.waitForStarted(10'000))
         return -1;
     while (child.state() != QProcess::NotRunning || child.bytesAvailable()) {
         if (child.canReadLine() || child.waitForReadyRead(100)) {
             if (child.readLine().startsWith("first frame")) {
-                const double ms = timer.nsecsElapsed() / 1e6;
+                const double ms = double(timer.nsecsElapsed()) / 1e6;
                 child.waitForFinished(5'000);
                 return ms;
             }
@@ -78,49 +84,67 @@ double startOnce(const QString &self, const QString &mode)
     return -1;
 }
 
-double median(std::vector<double> v)
+struct Figures
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
+    std::vector<double> app, reference;
+    bool complete() const
+    {
+        for (const auto *v : {&app, &reference})
+            for (double ms : *v)
+                if (ms <= 0)
+                    return false;
+        return true;
+    }
+    void print(const char *what) const
+    {
+        const double r = median(reference), a = median(app);
+        const double rMin = *std::min_element(reference.begin(), reference.end());
+        const double aMin = *std::min_element(app.begin(), app.end());
+        std::printf("%s, %d starts each: minimal Qt Quick median %.1f ms (fastest %.1f), login "
+                    "screen median %.1f ms (fastest %.1f); ratio %.2fx median, %.2fx fastest "
+                    "(goal median <= %.2fx: %s)\n",
+                    what, int(app.size()), r, rMin, a, aMin, a / r, aMin / rMin, goal,
+                    a / r <= goal ? "met" : "NOT met");
+    }
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::string_view(argv[1]) == "--reference")
-        return runReference(argc, argv);
     if (argc > 1 && std::string_view(argv[1]) == "--app")
         return runApp(argc, argv);
 
     QCoreApplication app(argc, argv);
-    QTemporaryDir home; // a first launch each time: no settings, no credentials
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     const QString self = QCoreApplication::applicationFilePath();
-    constexpr int runs = 15;
-    std::vector<double> ref, kova;
-    startOnce(self, "--reference"); // warm the disk cache for both
-    startOnce(self, "--app");
+    const QString reference = QFileInfo(self).dir().filePath(QStringLiteral("startup_reference"));
+    QTemporaryDir homes;
+    int made = 0;
+    const auto freshHome = [&] {
+        const QString path = homes.filePath(QString::number(++made));
+        QDir().mkpath(path);
+        return path;
+    };
+
+    // Warm the disk cache for both.
+    startOnce(reference, {}, freshHome());
+    startOnce(self, {QStringLiteral("--app")}, freshHome());
+
+    Figures first, later;
+    const QString appHome = freshHome(), referenceHome = freshHome();
     for (int i = 0; i < runs; ++i) {
-        ref.push_back(startOnce(self, "--reference"));
-        kova.push_back(startOnce(self, "--app"));
+        first.reference.push_back(startOnce(reference, {}, freshHome()));
+        first.app.push_back(startOnce(self, {QStringLiteral("--app")}, freshHome()));
     }
-    const double r = median(ref), k = median(kova);
-    if (r <= 0 || k <= 0 || *std::min_element(ref.begin(), ref.end()) <= 0 ||
-        *std::min_element(kova.begin(), kova.end()) <= 0) {
+    for (int i = 0; i < runs; ++i) {
+        later.reference.push_back(startOnce(reference, {}, referenceHome));
+        later.app.push_back(startOnce(self, {QStringLiteral("--app")}, appHome));
+    }
+    if (!first.complete() || !later.complete()) {
         std::fprintf(stderr, "a start did not reach its first frame\n");
         return 1;
     }
-    // Start-up times scatter with the scheduler; the fastest start of each shows
-    // the cost of the work itself, the median what a user typically sees.
-    constexpr double goal = 1.3;
-    const double rMin = *std::min_element(ref.begin(), ref.end());
-    const double kMin = *std::min_element(kova.begin(), kova.end());
-    std::printf("cold start to first frame, %d starts each: reference Qt Quick median %.1f ms "
-                "(fastest %.1f), login screen median %.1f ms (fastest %.1f); ratio %.2fx median, "
-                "%.2fx fastest (goal median <= %.1fx: %s)\n",
-                runs, r, rMin, k, kMin, k / r, kMin / rMin, goal,
-                k / r <= goal ? "met" : "NOT met");
+    first.print("first launch (a new home for every start)");
+    later.print("later launches (one home kept)");
     return 0;
 }

@@ -19,7 +19,11 @@ public:
 
     static AppRuntime &ownerOf(QQmlEngine *engine)
     {
-        return static_cast<AppEngine *>(engine)->m_owner;
+        auto *app = qobject_cast<AppEngine *>(engine);
+        if (!app)
+            qFatal("the Kova views' singletons live in an app's own engine (AppRuntime); "
+                   "this engine is not one");
+        return app->m_owner;
     }
     // The engine must not delete what the runtime owns.
     template <typename T> static T *keep(T *object)
