@@ -127,7 +127,11 @@ Window {
     visible: true
     ListView {
         id: list
-        delegate: Text { required property string title; height: 66; text: title }
+        // Qt Quick's default text, whatever the app chose for its own.
+        delegate: Text {
+            required property string title
+            height: 66; text: title; renderType: Text.QtRendering
+        }
     }
 })");
     // Typing: a bare text field.
@@ -136,7 +140,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 ApplicationWindow {
     width: 390; height: 844; visible: true
-    TextField { focus: true; width: parent.width; height: 60 }
+    TextField { focus: true; width: parent.width; height: 60; renderType: Text.QtRendering }
 })");
     auto *plainWindow = qobject_cast<QQuickWindow *>(plain.get());
     auto *bareWindow = qobject_cast<QQuickWindow *>(bare.get());

@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 // Registration of the "Kova" QML module. Referencing it keeps the linker from
 // dropping it out of the static library, which would leave the views' types unknown.
@@ -55,6 +56,11 @@ bool AppRuntime::start()
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE") &&
         QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Text is drawn from glyphs rasterised at the size shown, as the platform draws
+    // text. Nothing here scales text, which is what Qt Quick's own distance-field
+    // glyphs are for; those cost far more to make (a whole screen of Chinese needs
+    // dozens), their caches hold more memory, and they batch worse while a list scrolls.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     [[maybe_unused]] volatile auto keepRegistration = &qml_register_types_Kova;
     m_engine = std::make_unique<AppEngine>(*this);
     m_engine->setOutputWarningsToStandardError(false);

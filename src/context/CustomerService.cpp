@@ -2,9 +2,11 @@
 
 #include "gateway/AccountApi.h"
 #include "gateway/ReplyInterpreter.h"
+#include "platform/FreedMemory.h"
 #include "store/UserInfo.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <string_view>
@@ -43,6 +45,9 @@ void CustomerService::loadCustomerList(const QObject *receiver, CustomerListComp
              completion = std::move(completion)](const gateway::Reply<> &reply) {
                 if (!self || self->m_generation != generation)
                     return;
+                // The reply and what reading it took are freed once this turn of the
+                // event loop is over: the memory they held goes back to the system then.
+                QTimer::singleShot(0, self, &platform::returnFreedMemory);
                 std::optional<CustomerList> loaded;
                 if (reply.status.isSuccess) {
                     CustomerList list = std::exchange(*reading, {});

@@ -71,6 +71,9 @@ Item {
         height: visible ? Math.round(52 * Theme.textScale) : 0
         Material.background: Theme.primary
         Material.foreground: Theme.textOnPrimary
+        // No shadow: the screen below is drawn over it, so Material's would be an effect
+        // over an offscreen copy of the bar that no one sees, drawn in every frame.
+        Material.elevation: 0
 
         ToolButton {
             id: back
