@@ -158,8 +158,9 @@ INSERT INTO orders (vbeln, user_id, order_user_name, kunnr, vkorg, werks, auart,
     SELECT v.column1, v.column2, u.display_name, v.column3, c.vkorg, c.vkorg, v.column4, v.column5,
            v.column6, m.maktx, v.column7, v.column8, v.column9, v.column10, '000', c.vstel, c.route,
            v.column11, '', c.bzirk, 'NT30',
-           (CAST(strftime('%s', date('now', '+8 hours', '-' || v.column12 || ' days')) AS INTEGER)
-            - 28800 + v.column13) * 1000,
+           -- Never later than an hour ago: today's time of day may be still to come.
+           MIN(CAST(strftime('%s', date('now', '+8 hours', '-' || v.column12 || ' days')) AS INTEGER)
+               - 28800 + v.column13, CAST(strftime('%s', 'now') AS INTEGER) - 3600) * 1000,
            ''
     FROM (VALUES
         ('0010000001', 'E10001', '0000100001', 'ZOR', '', '101001', 2850, 30, 0, 'DAP', '散裝罐車 ', 2, 33300),

@@ -1,5 +1,7 @@
 #include "UiHarness.h"
 
+#include <ctime>
+
 #include "TestPlatform.h"
 #include "platform/FileSecureStore.h"
 
@@ -18,6 +20,12 @@ namespace kova::test {
 
 void prepareUiEnvironment()
 {
+    // The app runs in the time of the sales people's phones, in Taiwan, whose day the
+    // gateway's business dates follow: on a machine in another zone "today" would
+    // differ between them for part of every day (an order placed in those hours is
+    // not in that day's history).
+    qputenv("TZ", "Asia/Taipei");
+    tzset();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsEmpty("DISPLAY"))
