@@ -28,7 +28,9 @@ GatewayConfig GatewayConfig::fromBuildAndEnvironment()
 GatewayClient::GatewayClient(platform::HttpTransport &transport, platform::Clock &clock,
                              GatewayConfig config, QObject *parent)
     : QObject(parent), m_transport(transport), m_clock(clock), m_config(std::move(config)),
-      m_submissionGuard(clock)
+      m_submissionGuard(clock),
+      m_gatewayUrl(m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)))),
+      m_gatewayHeaders(headers("application/json"))
 {
 }
 
@@ -111,6 +113,7 @@ void logReply(const QString &apiName, const platform::HttpExchange &exchange,
 void GatewayClient::setSessionToken(const std::optional<QString> &token)
 {
     m_sessionToken = token.value_or(QString()).toLatin1();
+    m_gatewayHeaders = headers("application/json");
 }
 
 QList<QPair<QByteArray, QByteArray>> GatewayClient::headers(const QByteArray &contentType) const
@@ -138,9 +141,9 @@ platform::HttpRequest GatewayClient::gatewayRequest(QByteArray envelope,
                                                     CallOptions::Kind kind) const
 {
     platform::HttpRequest request;
-    request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
+    request.url = m_gatewayUrl;
     request.body = std::move(envelope);
-    request.headers = headers("application/json");
+    request.headers = m_gatewayHeaders;
     request.sendAtMostOnce = kind == CallOptions::Kind::OrderSubmission;
     return request;
 }

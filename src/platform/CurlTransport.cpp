@@ -16,6 +16,7 @@
 #include <limits>
 #include <mutex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcTransport, "kova.transport")
@@ -45,7 +46,7 @@ namespace {
 struct Transfer
 {
     CURL *easy = nullptr;
-    curl_slist *headers = nullptr;
+    std::shared_ptr<curl_slist> headers; // shared with the requests sending the same
     HttpRequest request;
     QByteArray reply;
     qint64 limit = 0;
@@ -125,15 +126,14 @@ void setUpHandle(CURL *e, const CurlSetup &setup)
     curl_easy_setopt(e, CURLOPT_SHARE, setup.share);
 }
 
-// Sets `t.easy`, set up before, for `t.request`; an empty string when it is ready to run.
-QString configure(Transfer &t)
+// The header lines of `r`, or why it cannot be sent.
+std::variant<std::shared_ptr<curl_slist>, QString> headerLines(const HttpRequest &r)
 {
-    CURL *e = t.easy;
-    const HttpRequest &r = t.request;
-    const auto header = [&t](const QByteArray &line) {
-        curl_slist *more = curl_slist_append(t.headers, line.constData());
-        if (more)
-            t.headers = more;
+    std::shared_ptr<curl_slist> lines(nullptr, curl_slist_free_all);
+    const auto header = [&lines](const QByteArray &line) {
+        curl_slist *more = curl_slist_append(lines.get(), line.constData());
+        if (more && !lines)
+            lines.reset(more, curl_slist_free_all);
         return more != nullptr;
     };
     bool ok = true;
@@ -154,11 +154,41 @@ QString configure(Transfer &t)
         ok = ok && header("Connection: close");
     if (!ok)
         return QStringLiteral("out of memory");
+    return lines;
+}
 
-    const QByteArray url = r.url.toEncoded();
-    if (curl_easy_setopt(e, CURLOPT_URL, url.constData()) != CURLE_OK)
+// The address and header lines of the last request: the gateway's calls differ only in
+// their bodies, and these need not be made again for each.
+struct LastRequest
+{
+    QUrl url;
+    QByteArray encodedUrl;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    bool atMostOnce = false;
+    std::shared_ptr<curl_slist> headerLines;
+};
+
+// Sets `t.easy`, set up before, for `t.request`; an empty string when it is ready to run.
+QString configure(Transfer &t, LastRequest &last)
+{
+    CURL *e = t.easy;
+    const HttpRequest &r = t.request;
+    if (!last.headerLines || r.headers != last.headers || r.sendAtMostOnce != last.atMostOnce) {
+        auto lines = headerLines(r);
+        if (const QString *why = std::get_if<QString>(&lines))
+            return *why;
+        last.headerLines = std::get<std::shared_ptr<curl_slist>>(std::move(lines));
+        last.headers = r.headers;
+        last.atMostOnce = r.sendAtMostOnce;
+    }
+    t.headers = last.headerLines;
+    if (last.encodedUrl.isEmpty() || r.url != last.url) {
+        last.encodedUrl = r.url.toEncoded();
+        last.url = r.url;
+    }
+    if (curl_easy_setopt(e, CURLOPT_URL, last.encodedUrl.constData()) != CURLE_OK)
         return QStringLiteral("unusable address");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers.get());
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.constData());
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -300,6 +330,7 @@ private:
     std::unordered_map<curl_socket_t, Watch> m_watches;
     std::vector<std::unique_ptr<Transfer>> m_running;
     std::vector<CURL *> m_spare; // handles of finished transfers, for the next ones
+    LastRequest m_last;
     int m_completing = 0;
     bool m_closed = false;
 };
@@ -464,7 +495,7 @@ void CurlMulti::start(const HttpRequest &request, HttpTransport::Completion done
     t->done = std::move(done);
     t->limit = m_setup->options.maxReplyBytes;
     t->easy = handle();
-    QString why = t->easy ? configure(*t) : QStringLiteral("out of memory");
+    QString why = t->easy ? configure(*t, m_last) : QStringLiteral("out of memory");
     if (why.isEmpty() && curl_multi_add_handle(m_multi, t->easy) != CURLM_OK)
         why = QStringLiteral("transfer could not start");
     if (why.isEmpty()) {
@@ -527,8 +558,6 @@ void CurlMulti::complete(Ready &ready)
 
 void CurlMulti::release(Transfer *t)
 {
-    curl_slist_free_all(t->headers);
-    t->headers = nullptr;
     if (t->easy) {
         // What points into the transfer goes with it; the handle keeps the rest.
         curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
@@ -566,7 +595,6 @@ void CurlMulti::close()
     for (const auto &t : m_running) {
         curl_multi_remove_handle(m_multi, t->easy);
         curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headers);
     }
     m_running.clear();
     for (CURL *easy : m_spare)

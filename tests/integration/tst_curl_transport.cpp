@@ -193,6 +193,7 @@ private slots:
     void answers();
     void requestOnTheWire_data();
     void requestOnTheWire();
+    void eachRequestAsGiven();
     void headerBreakingItsLineIsRefused_data();
     void headerBreakingItsLineIsRefused();
     void connectionsKeptAlive_data();
@@ -407,6 +408,38 @@ void TestCurlTransport::requestOnTheWire()
     };
     QCOMPARE(named("Content-Type"), 1);
     QCOMPARE(named("Expect"), 0);
+}
+
+// One transport, requests one after the other whose address or headers change (a new
+// session, another path): each goes out with its own.
+void TestCurlTransport::eachRequestAsGiven()
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    HttpFixture server;
+    CurlTransport transport({});
+    const QUrl other = server.url().resolved(QUrl("other"));
+    const QList<HttpRequest> requests{
+        plainPost(server.url(), "{}", Headers{{"Authorization", "Bearer one"}}),
+        plainPost(server.url(), "{}", Headers{{"Authorization", "Bearer one"}}),
+        plainPost(server.url(), "{}", Headers{{"Authorization", "Bearer two"}}),
+        plainPost(other, "{}", Headers{{"Authorization", "Bearer two"}}),
+        plainPost(server.url()),
+    };
+    for (const HttpRequest &request : requests) {
+        const auto ex = exchange(transport, request);
+        QVERIFY(ex);
+        QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
+    }
+    const QList<QByteArray> sent = server.requests();
+    QCOMPARE(sent.size(), requests.size());
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        const QByteArray head = sent[i].left(sent[i].indexOf("\r\n\r\n") + 2);
+        QVERIFY(head.startsWith("POST " + requests[i].url.path().toUtf8() + " HTTP/1.1\r\n"));
+        const Headers &given = requests[i].headers;
+        QCOMPARE(head.count("Authorization:"), given.size());
+        if (!given.isEmpty())
+            QVERIFY(head.contains("\r\nAuthorization: " + given[0].second + "\r\n"));
+    }
 }
 
 void TestCurlTransport::headerBreakingItsLineIsRefused_data()
