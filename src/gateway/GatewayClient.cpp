@@ -1,5 +1,6 @@
 #include "GatewayClient.h"
 
+#include "JsonWriter.h"
 #include "ReplyInterpreter.h"
 #include "platform/Clock.h"
 
@@ -37,12 +38,20 @@ GatewayClient::GatewayClient(platform::HttpTransport &transport, platform::Clock
 QByteArray GatewayClient::envelope(const QString &apiName, const std::optional<QJsonObject> &params,
                                    bool compactBody)
 {
-    QString body;
+    QByteArray body;
     if (params)
-        body = QString::fromUtf8(QJsonDocument(*params).toJson(
-            compactBody ? QJsonDocument::Compact : QJsonDocument::Indented));
-    const QJsonObject env{{QStringLiteral("ApiName"), apiName}, {QStringLiteral("Body"), body}};
-    return QJsonDocument(env).toJson(QJsonDocument::Compact);
+        body = QJsonDocument(*params).toJson(compactBody ? QJsonDocument::Compact
+                                                         : QJsonDocument::Indented);
+    // The two members around it are written straight, as QJsonDocument would write them,
+    // rather than built as one more tree.
+    JsonWriter out(apiName.size() * 3 + body.size() * 2 + 32);
+    out.beginObject();
+    out.key(QLatin1StringView("ApiName"));
+    out.value(QStringView(apiName));
+    out.key(QLatin1StringView("Body"));
+    out.value(QStringView(QString::fromUtf8(body)));
+    out.endObject();
+    return out.take();
 }
 
 QByteArray GatewayClient::formEncode(const QList<QPair<QString, QString>> &fields)
