@@ -102,7 +102,10 @@ void setUpHandle(CURL *e, const CurlSetup &setup)
     const CurlTransport::Options &o = setup.options;
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROXY, ""); // no proxy from the environment
+    // No proxy from the environment; for no host either, so that libcurl does not even
+    // read the environment for each request.
+    curl_easy_setopt(e, CURLOPT_PROXY, "");
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
