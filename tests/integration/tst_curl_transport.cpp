@@ -9,6 +9,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -194,6 +195,8 @@ private slots:
     void requestOnTheWire_data();
     void requestOnTheWire();
     void eachRequestAsGiven();
+    void proxyFromEnvironmentIgnored_data();
+    void proxyFromEnvironmentIgnored();
     void headerBreakingItsLineIsRefused_data();
     void headerBreakingItsLineIsRefused();
     void connectionsKeptAlive_data();
@@ -440,6 +443,31 @@ void TestCurlTransport::eachRequestAsGiven()
         if (!given.isEmpty())
             QVERIFY(head.contains("\r\nAuthorization: " + given[0].second + "\r\n"));
     }
+}
+
+void TestCurlTransport::proxyFromEnvironmentIgnored_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::newRow("http_proxy") << QByteArray("http_proxy");
+    QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY");
+}
+
+// Requests go straight to the gateway whatever proxy the environment names.
+void TestCurlTransport::proxyFromEnvironmentIgnored()
+{
+    QFETCH(QByteArray, variable);
+
+    HttpFixture server;
+    HttpFixture proxy;
+    const QByteArray proxyUrl = proxy.url().adjusted(QUrl::RemovePath).toEncoded();
+    QVERIFY(qputenv(variable.constData(), proxyUrl));
+    const auto unset = qScopeGuard([&] { qunsetenv(variable.constData()); });
+    CurlTransport transport({});
+    const auto ex = exchange(transport, plainPost(server.url()));
+    QVERIFY(ex);
+    QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(proxy.requests().size(), 0);
 }
 
 void TestCurlTransport::headerBreakingItsLineIsRefused_data()
