@@ -474,7 +474,8 @@ void CurlMulti::readable(curl_socket_t fd)
         it->second.wanted != CURL_POLL_INOUT) {
         // A connection at rest closed or spoke out of turn: libcurl finds out when it
         // next takes it; until then the notifier stays off instead of firing on and on.
-        it->second.read->setEnabled(false);
+        if (it->second.read)
+            it->second.read->setEnabled(false);
         return;
     }
     drive(fd, CURL_CSELECT_IN);
