@@ -1,5 +1,6 @@
 #include "GatewayClient.h"
 
+#include "JsonWriter.h"
 #include "ReplyInterpreter.h"
 #include "platform/Clock.h"
 
@@ -28,19 +29,29 @@ GatewayConfig GatewayConfig::fromBuildAndEnvironment()
 GatewayClient::GatewayClient(platform::HttpTransport &transport, platform::Clock &clock,
                              GatewayConfig config, QObject *parent)
     : QObject(parent), m_transport(transport), m_clock(clock), m_config(std::move(config)),
-      m_submissionGuard(clock)
+      m_submissionGuard(clock),
+      m_gatewayUrl(m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)))),
+      m_gatewayHeaders(headers("application/json"))
 {
 }
 
 QByteArray GatewayClient::envelope(const QString &apiName, const std::optional<QJsonObject> &params,
                                    bool compactBody)
 {
-    QString body;
+    QByteArray body;
     if (params)
-        body = QString::fromUtf8(QJsonDocument(*params).toJson(
-            compactBody ? QJsonDocument::Compact : QJsonDocument::Indented));
-    const QJsonObject env{{QStringLiteral("ApiName"), apiName}, {QStringLiteral("Body"), body}};
-    return QJsonDocument(env).toJson(QJsonDocument::Compact);
+        body = QJsonDocument(*params).toJson(compactBody ? QJsonDocument::Compact
+                                                         : QJsonDocument::Indented);
+    // The two members around it are written straight, as QJsonDocument would write them,
+    // rather than built as one more tree.
+    JsonWriter out(apiName.size() * 3 + body.size() * 2 + 32);
+    out.beginObject();
+    out.key(QLatin1StringView("ApiName"));
+    out.value(QStringView(apiName));
+    out.key(QLatin1StringView("Body"));
+    out.value(QStringView(QString::fromUtf8(body)));
+    out.endObject();
+    return out.take();
 }
 
 QByteArray GatewayClient::formEncode(const QList<QPair<QString, QString>> &fields)
@@ -111,6 +122,7 @@ void logReply(const QString &apiName, const platform::HttpExchange &exchange,
 void GatewayClient::setSessionToken(const std::optional<QString> &token)
 {
     m_sessionToken = token.value_or(QString()).toLatin1();
+    m_gatewayHeaders = headers("application/json");
 }
 
 QList<QPair<QByteArray, QByteArray>> GatewayClient::headers(const QByteArray &contentType) const
@@ -138,9 +150,9 @@ platform::HttpRequest GatewayClient::gatewayRequest(QByteArray envelope,
                                                     CallOptions::Kind kind) const
 {
     platform::HttpRequest request;
-    request.url = m_config.gatewayHost.resolved(QUrl(QLatin1String(gatewayPath)));
+    request.url = m_gatewayUrl;
     request.body = std::move(envelope);
-    request.headers = headers("application/json");
+    request.headers = m_gatewayHeaders;
     request.sendAtMostOnce = kind == CallOptions::Kind::OrderSubmission;
     return request;
 }

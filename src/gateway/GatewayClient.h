@@ -113,6 +113,10 @@ private:
     GatewayConfig m_config;
     SubmissionGuard m_submissionGuard;
     QByteArray m_sessionToken;
+    // What every gateway call sends the same: made once (again when the session changes)
+    // rather than for each call.
+    QUrl m_gatewayUrl;
+    QList<QPair<QByteArray, QByteArray>> m_gatewayHeaders;
 };
 
 // A completion for call() that hands `done` the status and what `decode` reads out of a

@@ -3,6 +3,7 @@
 #include "model/JsonRead.h"
 #include "platform/Localized.h"
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <simdjson.h>
@@ -35,6 +36,8 @@ QString unknownErrorText()
 
 namespace {
 
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF"; // U+FEFF in UTF-8
+
 // Qt drops a U+FEFF that starts a key and then no longer finds the key under its
 // own name ("a" is listed, value("a") is undefined), so such a reply would be read
 // differently from what was sent.
@@ -44,7 +47,7 @@ bool hasByteOrderMarkKey(simdjson::dom::element element)
     simdjson::dom::array array;
     if (element.get(object) == simdjson::SUCCESS) {
         for (const auto field : object) {
-            if (field.key.substr(0, 3) == "\xEF\xBB\xBF" || hasByteOrderMarkKey(field.value))
+            if (field.key.starts_with(byteOrderMark) || hasByteOrderMarkKey(field.value))
                 return true;
         }
     } else if (element.get(array) == simdjson::SUCCESS) {
@@ -113,6 +116,16 @@ std::optional<QJsonValue> parseJson(const QByteArray &body)
     const auto document = reader.parse(padded);
     if (document.error() != simdjson::SUCCESS || hasByteOrderMarkKey(document.value_unsafe()))
         return std::nullopt;
+    // Qt's reader builds the same values several times faster than inserting them one
+    // by one; what it gets wrong (a U+FEFF starting a text) needs those bytes in the body.
+    if (!body.contains(byteOrderMark)) {
+        QJsonParseError error;
+        const QJsonDocument qt = QJsonDocument::fromJson(body, &error);
+        if (error.error == QJsonParseError::NoError && qt.isObject())
+            return qt.object();
+        if (error.error == QJsonParseError::NoError && qt.isArray())
+            return qt.array();
+    }
     return toQt(document.value_unsafe());
 }
 
@@ -151,7 +164,7 @@ namespace od = simdjson::ondemand;
 
 bool startsWithByteOrderMark(std::string_view key)
 {
-    return key.substr(0, 3) == "\xEF\xBB\xBF";
+    return key.starts_with(byteOrderMark);
 }
 
 // Walks a value to its end, checking everything on the way; with `out`, also builds

@@ -9,11 +9,14 @@
 #include <QTimer>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcTransport, "kova.transport")
@@ -43,7 +46,7 @@ namespace {
 struct Transfer
 {
     CURL *easy = nullptr;
-    curl_slist *headers = nullptr;
+    std::shared_ptr<curl_slist> headers; // shared with the requests sending the same
     HttpRequest request;
     QByteArray reply;
     qint64 limit = 0;
@@ -93,16 +96,47 @@ bool lostAfterSend(CURLcode result)
     return result == CURLE_GOT_NOTHING || result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR;
 }
 
-// Sets `t.easy` up for `t.request`; an empty string when it is ready to run.
-QString configure(Transfer &t, const CurlSetup &setup)
+// What stays the same for every request of a handle, set once when it is made.
+void setUpHandle(CURL *e, const CurlSetup &setup)
 {
-    CURL *e = t.easy;
-    const HttpRequest &r = t.request;
     const CurlTransport::Options &o = setup.options;
-    const auto header = [&t](const QByteArray &line) {
-        curl_slist *more = curl_slist_append(t.headers, line.constData());
-        if (more)
-            t.headers = more;
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // No proxy from the environment; for no host either, so that libcurl does not even
+    // read the environment for each request.
+    curl_easy_setopt(e, CURLOPT_PROXY, "");
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
+
+    // A declared length over the cap ends the transfer before the body; the write
+    // callback catches the others (and what decompression makes of them).
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxReplyBytes));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(o.totalTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(std::max(1, std::min(o.idleTimeoutMs, o.totalTimeoutMs))));
+    // Idle: less than a byte a second for the whole idle time (whole seconds).
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (o.idleTimeoutMs + 999) / 1000)));
+
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!setup.caPath.isEmpty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, setup.caPath.constData());
+        curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char *>(nullptr));
+    }
+    curl_easy_setopt(e, CURLOPT_SHARE, setup.share);
+}
+
+// The header lines of `r`, or why it cannot be sent.
+std::variant<std::shared_ptr<curl_slist>, QString> headerLines(const HttpRequest &r)
+{
+    std::shared_ptr<curl_slist> lines(nullptr, curl_slist_free_all);
+    const auto header = [&lines](const QByteArray &line) {
+        curl_slist *more = curl_slist_append(lines.get(), line.constData());
+        if (more && !lines)
+            lines.reset(more, curl_slist_free_all);
         return more != nullptr;
     };
     bool ok = true;
@@ -123,40 +157,46 @@ QString configure(Transfer &t, const CurlSetup &setup)
         ok = ok && header("Connection: close");
     if (!ok)
         return QStringLiteral("out of memory");
+    return lines;
+}
 
-    const QByteArray url = r.url.toEncoded();
-    if (curl_easy_setopt(e, CURLOPT_URL, url.constData()) != CURLE_OK)
+// The address and header lines of the last request: the gateway's calls differ only in
+// their bodies, and these need not be made again for each.
+struct LastRequest
+{
+    QUrl url;
+    QByteArray encodedUrl;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    bool atMostOnce = false;
+    std::shared_ptr<curl_slist> headerLines;
+};
+
+// Sets `t.easy`, set up before, for `t.request`; an empty string when it is ready to run.
+QString configure(Transfer &t, LastRequest &last)
+{
+    CURL *e = t.easy;
+    const HttpRequest &r = t.request;
+    if (!last.headerLines || r.headers != last.headers || r.sendAtMostOnce != last.atMostOnce) {
+        auto lines = headerLines(r);
+        if (const QString *why = std::get_if<QString>(&lines))
+            return *why;
+        last.headerLines = std::get<std::shared_ptr<curl_slist>>(std::move(lines));
+        last.headers = r.headers;
+        last.atMostOnce = r.sendAtMostOnce;
+    }
+    t.headers = last.headerLines;
+    if (last.encodedUrl.isEmpty() || r.url != last.url) {
+        last.encodedUrl = r.url.toEncoded();
+        last.url = r.url;
+    }
+    if (curl_easy_setopt(e, CURLOPT_URL, last.encodedUrl.constData()) != CURLE_OK)
         return QStringLiteral("unusable address");
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROXY, ""); // no proxy from the environment
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers.get());
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.constData());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-
-    // A declared length over the cap ends the transfer before the body; the write
-    // callback catches the others (and what decompression makes of them).
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxReplyBytes));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(o.totalTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                     long(std::max(1, std::min(o.idleTimeoutMs, o.totalTimeoutMs))));
-    // Idle: less than a byte a second for the whole idle time (whole seconds).
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (o.idleTimeoutMs + 999) / 1000)));
-
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!setup.caPath.isEmpty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, setup.caPath.constData());
-        curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char *>(nullptr));
-    }
-    curl_easy_setopt(e, CURLOPT_SHARE, setup.share);
 
     // At most once: a connection of its own that nothing else used before (a kept-alive
     // one may have been closed under us, and libcurl resends on those), closed after
@@ -259,20 +299,31 @@ public:
     bool completing() const { return m_completing > 0; }
 
 private:
+    // The notifiers of one socket. Those of a connection's socket stay from one of its
+    // transfers to the next, until libcurl closes it: a kept-alive connection costs no
+    // notifiers made and deleted for every request.
     struct Watch
     {
         QSocketNotifier *read = nullptr;
         QSocketNotifier *write = nullptr;
+        int wanted = CURL_POLL_NONE; // what libcurl waits for on it now
+        bool connection = false;     // opened here, and closed here when libcurl is done
     };
     using Ready = std::vector<std::pair<HttpTransport::Completion, HttpExchange>>;
+    enum class Completions { Now, Later };
 
     static int onSocket(CURL *, curl_socket_t fd, int what, void *self, void *);
     static int onTimer(CURLM *, long timeoutMs, void *self);
+    static curl_socket_t onOpen(void *self, curlsocktype, curl_sockaddr *address);
+    static int onClose(void *self, curl_socket_t fd);
+    CURL *handle();
     void watch(curl_socket_t fd, int what);
-    QSocketNotifier *notifier(curl_socket_t fd, QSocketNotifier::Type type, int event);
+    void forget(curl_socket_t fd);
+    QSocketNotifier *notifier(curl_socket_t fd, QSocketNotifier::Type type);
     static void retire(QSocketNotifier *n);
+    void readable(curl_socket_t fd);
     void drive(curl_socket_t fd, int events);
-    void collectFinished();
+    void collectFinished(Completions when);
     void complete(Ready &ready);
     void release(Transfer *t);
 
@@ -282,6 +333,7 @@ private:
     std::unordered_map<curl_socket_t, Watch> m_watches;
     std::vector<std::unique_ptr<Transfer>> m_running;
     std::vector<CURL *> m_spare; // handles of finished transfers, for the next ones
+    LastRequest m_last;
     int m_completing = 0;
     bool m_closed = false;
 };
@@ -314,15 +366,56 @@ int CurlMulti::onTimer(CURLM *, long timeoutMs, void *self)
     return 0;
 }
 
-QSocketNotifier *CurlMulti::notifier(curl_socket_t fd, QSocketNotifier::Type type, int event)
+// Every connection's socket is opened and closed here, so its notifiers can outlive a
+// transfer without ever watching a closed socket (or a new one under the same number).
+curl_socket_t CurlMulti::onOpen(void *self, curlsocktype, curl_sockaddr *address)
+{
+    const curl_socket_t fd =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    auto *multi = static_cast<CurlMulti *>(self);
+    if (fd != CURL_SOCKET_BAD && !multi->m_closed) {
+        multi->forget(fd);
+        multi->m_watches[fd].connection = true;
+    }
+    return fd;
+}
+
+int CurlMulti::onClose(void *self, curl_socket_t fd)
+{
+    static_cast<CurlMulti *>(self)->forget(fd);
+    return ::close(fd);
+}
+
+CURL *CurlMulti::handle()
+{
+    if (!m_spare.empty()) {
+        CURL *easy = m_spare.back();
+        m_spare.pop_back();
+        return easy;
+    }
+    CURL *easy = curl_easy_init();
+    if (easy) {
+        setUpHandle(easy, *m_setup);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpen);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onClose);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    }
+    return easy;
+}
+
+QSocketNotifier *CurlMulti::notifier(curl_socket_t fd, QSocketNotifier::Type type)
 {
     auto *n = new QSocketNotifier(fd, type, this);
-    connect(n, &QSocketNotifier::activated, this, [this, fd, event] { drive(fd, event); });
+    if (type == QSocketNotifier::Read)
+        connect(n, &QSocketNotifier::activated, this, [this, fd] { readable(fd); });
+    else
+        connect(n, &QSocketNotifier::activated, this, [this, fd] { drive(fd, CURL_CSELECT_OUT); });
     return n;
 }
 
 // A notifier may be the one whose signal is running: it is switched off at once
-// (before libcurl closes its socket) and deleted on the next turn.
+// (before its socket is closed) and deleted on the next turn.
 void CurlMulti::retire(QSocketNotifier *n)
 {
     if (!n)
@@ -331,27 +424,61 @@ void CurlMulti::retire(QSocketNotifier *n)
     n->deleteLater();
 }
 
+void CurlMulti::forget(curl_socket_t fd)
+{
+    if (const auto it = m_watches.find(fd); it != m_watches.end()) {
+        retire(it->second.read);
+        retire(it->second.write);
+        m_watches.erase(it);
+    }
+}
+
 void CurlMulti::watch(curl_socket_t fd, int what)
 {
+    const auto it = m_watches.find(fd);
     if (what == CURL_POLL_REMOVE) {
-        if (const auto it = m_watches.find(fd); it != m_watches.end()) {
-            retire(it->second.read);
-            retire(it->second.write);
-            m_watches.erase(it);
+        if (it == m_watches.end())
+            return;
+        Watch &w = it->second;
+        if (!w.connection) {
+            forget(fd); // a socket we would not hear closing
+            return;
         }
+        // A connection at rest: nothing to write (a socket is nearly always writable),
+        // while reading stays on, as the next request on it would switch it on again at
+        // the cost of a wake-up of the event loop. Should the server send or close in
+        // the meantime, readable() switches it off.
+        w.wanted = CURL_POLL_NONE;
+        if (w.write)
+            w.write->setEnabled(false);
         return;
     }
-    Watch &w = m_watches[fd];
+    Watch &w = it != m_watches.end() ? it->second : m_watches[fd];
+    w.wanted = what;
     const bool read = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
     const bool write = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
     if (read && !w.read)
-        w.read = notifier(fd, QSocketNotifier::Read, CURL_CSELECT_IN);
+        w.read = notifier(fd, QSocketNotifier::Read);
     if (write && !w.write)
-        w.write = notifier(fd, QSocketNotifier::Write, CURL_CSELECT_OUT);
+        w.write = notifier(fd, QSocketNotifier::Write);
     if (w.read)
         w.read->setEnabled(read);
     if (w.write)
         w.write->setEnabled(write);
+}
+
+void CurlMulti::readable(curl_socket_t fd)
+{
+    const auto it = m_watches.find(fd);
+    if (it != m_watches.end() && it->second.wanted != CURL_POLL_IN &&
+        it->second.wanted != CURL_POLL_INOUT) {
+        // A connection at rest closed or spoke out of turn: libcurl finds out when it
+        // next takes it; until then the notifier stays off instead of firing on and on.
+        if (it->second.read)
+            it->second.read->setEnabled(false);
+        return;
+    }
+    drive(fd, CURL_CSELECT_IN);
 }
 
 void CurlMulti::drive(curl_socket_t fd, int events)
@@ -360,7 +487,7 @@ void CurlMulti::drive(curl_socket_t fd, int events)
         return;
     int running = 0;
     curl_multi_socket_action(m_multi, fd, events, &running);
-    collectFinished();
+    collectFinished(Completions::Now);
 }
 
 void CurlMulti::start(const HttpRequest &request, HttpTransport::Completion done)
@@ -371,29 +498,29 @@ void CurlMulti::start(const HttpRequest &request, HttpTransport::Completion done
     t->request = request;
     t->done = std::move(done);
     t->limit = m_setup->options.maxReplyBytes;
-    if (!m_spare.empty()) {
-        t->easy = m_spare.back();
-        m_spare.pop_back();
-    } else {
-        t->easy = curl_easy_init();
-    }
-    QString why = t->easy ? configure(*t, *m_setup) : QStringLiteral("out of memory");
+    t->easy = handle();
+    QString why = t->easy ? configure(*t, m_last) : QStringLiteral("out of memory");
     if (why.isEmpty() && curl_multi_add_handle(m_multi, t->easy) != CURLM_OK)
         why = QStringLiteral("transfer could not start");
     if (why.isEmpty()) {
         m_running.push_back(std::move(t));
+        // Sent at once rather than from the zero-length timer libcurl asks for, one trip
+        // through the event loop later.
+        int running = 0;
+        curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        collectFinished(Completions::Later);
         return;
     }
-    // Completions never run inside post(): the caller may not expect it.
     Ready ready;
     ready.emplace_back(std::move(t->done), refused(why));
     release(t.get());
+    // Completions never run inside post(): the caller may not expect it.
     QMetaObject::invokeMethod(
         this, [this, ready = std::move(ready)]() mutable { complete(ready); },
         Qt::QueuedConnection);
 }
 
-void CurlMulti::collectFinished()
+void CurlMulti::collectFinished(Completions when)
 {
     Ready ready;
     int left = 0;
@@ -411,7 +538,14 @@ void CurlMulti::collectFinished()
         ready.emplace_back(std::move(t->done), exchangeOf(*t, result));
         release(t);
     }
-    complete(ready);
+    if (ready.empty())
+        return;
+    if (when == Completions::Now)
+        complete(ready);
+    else
+        QMetaObject::invokeMethod(
+            this, [this, ready = std::move(ready)]() mutable { complete(ready); },
+            Qt::QueuedConnection);
 }
 
 void CurlMulti::complete(Ready &ready)
@@ -428,10 +562,13 @@ void CurlMulti::complete(Ready &ready)
 
 void CurlMulti::release(Transfer *t)
 {
-    curl_slist_free_all(t->headers);
-    t->headers = nullptr;
     if (t->easy) {
-        curl_easy_reset(t->easy);
+        // What points into the transfer goes with it; the handle keeps the rest.
+        curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
+        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, static_cast<char *>(nullptr));
+        curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, static_cast<void *>(nullptr));
+        curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, static_cast<char *>(nullptr));
+        curl_easy_setopt(t->easy, CURLOPT_PRIVATE, static_cast<void *>(nullptr));
         if (m_spare.size() < 4)
             m_spare.push_back(t->easy);
         else
@@ -458,10 +595,10 @@ void CurlMulti::close()
     m_watches.clear();
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
+    // The connections' sockets are still closed through onClose, which forgets nothing now.
     for (const auto &t : m_running) {
         curl_multi_remove_handle(m_multi, t->easy);
         curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headers);
     }
     m_running.clear();
     for (CURL *easy : m_spare)

@@ -7,7 +7,9 @@
 #include "gateway/GatewayClient.h"
 #include "platform/CurlTransport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -29,11 +31,12 @@ struct Answer
     QByteArray body = R"({"returnCode":"00"})";
     bool chunked = false; // no Content-Length: the size is known only at the end
     bool stall = false;
+    bool closeAfterAnswer = false; // without saying so in the answer
 };
 
 // Plain HTTP/1.1 on 127.0.0.1, served from a thread of its own. Every whole POST is kept
 // and answered with the scripted status and body on a kept-alive connection (or not
-// answered at all when stalling).
+// answered at all when stalling, or the connection closed after the answer).
 class HttpFixture
 {
 public:
@@ -57,6 +60,11 @@ public:
     {
         QMutexLocker lock(&m_lock);
         return m_connections;
+    }
+    int closedByServer() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_closed;
     }
     QList<QByteArray> requests() const // head and body of each
     {
@@ -100,8 +108,18 @@ private:
                     m_requests << buffer->left(headEnd + 4 + length);
                 }
                 buffer->remove(0, headEnd + 4 + length);
-                if (!m_answer.stall)
-                    socket->write(response());
+                if (m_answer.stall)
+                    continue;
+                socket->write(response());
+                if (m_answer.closeAfterAnswer) {
+                    socket->disconnectFromHost();
+                    if (socket->state() == QAbstractSocket::UnconnectedState ||
+                        socket->waitForDisconnected()) {
+                        QMutexLocker lock(&m_lock);
+                        ++m_closed;
+                    }
+                    return;
+                }
             }
         });
         QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
@@ -129,6 +147,7 @@ private:
     quint16 m_port = 0;
     mutable QMutex m_lock;
     int m_connections = 0;
+    int m_closed = 0;
     QList<QByteArray> m_requests;
 };
 
@@ -175,10 +194,17 @@ private slots:
     void answers();
     void requestOnTheWire_data();
     void requestOnTheWire();
+    void eachRequestAsGiven();
+    void proxyFromEnvironmentIgnored_data();
+    void proxyFromEnvironmentIgnored();
     void headerBreakingItsLineIsRefused_data();
     void headerBreakingItsLineIsRefused();
     void connectionsKeptAlive_data();
     void connectionsKeptAlive();
+    void restingConnectionClosedByServer_data();
+    void restingConnectionClosedByServer();
+    void failureCompletesOnLaterTurn_data();
+    void failureCompletesOnLaterTurn();
     void idleServerTimesOut();
 
 private:
@@ -387,6 +413,63 @@ void TestCurlTransport::requestOnTheWire()
     QCOMPARE(named("Expect"), 0);
 }
 
+// One transport, requests one after the other whose address or headers change (a new
+// session, another path): each goes out with its own.
+void TestCurlTransport::eachRequestAsGiven()
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    HttpFixture server;
+    CurlTransport transport({});
+    const QUrl other = server.url().resolved(QUrl("other"));
+    const QList<HttpRequest> requests{
+        plainPost(server.url(), "{}", Headers{{"Authorization", "Bearer one"}}),
+        plainPost(server.url(), "{}", Headers{{"Authorization", "Bearer one"}}),
+        plainPost(server.url(), "{}", Headers{{"Authorization", "Bearer two"}}),
+        plainPost(other, "{}", Headers{{"Authorization", "Bearer two"}}),
+        plainPost(server.url()),
+    };
+    for (const HttpRequest &request : requests) {
+        const auto ex = exchange(transport, request);
+        QVERIFY(ex);
+        QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
+    }
+    const QList<QByteArray> sent = server.requests();
+    QCOMPARE(sent.size(), requests.size());
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        const QByteArray head = sent[i].left(sent[i].indexOf("\r\n\r\n") + 2);
+        QVERIFY(head.startsWith("POST " + requests[i].url.path().toUtf8() + " HTTP/1.1\r\n"));
+        const Headers &given = requests[i].headers;
+        QCOMPARE(head.count("Authorization:"), given.size());
+        if (!given.isEmpty())
+            QVERIFY(head.contains("\r\nAuthorization: " + given[0].second + "\r\n"));
+    }
+}
+
+void TestCurlTransport::proxyFromEnvironmentIgnored_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::newRow("http_proxy") << QByteArray("http_proxy");
+    QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY");
+}
+
+// Requests go straight to the gateway whatever proxy the environment names.
+void TestCurlTransport::proxyFromEnvironmentIgnored()
+{
+    QFETCH(QByteArray, variable);
+
+    HttpFixture server;
+    HttpFixture proxy;
+    const QByteArray proxyUrl = proxy.url().adjusted(QUrl::RemovePath).toEncoded();
+    QVERIFY(qputenv(variable.constData(), proxyUrl));
+    const auto unset = qScopeGuard([&] { qunsetenv(variable.constData()); });
+    CurlTransport transport({});
+    const auto ex = exchange(transport, plainPost(server.url()));
+    QVERIFY(ex);
+    QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(proxy.requests().size(), 0);
+}
+
 void TestCurlTransport::headerBreakingItsLineIsRefused_data()
 {
     using Headers = QList<QPair<QByteArray, QByteArray>>;
@@ -414,30 +497,88 @@ void TestCurlTransport::headerBreakingItsLineIsRefused()
 
 void TestCurlTransport::connectionsKeptAlive_data()
 {
-    QTest::addColumn<bool>("atMostOnce");
+    QTest::addColumn<QList<bool>>("atMostOnce"); // one request after the other
     QTest::addColumn<int>("connections");
-    QTest::newRow("ordinary requests share one") << false << 1;
-    QTest::newRow("at most once: a new one each") << true << 3;
+    QTest::newRow("ordinary requests share one") << QList<bool>{false, false, false} << 1;
+    QTest::newRow("at most once: a new one each") << QList<bool>{true, true, true} << 3;
+    // The handles are used again: what one request was set up with must not stay for
+    // the next.
+    QTest::newRow("mixed: at most once alone, the others share")
+        << QList<bool>{false, true, false, true, false} << 3;
 }
 
 void TestCurlTransport::connectionsKeptAlive()
 {
-    QFETCH(bool, atMostOnce);
+    QFETCH(QList<bool>, atMostOnce);
     QFETCH(int, connections);
 
     HttpFixture server;
     CurlTransport transport({});
-    HttpRequest request = plainPost(server.url());
-    request.sendAtMostOnce = atMostOnce;
-    for (int i = 0; i < 3; ++i) {
+    for (const bool once : atMostOnce) {
+        HttpRequest request = plainPost(server.url());
+        request.sendAtMostOnce = once;
         const auto ex = exchange(transport, request);
         QVERIFY(ex);
         QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
     }
-    QCOMPARE(server.requests().size(), 3);
+    const QList<QByteArray> sent = server.requests();
+    QCOMPARE(sent.size(), atMostOnce.size());
     QCOMPARE(server.connections(), connections);
-    for (const QByteArray &sent : server.requests())
-        QCOMPARE(sent.contains("\r\nConnection: close\r\n"), atMostOnce);
+    for (qsizetype i = 0; i < sent.size(); ++i)
+        QCOMPARE(sent[i].contains("\r\nConnection: close\r\n"), atMostOnce[i]);
+}
+
+void TestCurlTransport::restingConnectionClosedByServer_data()
+{
+    QTest::addColumn<bool>("atMostOnce");
+    QTest::newRow("ordinary requests") << false;
+    QTest::newRow("at most once") << true;
+}
+
+// The server closes each connection after its answer, while the client keeps it for
+// the next request: the closed socket must not keep the event loop busy, and the next
+// request goes out once, on a new connection (whose socket may have the same number).
+void TestCurlTransport::restingConnectionClosedByServer()
+{
+    QFETCH(bool, atMostOnce);
+
+    HttpFixture server({.closeAfterAnswer = true});
+    CurlTransport transport({});
+    HttpRequest request = plainPost(server.url());
+    request.sendAtMostOnce = atMostOnce;
+    for (int i = 1; i <= 3; ++i) {
+        const auto ex = exchange(transport, request);
+        QVERIFY(ex);
+        QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
+        QTRY_COMPARE_WITH_TIMEOUT(server.closedByServer(), i, 10'000);
+        // The end of the connection is there to be read: once the transport has seen it,
+        // a turn of the event loop finds nothing to do, where a notifier left watching
+        // the socket would fire on every turn.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents), 10'000);
+    }
+    QCOMPARE(server.requests().size(), 3);
+    QCOMPARE(server.connections(), 3);
+}
+
+void TestCurlTransport::failureCompletesOnLaterTurn_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("scheme not allowed") << QUrl("ftp://127.0.0.1:1/kovagateway/api");
+    QTest::newRow("nobody listening") << QUrl("http://127.0.0.1:1/kovagateway/api");
+}
+
+// Some failures are known while the transfer starts: they still complete once, after
+// post() has returned.
+void TestCurlTransport::failureCompletesOnLaterTurn()
+{
+    QFETCH(QUrl, url);
+
+    CurlTransport transport({});
+    const auto ex = exchange(transport, plainPost(url));
+    QVERIFY(ex);
+    QVERIFY(ex->transportError);
+    QVERIFY(!ex->errorText.isEmpty());
 }
 
 void TestCurlTransport::idleServerTimesOut()

@@ -30,33 +30,42 @@ void TestGatewayClient::envelopeBody_data()
 {
     QTest::addColumn<QString>("api");
     QTest::addColumn<bool>("hasParams");
+    QTest::addColumn<QJsonObject>("params");
     QTest::addColumn<bool>("compact");
     QTest::addColumn<QByteArray>("expectedBody");
 
-    QTest::newRow("no parameters") << "inco1List" << false << false << QByteArray();
-    QTest::newRow("pretty")
-        << "login" << true << false
-        << QByteArray("{\n    \"password\": \"x\",\n    \"user_name\": \"王小明\"\n}\n");
-    QTest::newRow("compact") << "ZSD_CREATE_EIP_ORDER2" << true << true
+    const QJsonObject login{{"user_name", "王小明"}, {"password", "x"}};
+    QTest::newRow("no parameters")
+        << "inco1List" << false << QJsonObject() << false << QByteArray();
+    QTest::newRow("pretty") << "login" << true << login << false
+                            << QByteArray("{\n    \"password\": \"x\",\n    \"user_name\": "
+                                          "\"王小明\"\n}\n");
+    QTest::newRow("compact") << "ZSD_CREATE_EIP_ORDER2" << true << login << true
                              << QByteArray("{\"password\":\"x\",\"user_name\":\"王小明\"}");
+    // Escaped in the parameters, then once more as the text of "Body".
+    QTest::newRow("text escaped twice")
+        << "sendMail" << true << QJsonObject{{"text", QStringLiteral("\"a\\b\"\t\u0001 🙂")}}
+        << true << QByteArray("{\"text\":\"\\\"a\\\\b\\\"\\t\\u0001 🙂\"}");
 }
 
 void TestGatewayClient::envelopeBody()
 {
     QFETCH(QString, api);
     QFETCH(bool, hasParams);
+    QFETCH(QJsonObject, params);
     QFETCH(bool, compact);
     QFETCH(QByteArray, expectedBody);
 
-    std::optional<QJsonObject> params;
-    if (hasParams)
-        params = QJsonObject{{"user_name", "王小明"}, {"password", "x"}};
-    const QJsonObject env =
-        QJsonDocument::fromJson(GatewayClient::envelope(api, params, compact)).object();
+    const std::optional<QJsonObject> given =
+        hasParams ? std::optional<QJsonObject>(params) : std::nullopt;
+    const QByteArray written = GatewayClient::envelope(api, given, compact);
+    const QJsonObject env = QJsonDocument::fromJson(written).object();
     QCOMPARE(env.keys(), (QStringList{"ApiName", "Body"}));
     QCOMPARE(env.value("ApiName").toString(), api);
     QVERIFY(env.value("Body").isString());
     QCOMPARE(env.value("Body").toString().toUtf8(), expectedBody);
+    // Byte for byte what the gateway has always been sent.
+    QCOMPARE(written, QJsonDocument(env).toJson(QJsonDocument::Compact));
 }
 
 void TestGatewayClient::requestOnTheWire()

@@ -130,6 +130,9 @@ void TestReplyInterpreter::interprets_data()
     QTest::newRow("U+FEFF inside a key or value is kept")
         << raw("{\"returnCode\":\"00\",\"returnMsg\":\"\xEF\xBB\xBFOK\",\"a\xEF\xBB\xBF\":1}")
         << true << "00" << QStringLiteral("\uFEFFOK") << true;
+    QTest::newRow("U+FEFF escaped at the start of a value is kept")
+        << raw(R"({"returnCode":"00","returnMsg":"\ufeffOK"})") << true << "00"
+        << QStringLiteral("\uFEFFOK") << true;
     QTest::newRow("empty body") << raw("") << false << failure << noConnection << false;
     QTest::newRow("empty body on 500") << raw("", 500) << false << failure << noConnection << false;
     QTest::newRow("empty body on 204") << raw("", 204) << false << failure << unparseable << false;
@@ -262,6 +265,8 @@ void TestReplyInterpreter::listReadingAgrees_data()
                                                        ",\"custList\":[{\"kunnr\":\"\xEF\xBB\xBF"
                                                        "C1\",\"name1\":\"\\ufeff\\ufeff台北\"}]}"
                                                 << 1;
+    QTest::newRow("texts starting with an escaped U+FEFF only")
+        << "{" + ok + R"(,"custList":[{"kunnr":"\ufeffC1","name1":"\uFEFF台北"}]})" << 1;
     QTest::newRow("space around texts")
         << "{" + ok + ",\"custList\":[ { \"kunnr\" : \"C1\" ,\n\t\"name1\":\"台北\"\r\n} ]}" << 1;
     QTest::newRow("shared codes, same bytes as other texts")
