@@ -3,7 +3,7 @@
 #include "AppEngine.h"
 #include "AppRuntime.h"
 #include "PhotoPipeline.h"
-#include "QtCameras.h"
+#include "LoadedCameras.h"
 #include "platform/Localized.h"
 
 #include <QCoreApplication>
@@ -20,7 +20,7 @@ CameraHost *CameraHost::create(QQmlEngine *engine, QJSEngine *)
 }
 
 CameraHost::CameraHost(QObject *parent)
-    : QObject(parent), m_own(std::make_unique<QtCameras>()), m_cameras(m_own.get())
+    : QObject(parent), m_own(std::make_unique<LoadedCameras>()), m_cameras(m_own.get())
 {
 }
 

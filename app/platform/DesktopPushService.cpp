@@ -1,17 +1,44 @@
 #include "DesktopPushService.h"
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QLibrary>
+
+#include <cstdint>
 
 namespace kova::app {
 
+namespace {
+// libxcb's bell, looked up when a notice first rings: nothing else here needs the library
+// linked, and Qt's own bell would bring in all of Qt Widgets at start-up.
+struct XcbCookie
+{
+    unsigned int sequence;
+};
+using XcbBell = XcbCookie (*)(xcb_connection_t *, std::int8_t percent);
+using XcbFlush = int (*)(xcb_connection_t *);
+} // namespace
+
 void DesktopPushService::playSystemSound()
 {
-    QApplication::beep();
+    // The X server's bell at its own volume, as Qt rings it; on other displays (Wayland)
+    // there is none to ring.
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    static const auto bell =
+        reinterpret_cast<XcbBell>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_bell"));
+    static const auto flush =
+        reinterpret_cast<XcbFlush>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_flush"));
+    if (!bell || !flush)
+        return;
+    bell(connection, 0);
+    flush(connection);
 }
 
 void DesktopPushService::presented(const QJsonObject &payload)
