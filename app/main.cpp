@@ -2,6 +2,10 @@
 
 #include <QGuiApplication>
 
+#ifdef KOVA_REPORT_FIRST_FRAME
+#include "FirstFrame.h" // bench/: the start-up benchmark's copy of the app
+#endif
+
 int main(int argc, char *argv[])
 {
     // libcurl's global set-up, before any thread starts.
@@ -13,5 +17,9 @@ int main(int argc, char *argv[])
     kova::app::AppRuntime runtime({});
     if (!runtime.start())
         return 1;
+#ifdef KOVA_REPORT_FIRST_FRAME
+    kova::bench::reportFirstFrame(
+        qobject_cast<QQuickWindow *>(runtime.engine().rootObjects().first()));
+#endif
     return app.exec();
 }

@@ -1,19 +1,20 @@
-// Cold start to the first frame of the login screen, against the least a Qt Quick
-// program does for a first frame (startup_reference, a binary of its own). Each start is
-// a fresh process; the parent times spawn -> "first frame" line, printed by the child as
-// the frame's swap ends. The starts alternate, 15 each:
+// Cold start to the first frame of the login screen (startup_app: the app's main() with
+// the first frame reported), against the least a Qt Quick program does for a first frame
+// (startup_reference), each a binary of its own, and against a static copy of the login
+// screen in that program (login_reference: what the screen's content alone costs). Each
+// start is a fresh process; the parent times spawn -> "first frame" line, printed by the
+// child as the frame's swap ends. The starts alternate, 15 each:
 //  - first launch: each start of either gets a home of its own, empty, as a new user's
 //    (no settings, credentials, caches; the shader cache included);
 //  - later launches: one home kept by all the starts of each, as a returning user's.
 // Medians, and the fastest start of each. Asserts nothing about time.
 #include "BenchStats.h"
-#include "platform/AppRuntime.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,28 +25,6 @@ namespace {
 
 constexpr int runs = 15;
 constexpr double goal = 1.25;
-
-int runApp(int argc, char **argv)
-{
-    kova::platform::CurlTransport::initialiseLibrary();
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Kova"));
-    QGuiApplication::setApplicationName(QStringLiteral("KovaOrder"));
-    kova::app::AppRuntime runtime({});
-    if (!runtime.start())
-        return 1;
-    auto *window = qobject_cast<QQuickWindow *>(runtime.engine().rootObjects().first());
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
-            std::puts("first frame");
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        },
-        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
-    return app.exec();
-}
 
 // A home for the child: HOME there, and every XDG folder under it.
 QProcessEnvironment homeAt(const QString &home)
@@ -86,10 +65,10 @@ double startOnce(const QString &program, const QStringList &arguments, const QSt
 
 struct Figures
 {
-    std::vector<double> app, reference;
+    std::vector<double> app, reference, screen;
     bool complete() const
     {
-        for (const auto *v : {&app, &reference})
+        for (const auto *v : {&app, &reference, &screen})
             for (double ms : *v)
                 if (ms <= 0)
                     return false;
@@ -105,6 +84,10 @@ struct Figures
                     "(goal median <= %.2fx: %s)\n",
                     what, int(app.size()), r, rMin, a, aMin, a / r, aMin / rMin, goal,
                     a / r <= goal ? "met" : "NOT met");
+        if (!screen.empty())
+            std::printf("  the login screen's content alone in the minimal program: median %.1f "
+                        "ms, %.2fx (the floor for drawing that screen)\n",
+                        median(screen), median(screen) / r);
     }
 };
 
@@ -112,12 +95,11 @@ struct Figures
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::string_view(argv[1]) == "--app")
-        return runApp(argc, argv);
-
     QCoreApplication app(argc, argv);
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString reference = QFileInfo(self).dir().filePath(QStringLiteral("startup_reference"));
+    const QDir here = QFileInfo(QCoreApplication::applicationFilePath()).dir();
+    const QString program = here.filePath(QStringLiteral("startup_app"));
+    const QString reference = here.filePath(QStringLiteral("startup_reference"));
+    const QString screen = here.filePath(QStringLiteral("login_reference"));
     QTemporaryDir homes;
     int made = 0;
     const auto freshHome = [&] {
@@ -126,19 +108,20 @@ int main(int argc, char **argv)
         return path;
     };
 
-    // Warm the disk cache for both.
-    startOnce(reference, {}, freshHome());
-    startOnce(self, {QStringLiteral("--app")}, freshHome());
+    // Warm the disk cache for all.
+    for (const QString &p : {reference, screen, program})
+        startOnce(p, {}, freshHome());
 
     Figures first, later;
     const QString appHome = freshHome(), referenceHome = freshHome();
     for (int i = 0; i < runs; ++i) {
         first.reference.push_back(startOnce(reference, {}, freshHome()));
-        first.app.push_back(startOnce(self, {QStringLiteral("--app")}, freshHome()));
+        first.screen.push_back(startOnce(screen, {}, freshHome()));
+        first.app.push_back(startOnce(program, {}, freshHome()));
     }
     for (int i = 0; i < runs; ++i) {
         later.reference.push_back(startOnce(reference, {}, referenceHome));
-        later.app.push_back(startOnce(self, {QStringLiteral("--app")}, appHome));
+        later.app.push_back(startOnce(program, {}, appHome));
     }
     if (!first.complete() || !later.complete()) {
         std::fprintf(stderr, "a start did not reach its first frame\n");

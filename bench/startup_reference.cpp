@@ -3,15 +3,13 @@
 // own, so that none of the app's libraries load with it. It prints "first frame" as the
 // frame's swap ends. With --resident-after MS it stays MS longer and prints its memory
 // (see ResidentMemory.h) before it goes.
-#include "ResidentMemory.h"
+#include "FirstFrame.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTimer>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -28,24 +26,7 @@ ApplicationWindow { width: 390; height: 844; visible: true
     Label { anchors.centerIn: parent; text: "科瓦" } })");
     if (engine.rootObjects().isEmpty())
         return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [holdMs] {
-            std::puts("first frame");
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(
-                qApp,
-                [holdMs] {
-                    if (holdMs < 0)
-                        return QCoreApplication::exit(0);
-                    QTimer::singleShot(holdMs, qApp, [] {
-                        kova::bench::printResident();
-                        QCoreApplication::exit(0);
-                    });
-                },
-                Qt::QueuedConnection);
-        },
-        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    kova::bench::reportFirstFrame(qobject_cast<QQuickWindow *>(engine.rootObjects().first()),
+                                  holdMs);
     return app.exec();
 }
