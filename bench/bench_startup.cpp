@@ -27,7 +27,6 @@ constexpr double goal = 1.25;
 
 int runApp(int argc, char **argv)
 {
-    kova::platform::CurlTransport::initialiseLibrary();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Kova"));
     QGuiApplication::setApplicationName(QStringLiteral("KovaOrder"));
