@@ -29,7 +29,7 @@ struct Load
     std::vector<Waiter> waiting;
 };
 
-// Every load of the process. Never destroyed: a loader thread may still run when the
+// Every load of the process. Never destroyed: a loader thread may still run while the
 // process ends.
 struct Loads
 {
@@ -42,6 +42,34 @@ Loads &loads()
 {
     static Loads *all = new Loads;
     return *all;
+}
+
+// The loader threads, waited for when the process ends: none is still setting up
+// libcurl (and the TLS library under it) while the exit handlers take them down.
+class LoaderThreads
+{
+public:
+    ~LoaderThreads()
+    {
+        std::vector<std::thread> running;
+        {
+            std::lock_guard lock(loads().lock);
+            running.swap(m_threads);
+        }
+        for (std::thread &t : running)
+            t.join();
+    }
+    // With the loads' lock held.
+    void add(std::thread t) { m_threads.push_back(std::move(t)); }
+
+private:
+    std::vector<std::thread> m_threads;
+};
+
+LoaderThreads &loaderThreads()
+{
+    static LoaderThreads threads;
+    return threads;
 }
 
 // Called with the lock held: a waiter is only ever told while it is registered, and it
@@ -141,6 +169,7 @@ struct CurlLoader
 quint64 CurlLibrary::whenLoaded(const QByteArray &fileName, QObject *context, Ready ready)
 {
     Loads &all = loads();
+    LoaderThreads &threads = loaderThreads(); // made outside the lock, which it takes at exit
     std::lock_guard lock(all.lock);
     const quint64 ticket = ++all.lastTicket;
     const auto [it, first] = all.byName.try_emplace(fileName);
@@ -152,7 +181,7 @@ quint64 CurlLibrary::whenLoaded(const QByteArray &fileName, QObject *context, Re
     load.waiting.push_back(Waiter{ticket, context, std::move(ready)});
     if (first) {
         try {
-            std::thread(&CurlLoader::run, fileName).detach();
+            threads.add(std::thread(&CurlLoader::run, fileName));
         } catch (const std::system_error &e) {
             load.over = true;
             load.error =

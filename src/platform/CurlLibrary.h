@@ -49,8 +49,8 @@ public:
     // why. Returns a ticket for forget().
     using Ready = std::function<void(CurlLibrary *library, const QString &error)>;
     static quint64 whenLoaded(const QByteArray &fileName, QObject *context, Ready ready);
-    // `ready` of `ticket` is not called after this returns, unless it is running; one
-    // already queued goes with `context`.
+    // `ready` of `ticket` is not queued after this returns; one queued already is
+    // dropped with `context`.
     static void forget(quint64 ticket);
 
     const CurlApi &api() const { return m_api; }
