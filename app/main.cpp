@@ -8,8 +8,6 @@
 
 int main(int argc, char *argv[])
 {
-    // libcurl's global set-up, before any thread starts.
-    kova::platform::CurlTransport::initialiseLibrary();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Kova"));
     QGuiApplication::setApplicationName(QStringLiteral("KovaOrder"));

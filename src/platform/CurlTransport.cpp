@@ -1,21 +1,23 @@
 #include "CurlTransport.h"
 
+#include "CurlLibrary.h"
+
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QSslConfiguration>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 
-#include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -27,6 +29,7 @@ namespace kova::platform {
 // it, so the share needs no locks.
 struct CurlSetup
 {
+    const CurlApi &api;
     CurlTransport::Options options;
     // The system's CAs and the extra ones, PEM, in a file of their own: libcurl keeps
     // the store it reads from a file, while one given in memory is copied and compared
@@ -36,7 +39,8 @@ struct CurlSetup
     // TLS sessions and resolved names, kept across connections.
     CURLSH *share = nullptr;
 
-    ~CurlSetup() { curl_share_cleanup(share); }
+    explicit CurlSetup(const CurlApi &functions) : api(functions) {}
+    ~CurlSetup() { api.shareCleanup(share); }
 };
 
 namespace {
@@ -45,6 +49,7 @@ namespace {
 // what came back, and whom to tell.
 struct Transfer
 {
+    const CurlApi *api = nullptr;
     CURL *easy = nullptr;
     std::shared_ptr<curl_slist> headers; // shared with the requests sending the same
     HttpRequest request;
@@ -72,7 +77,7 @@ size_t collect(char *data, size_t size, size_t count, void *userp)
         // the JSON reader reads a few bytes past the data and can then read the body
         // where it stands instead of copying a reply of many megabytes first.
         curl_off_t length = -1;
-        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+        if (t->api->easyGetinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
             length > 0 && length <= t->limit)
             t->reply.reserve(qsizetype(length) + replySlack);
     }
@@ -100,43 +105,45 @@ bool lostAfterSend(CURLcode result)
 void setUpHandle(CURL *e, const CurlSetup &setup)
 {
     const CurlTransport::Options &o = setup.options;
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    const auto setopt = setup.api.easySetopt;
+    setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(e, CURLOPT_NOSIGNAL, 1L);
     // No proxy from the environment; for no host either, so that libcurl does not even
     // read the environment for each request.
-    curl_easy_setopt(e, CURLOPT_PROXY, "");
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
+    setopt(e, CURLOPT_PROXY, "");
+    setopt(e, CURLOPT_NOPROXY, "*");
+    setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
+    setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    setopt(e, CURLOPT_WRITEFUNCTION, collect);
 
     // A declared length over the cap ends the transfer before the body; the write
     // callback catches the others (and what decompression makes of them).
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxReplyBytes));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(o.totalTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                     long(std::max(1, std::min(o.idleTimeoutMs, o.totalTimeoutMs))));
+    setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxReplyBytes));
+    setopt(e, CURLOPT_TIMEOUT_MS, long(o.totalTimeoutMs));
+    setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+           long(std::max(1, std::min(o.idleTimeoutMs, o.totalTimeoutMs))));
     // Idle: less than a byte a second for the whole idle time (whole seconds).
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (o.idleTimeoutMs + 999) / 1000)));
+    setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (o.idleTimeoutMs + 999) / 1000)));
 
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!setup.caPath.isEmpty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, setup.caPath.constData());
-        curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char *>(nullptr));
+        setopt(e, CURLOPT_CAINFO, setup.caPath.constData());
+        setopt(e, CURLOPT_CAPATH, static_cast<char *>(nullptr));
     }
-    curl_easy_setopt(e, CURLOPT_SHARE, setup.share);
+    setopt(e, CURLOPT_SHARE, setup.share);
 }
 
 // The header lines of `r`, or why it cannot be sent.
-std::variant<std::shared_ptr<curl_slist>, QString> headerLines(const HttpRequest &r)
+std::variant<std::shared_ptr<curl_slist>, QString> headerLines(const CurlApi &c,
+                                                               const HttpRequest &r)
 {
-    std::shared_ptr<curl_slist> lines(nullptr, curl_slist_free_all);
-    const auto header = [&lines](const QByteArray &line) {
-        curl_slist *more = curl_slist_append(lines.get(), line.constData());
+    std::shared_ptr<curl_slist> lines;
+    const auto header = [&lines, &c](const QByteArray &line) {
+        curl_slist *more = c.slistAppend(lines.get(), line.constData());
         if (more && !lines)
-            lines.reset(more, curl_slist_free_all);
+            lines.reset(more, c.slistFreeAll);
         return more != nullptr;
     };
     bool ok = true;
@@ -175,9 +182,10 @@ struct LastRequest
 QString configure(Transfer &t, LastRequest &last)
 {
     CURL *e = t.easy;
+    const auto setopt = t.api->easySetopt;
     const HttpRequest &r = t.request;
     if (!last.headerLines || r.headers != last.headers || r.sendAtMostOnce != last.atMostOnce) {
-        auto lines = headerLines(r);
+        auto lines = headerLines(*t.api, r);
         if (const QString *why = std::get_if<QString>(&lines))
             return *why;
         last.headerLines = std::get<std::shared_ptr<curl_slist>>(std::move(lines));
@@ -189,23 +197,23 @@ QString configure(Transfer &t, LastRequest &last)
         last.encodedUrl = r.url.toEncoded();
         last.url = r.url;
     }
-    if (curl_easy_setopt(e, CURLOPT_URL, last.encodedUrl.constData()) != CURLE_OK)
+    if (setopt(e, CURLOPT_URL, last.encodedUrl.constData()) != CURLE_OK)
         return QStringLiteral("unusable address");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers.get());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.constData());
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    setopt(e, CURLOPT_HTTPHEADER, t.headers.get());
+    setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
+    setopt(e, CURLOPT_POSTFIELDS, r.body.constData());
+    setopt(e, CURLOPT_WRITEDATA, &t);
+    setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    setopt(e, CURLOPT_PRIVATE, &t);
 
     // At most once: a connection of its own that nothing else used before (a kept-alive
     // one may have been closed under us, and libcurl resends on those), closed after
     // this exchange; HTTP/1.1 only, whose failures we read here. Nothing resends it.
     const bool once = r.sendAtMostOnce;
-    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, long(once || t.resent));
-    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, long(once));
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION,
-                     once ? long(CURL_HTTP_VERSION_1_1) : long(CURL_HTTP_VERSION_2TLS));
+    setopt(e, CURLOPT_FRESH_CONNECT, long(once || t.resent));
+    setopt(e, CURLOPT_FORBID_REUSE, long(once));
+    setopt(e, CURLOPT_HTTP_VERSION,
+           once ? long(CURL_HTTP_VERSION_1_1) : long(CURL_HTTP_VERSION_2TLS));
     return {};
 }
 
@@ -214,13 +222,13 @@ QString configure(Transfer &t, LastRequest &last)
 bool resendOnce(Transfer &t, CURLcode result)
 {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.api->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (t.request.sendAtMostOnce || t.resent || !lostAfterSend(result) || status != 0 ||
         !t.reply.isEmpty())
         return false;
     t.resent = true;
     t.error[0] = '\0';
-    curl_easy_setopt(t.easy, CURLOPT_FRESH_CONNECT, 1L);
+    t.api->easySetopt(t.easy, CURLOPT_FRESH_CONNECT, 1L);
     return true;
 }
 
@@ -229,8 +237,8 @@ HttpExchange exchangeOf(Transfer &t, CURLcode result)
     HttpExchange ex;
     long status = 0;
     char *type = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type);
+    t.api->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.api->easyGetinfo(t.easy, CURLINFO_CONTENT_TYPE, &type);
     ex.httpStatus = int(status);
     if (type)
         ex.contentType = type;
@@ -243,7 +251,7 @@ HttpExchange exchangeOf(Transfer &t, CURLcode result)
     else if (result != CURLE_OK && t.request.sendAtMostOnce && lostAfterSend(result))
         why = QStringLiteral("connection lost after the request was sent; not sent again");
     else if (result != CURLE_OK)
-        why = QString::fromUtf8(t.error[0] ? t.error : curl_easy_strerror(result));
+        why = QString::fromUtf8(t.error[0] ? t.error : t.api->easyStrerror(result));
     else if (status == 0)
         why = QStringLiteral("no HTTP answer");
     else if (ex.body.isEmpty() && status != 204 && status != 205)
@@ -265,17 +273,17 @@ HttpExchange refused(const QString &why)
 }
 
 // The CAs libcurl trusts by default, as PEM, to which the extra ones are added.
-QByteArray systemCaPem()
+QByteArray systemCaPem(const CurlApi &c)
 {
     QByteArray pem;
-    if (CURL *probe = curl_easy_init()) {
+    if (CURL *probe = c.easyInit()) {
         char *path = nullptr;
-        if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path) {
+        if (c.easyGetinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path) {
             QFile file(QString::fromLocal8Bit(path));
             if (file.open(QIODevice::ReadOnly))
                 pem = file.readAll();
         }
-        curl_easy_cleanup(probe);
+        c.easyCleanup(probe);
     }
     if (pem.isEmpty())
         for (const QSslCertificate &cert : QSslConfiguration::systemCaCertificates())
@@ -328,6 +336,7 @@ private:
     void release(Transfer *t);
 
     std::shared_ptr<const CurlSetup> m_setup;
+    const CurlApi &m_api;
     CURLM *m_multi = nullptr;
     QTimer m_timer;
     std::unordered_map<curl_socket_t, Watch> m_watches;
@@ -339,14 +348,14 @@ private:
 };
 
 CurlMulti::CurlMulti(std::shared_ptr<const CurlSetup> setup)
-    : m_setup(std::move(setup)), m_multi(curl_multi_init())
+    : m_setup(std::move(setup)), m_api(m_setup->api), m_multi(m_api.multiInit())
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, onSocket);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, onTimer);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    m_api.multiSetopt(m_multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+    m_api.multiSetopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    m_api.multiSetopt(m_multi, CURLMOPT_TIMERFUNCTION, onTimer);
+    m_api.multiSetopt(m_multi, CURLMOPT_TIMERDATA, this);
 }
 
 int CurlMulti::onSocket(CURL *, curl_socket_t fd, int what, void *self, void *)
@@ -393,13 +402,13 @@ CURL *CurlMulti::handle()
         m_spare.pop_back();
         return easy;
     }
-    CURL *easy = curl_easy_init();
+    CURL *easy = m_api.easyInit();
     if (easy) {
         setUpHandle(easy, *m_setup);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpen);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onClose);
-        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+        m_api.easySetopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpen);
+        m_api.easySetopt(easy, CURLOPT_OPENSOCKETDATA, this);
+        m_api.easySetopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onClose);
+        m_api.easySetopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     }
     return easy;
 }
@@ -486,7 +495,7 @@ void CurlMulti::drive(curl_socket_t fd, int events)
     if (m_closed)
         return;
     int running = 0;
-    curl_multi_socket_action(m_multi, fd, events, &running);
+    m_api.multiSocketAction(m_multi, fd, events, &running);
     collectFinished(Completions::Now);
 }
 
@@ -495,19 +504,20 @@ void CurlMulti::start(const HttpRequest &request, HttpTransport::Completion done
     if (m_closed)
         return;
     auto t = std::make_unique<Transfer>();
+    t->api = &m_api;
     t->request = request;
     t->done = std::move(done);
     t->limit = m_setup->options.maxReplyBytes;
     t->easy = handle();
     QString why = t->easy ? configure(*t, m_last) : QStringLiteral("out of memory");
-    if (why.isEmpty() && curl_multi_add_handle(m_multi, t->easy) != CURLM_OK)
+    if (why.isEmpty() && m_api.multiAddHandle(m_multi, t->easy) != CURLM_OK)
         why = QStringLiteral("transfer could not start");
     if (why.isEmpty()) {
         m_running.push_back(std::move(t));
         // Sent at once rather than from the zero-length timer libcurl asks for, one trip
         // through the event loop later.
         int running = 0;
-        curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        m_api.multiSocketAction(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
         collectFinished(Completions::Later);
         return;
     }
@@ -524,16 +534,16 @@ void CurlMulti::collectFinished(Completions when)
 {
     Ready ready;
     int left = 0;
-    while (CURLMsg *msg = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg *msg = m_api.multiInfoRead(m_multi, &left)) {
         if (msg->msg != CURLMSG_DONE)
             continue;
         CURL *easy = msg->easy_handle;
         const CURLcode result = msg->data.result;
         char *privateData = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &privateData);
+        m_api.easyGetinfo(easy, CURLINFO_PRIVATE, &privateData);
         auto *t = reinterpret_cast<Transfer *>(privateData);
-        curl_multi_remove_handle(m_multi, easy);
-        if (resendOnce(*t, result) && curl_multi_add_handle(m_multi, easy) == CURLM_OK)
+        m_api.multiRemoveHandle(m_multi, easy);
+        if (resendOnce(*t, result) && m_api.multiAddHandle(m_multi, easy) == CURLM_OK)
             continue;
         ready.emplace_back(std::move(t->done), exchangeOf(*t, result));
         release(t);
@@ -564,15 +574,15 @@ void CurlMulti::release(Transfer *t)
 {
     if (t->easy) {
         // What points into the transfer goes with it; the handle keeps the rest.
-        curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
-        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, static_cast<char *>(nullptr));
-        curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, static_cast<void *>(nullptr));
-        curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, static_cast<char *>(nullptr));
-        curl_easy_setopt(t->easy, CURLOPT_PRIVATE, static_cast<void *>(nullptr));
+        m_api.easySetopt(t->easy, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
+        m_api.easySetopt(t->easy, CURLOPT_POSTFIELDS, static_cast<char *>(nullptr));
+        m_api.easySetopt(t->easy, CURLOPT_WRITEDATA, static_cast<void *>(nullptr));
+        m_api.easySetopt(t->easy, CURLOPT_ERRORBUFFER, static_cast<char *>(nullptr));
+        m_api.easySetopt(t->easy, CURLOPT_PRIVATE, static_cast<void *>(nullptr));
         if (m_spare.size() < 4)
             m_spare.push_back(t->easy);
         else
-            curl_easy_cleanup(t->easy);
+            m_api.easyCleanup(t->easy);
     }
     const auto it = std::find_if(m_running.begin(), m_running.end(),
                                  [t](const auto &r) { return r.get() == t; });
@@ -593,64 +603,89 @@ void CurlMulti::close()
         retire(w.write);
     }
     m_watches.clear();
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
+    m_api.multiSetopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+    m_api.multiSetopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
     // The connections' sockets are still closed through onClose, which forgets nothing now.
     for (const auto &t : m_running) {
-        curl_multi_remove_handle(m_multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        m_api.multiRemoveHandle(m_multi, t->easy);
+        m_api.easyCleanup(t->easy);
     }
     m_running.clear();
     for (CURL *easy : m_spare)
-        curl_easy_cleanup(easy);
+        m_api.easyCleanup(easy);
     m_spare.clear();
-    curl_multi_cleanup(m_multi);
+    m_api.multiCleanup(m_multi);
     m_multi = nullptr;
 }
 
-void CurlTransport::initialiseLibrary()
+CurlTransport::CurlTransport(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options))
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            qCCritical(lcTransport) << "libcurl could not be set up";
-    });
-}
-
-CurlTransport::CurlTransport(Options options, QObject *parent) : QObject(parent)
-{
-    initialiseLibrary();
-    auto setup = std::make_shared<CurlSetup>();
-    if (!options.extraCaCertificates.isEmpty()) {
-        QByteArray pem = systemCaPem();
-        for (const QSslCertificate &cert : std::as_const(options.extraCaCertificates))
-            pem += cert.toPem();
-        auto file = std::make_unique<QTemporaryFile>();
-        if (file->open() && file->write(pem) == pem.size() && file->flush()) {
-            setup->caPath = QFile::encodeName(file->fileName());
-            setup->caFile = std::move(file);
-        } else {
-            // Fails safe: only the system's CAs are trusted.
-            qCWarning(lcTransport)
-                << "the extra CA certificates could not be kept:" << file->errorString();
-        }
-    }
-    setup->options = std::move(options);
-    setup->share = curl_share_init();
-    curl_share_setopt(setup->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl_share_setopt(setup->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    m_setup = std::move(setup);
-    m_multi = new CurlMulti(m_setup);
+    // Loaded off this thread: the app's first frame does not wait for libcurl.
+    m_loadTicket = CurlLibrary::whenLoaded(
+        m_options.library, this,
+        [this](CurlLibrary *library, const QString &error) { libraryLoaded(library, error); });
 }
 
 CurlTransport::~CurlTransport()
 {
+    if (m_loadTicket)
+        CurlLibrary::forget(m_loadTicket);
+    if (!m_multi)
+        return;
     m_multi->close();
     // Ended from one of its completions, the multi is still on the stack below us.
     if (m_multi->completing())
         m_multi->deleteLater();
     else
         delete m_multi;
+}
+
+void CurlTransport::libraryLoaded(CurlLibrary *library, const QString &error)
+{
+    m_loadTicket = 0;
+    if (!library) {
+        m_unusable = QStringLiteral("libcurl could not be loaded: %1").arg(error);
+    } else if (!library->initialise()) {
+        m_unusable = QStringLiteral("libcurl could not be set up");
+    } else {
+        const CurlApi &api = library->api();
+        auto setup = std::make_shared<CurlSetup>(api);
+        if (!m_options.extraCaCertificates.isEmpty()) {
+            QByteArray pem = systemCaPem(api);
+            for (const QSslCertificate &cert : std::as_const(m_options.extraCaCertificates))
+                pem += cert.toPem();
+            auto file = std::make_unique<QTemporaryFile>();
+            if (file->open() && file->write(pem) == pem.size() && file->flush()) {
+                setup->caPath = QFile::encodeName(file->fileName());
+                setup->caFile = std::move(file);
+            } else {
+                // Fails safe: only the system's CAs are trusted.
+                qCWarning(lcTransport)
+                    << "the extra CA certificates could not be kept:" << file->errorString();
+            }
+        }
+        setup->options = m_options;
+        setup->share = api.shareInit();
+        api.shareSetopt(setup->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        api.shareSetopt(setup->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        m_setup = std::move(setup);
+        m_multi = new CurlMulti(m_setup);
+    }
+    if (!m_unusable.isEmpty())
+        qCCritical(lcTransport).noquote() << m_unusable;
+
+    // What was posted meanwhile, in the order it came; a completion may end the transport.
+    std::vector<Waiting> waiting = std::exchange(m_waiting, {});
+    const QPointer<CurlTransport> alive(this);
+    for (Waiting &w : waiting) {
+        if (!alive)
+            return;
+        if (m_multi)
+            m_multi->start(w.request, std::move(w.done));
+        else if (w.done)
+            w.done(refused(m_unusable));
+    }
 }
 
 void CurlTransport::post(const HttpRequest &request, Completion done)
@@ -663,7 +698,20 @@ void CurlTransport::post(const HttpRequest &request, Completion done)
             Qt::QueuedConnection);
         return;
     }
-    m_multi->start(request, std::move(done));
+    if (m_multi) {
+        m_multi->start(request, std::move(done));
+    } else if (m_unusable.isEmpty()) {
+        m_waiting.push_back({request, std::move(done)}); // libcurl still loading
+    } else {
+        // Completions never run inside post(): the caller may not expect it.
+        QMetaObject::invokeMethod(
+            this,
+            [why = m_unusable, done = std::move(done)] {
+                if (done)
+                    done(refused(why));
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QList<QSslCertificate> CurlTransport::caFromEnvironment()

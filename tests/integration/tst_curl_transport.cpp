@@ -2,19 +2,22 @@
 // as transfers finish, so ending the transport, even from inside one of them, must
 // neither crash nor let another completion run afterwards. Against a plain HTTP
 // fixture: what goes on the wire, which answers count as failures, the reply cap,
-// and which requests may ride a kept-alive connection.
+// and which requests may ride a kept-alive connection. libcurl itself is loaded while the
+// first requests are posted: they wait for it, and fail when it cannot be loaded.
 #include "GatewayProcess.h"
 #include "gateway/GatewayClient.h"
 #include "platform/CurlTransport.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kova;
@@ -32,6 +35,7 @@ struct Answer
     bool chunked = false; // no Content-Length: the size is known only at the end
     bool stall = false;
     bool closeAfterAnswer = false; // without saying so in the answer
+    bool echo = false;             // the request's body as the answer's
 };
 
 // Plain HTTP/1.1 on 127.0.0.1, served from a thread of its own. Every whole POST is kept
@@ -103,6 +107,7 @@ private:
                         length = line.mid(15).trimmed().toLongLong();
                 if (buffer->size() < headEnd + 4 + length)
                     return;
+                const QByteArray body = buffer->mid(headEnd + 4, length);
                 {
                     QMutexLocker lock(&m_lock);
                     m_requests << buffer->left(headEnd + 4 + length);
@@ -110,7 +115,7 @@ private:
                 buffer->remove(0, headEnd + 4 + length);
                 if (m_answer.stall)
                     continue;
-                socket->write(response());
+                socket->write(response(m_answer.echo ? body : m_answer.body));
                 if (m_answer.closeAfterAnswer) {
                     socket->disconnectFromHost();
                     if (socket->state() == QAbstractSocket::UnconnectedState ||
@@ -125,9 +130,8 @@ private:
         QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    QByteArray response() const
+    QByteArray response(const QByteArray &body) const
     {
-        const QByteArray &body = m_answer.body;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(m_answer.status) +
                          " Answer\r\nContent-Type: application/json\r\n";
         if (!m_answer.chunked)
@@ -186,6 +190,13 @@ class TestCurlTransport : public QObject
 
 private slots:
     void initTestCase();
+    // First: the first transport of the process is the one that waits for libcurl's load.
+    void postedWhileLoading_data();
+    void postedWhileLoading();
+    void endedWhileLoading_data();
+    void endedWhileLoading();
+    void libraryNotLoaded_data();
+    void libraryNotLoaded();
     void endedWhileExchangesRun_data();
     void endedWhileExchangesRun();
     void postFromAnotherThreadCompletesOnTransportThread();
@@ -229,6 +240,131 @@ HttpRequest TestCurlTransport::login() const
         false);
     request.headers = {{"Content-Type", "application/json"}};
     return request;
+}
+
+void TestCurlTransport::postedWhileLoading_data()
+{
+    QTest::addColumn<bool>("refusedAtStart");
+    // Answered ones may finish in any order; each gets its own answer.
+    QTest::newRow("answered") << false;
+    // Refused ones complete in the order they were started.
+    QTest::newRow("refused at start") << true;
+}
+
+void TestCurlTransport::postedWhileLoading()
+{
+    QFETCH(bool, refusedAtStart);
+
+    HttpFixture server({.echo = true});
+    CurlTransport transport({});
+    constexpr int count = 5;
+    QByteArrayList answers;
+    QList<int> order;
+    bool failed = false;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray body = "request " + QByteArray::number(i);
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (refusedAtStart)
+            headers = {{"X-Kova-" + QByteArray::number(i), "broken\r\nline"}};
+        transport.post(plainPost(server.url(), body, headers), [&, i](const HttpExchange &ex) {
+            order << i;
+            answers << ex.body;
+            failed = failed || ex.transportError;
+        });
+    }
+    QVERIFY(order.isEmpty()); // never from inside post()
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), count, 20'000);
+    QTest::qWait(100); // a second completion would show up here
+    QCOMPARE(order.size(), count);
+    QCOMPARE(failed, refusedAtStart);
+    if (refusedAtStart) {
+        QCOMPARE(order, (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(server.requests().size(), 0);
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        QCOMPARE(answers[k], "request " + QByteArray::number(order[k]));
+    QByteArrayList sent;
+    for (const QByteArray &request : server.requests())
+        sent << request.mid(request.indexOf("\r\n\r\n") + 4);
+    std::sort(sent.begin(), sent.end());
+    QCOMPARE(sent,
+             (QByteArrayList{"request 0", "request 1", "request 2", "request 3", "request 4"}));
+}
+
+void TestCurlTransport::endedWhileLoading_data()
+{
+    QTest::addColumn<QByteArray>("library");
+    // Loaded by an earlier transport: the news is already on its way to this one.
+    QTest::newRow("library loaded before") << QByteArray("libcurl.so.4");
+    // The same libcurl under a name not loaded yet: the loader thread is still at work.
+    QTest::newRow("library still loading") << QByteArray(KOVA_CURL_FILE);
+}
+
+// Ending a transport while libcurl loads drops what it was asked; the loader never
+// reaches it afterwards, and another transport on the same library works.
+void TestCurlTransport::endedWhileLoading()
+{
+    QFETCH(QByteArray, library);
+
+    HttpFixture server;
+    int completions = 0;
+    {
+        CurlTransport ended({.library = library});
+        for (int i = 0; i < 3; ++i)
+            ended.post(plainPost(server.url()), [&](const HttpExchange &) { ++completions; });
+    }
+    CurlTransport next({.library = library});
+    const auto ex = exchange(next, plainPost(server.url()));
+    QVERIFY(ex);
+    QVERIFY2(!ex->transportError, qPrintable(ex->errorText));
+    QCOMPARE(completions, 0);
+    QCOMPARE(server.requests().size(), 1);
+}
+
+void TestCurlTransport::libraryNotLoaded_data()
+{
+    QTest::addColumn<QByteArray>("library");
+    QTest::addColumn<QString>("because");
+    QTest::newRow("no such file") << QByteArray("libkova-no-such-library.so.0")
+                                  << QString("libkova-no-such-library.so.0");
+    // A library that loads but is no libcurl: a function is missing.
+    QTest::newRow("not libcurl") << QByteArray("libz.so.1") << QString("curl_global_init");
+}
+
+// Every request waiting for the load, and every later one, fails with the reason, once
+// and in order, after post() has returned; nothing is sent.
+void TestCurlTransport::libraryNotLoaded()
+{
+    QFETCH(QByteArray, library);
+    QFETCH(QString, because);
+
+    HttpFixture server;
+    CurlTransport transport({.library = library});
+    QStringList errors;
+    QList<int> order;
+    const auto post = [&](int i) {
+        transport.post(plainPost(server.url()), [&, i](const HttpExchange &ex) {
+            order << i;
+            errors << (ex.transportError ? ex.errorText : QStringLiteral("no transport error"));
+        });
+    };
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^libcurl could not be loaded: .*" +
+                                                           QRegularExpression::escape(because)));
+    for (int i = 0; i < 3; ++i)
+        post(i);
+    QVERIFY(order.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 20'000);
+    post(3);
+    QCOMPARE(order.size(), 3); // never from inside post()
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 4, 20'000);
+    QTest::qWait(100); // a second completion would show up here
+    QCOMPARE(order, (QList<int>{0, 1, 2, 3}));
+    for (const QString &error : std::as_const(errors)) {
+        QVERIFY2(error.startsWith("libcurl could not be loaded: "), qPrintable(error));
+        QVERIFY2(error.contains(because), qPrintable(error));
+    }
+    QCOMPARE(server.requests().size(), 0);
 }
 
 void TestCurlTransport::endedWhileExchangesRun_data()
