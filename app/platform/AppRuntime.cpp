@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 // Registration of the "Kova" QML module. Referencing it keeps the linker from
 // dropping it out of the static library, which would leave the views' types unknown.
@@ -21,6 +22,9 @@ AppRuntime::AppRuntime(Options options)
 {
     platform::CurlTransport::Options net;
     net.extraCaCertificates = options.extraCa;
+    // libcurl loads once the window is up (start()): its load would hold up the loads
+    // the first frame needs. Requests made before then wait for it.
+    net.deferLoad = true;
     m_transport = std::make_unique<platform::CurlTransport>(net);
     m_secureStore = options.secureStore
                         ? std::move(options.secureStore)
@@ -77,6 +81,14 @@ bool AppRuntime::start()
     if (m_engine->rootObjects().isEmpty())
         return false;
     m_navigator.setRoot(std::make_unique<shell::LoginViewController>(*m_context));
+    // The network library loads once the first frame is on screen, or after a second
+    // where no frame comes (a window never shown).
+    platform::CurlTransport *transport = m_transport.get();
+    if (auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first()))
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, transport, &platform::CurlTransport::load,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(1000, transport, &platform::CurlTransport::load);
     return true;
 }
 

@@ -621,6 +621,15 @@ void CurlMulti::close()
 CurlTransport::CurlTransport(Options options, QObject *parent)
     : QObject(parent), m_options(std::move(options))
 {
+    if (!m_options.deferLoad)
+        load();
+}
+
+void CurlTransport::load()
+{
+    if (m_loadAsked)
+        return;
+    m_loadAsked = true;
     // Loaded off this thread: the app's first frame does not wait for libcurl.
     m_loadTicket = CurlLibrary::whenLoaded(
         m_options.library, this,

@@ -20,9 +20,10 @@ struct CurlSetup;
 // socket and one single-shot timer; completions run on that thread once the transfer
 // is done. Certificate and host checks stay on; extra trusted CAs (the development
 // gateway's) are added to the system set.
-// libcurl is loaded when the first transport is made, on a thread of its own; what is
-// posted before it is ready waits and starts, in order, once it is. A libcurl that
-// cannot be loaded fails every request with a transport error.
+// libcurl is loaded when the first transport is made (or when load() is called, for a
+// transport made with deferLoad), on a thread of its own; what is posted before it is
+// ready waits and starts, in order, once it is. A libcurl that cannot be loaded fails
+// every request with a transport error.
 class CurlTransport : public QObject, public HttpTransport
 {
     Q_OBJECT
@@ -35,12 +36,18 @@ public:
         qint64 maxReplyBytes = 64 * 1024 * 1024;
         QList<QSslCertificate> extraCaCertificates;
         QByteArray library = "libcurl.so.4"; // the file loaded, as dlopen() takes it
+        // Loaded only once load() is called: the app has its first frame on screen
+        // first, as the load holds the loader's lock the start-up's own loads wait on.
+        bool deferLoad = false;
     };
 
     explicit CurlTransport(Options options, QObject *parent = nullptr);
     ~CurlTransport() override;
 
     void post(const HttpRequest &request, Completion done) override;
+
+    // Starts loading libcurl unless that is done or under way.
+    void load();
 
     // PEM file named by KOVA_CA_FILE, if any.
     static QList<QSslCertificate> caFromEnvironment();
@@ -55,7 +62,8 @@ private:
     void libraryLoaded(CurlLibrary *library, const QString &error);
 
     Options m_options;
-    quint64 m_loadTicket = 0;       // while libcurl loads
+    quint64 m_loadTicket = 0; // while libcurl loads
+    bool m_loadAsked = false;
     std::vector<Waiting> m_waiting; // posted before libcurl was ready
     QString m_unusable;             // why no request can go: libcurl is missing
     std::shared_ptr<const CurlSetup> m_setup;

@@ -193,6 +193,7 @@ private slots:
     // First: the first transport of the process is the one that waits for libcurl's load.
     void postedWhileLoading_data();
     void postedWhileLoading();
+    void deferredLoad();
     void endedWhileLoading_data();
     void endedWhileLoading();
     void libraryNotLoaded_data();
@@ -290,6 +291,28 @@ void TestCurlTransport::postedWhileLoading()
     std::sort(sent.begin(), sent.end());
     QCOMPARE(sent,
              (QByteArrayList{"request 0", "request 1", "request 2", "request 3", "request 4"}));
+}
+
+// A transport told to wait sends nothing until it is told to load; then what waited goes.
+void TestCurlTransport::deferredLoad()
+{
+    HttpFixture server({.echo = true});
+    CurlTransport transport({.deferLoad = true});
+    QByteArray answer;
+    int completions = 0;
+    transport.post(plainPost(server.url(), "waited"), [&](const HttpExchange &ex) {
+        ++completions;
+        answer = ex.body;
+    });
+    QTest::qWait(300); // time for a load and an exchange that should not happen
+    QCOMPARE(completions, 0);
+    QCOMPARE(server.requests().size(), 0);
+    transport.load();
+    transport.load(); // once is enough; again changes nothing
+    QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 20'000);
+    QCOMPARE(answer, QByteArray("waited"));
+    QTest::qWait(100); // a second completion would show up here
+    QCOMPARE(completions, 1);
 }
 
 void TestCurlTransport::endedWhileLoading_data()
