@@ -9,7 +9,9 @@
 
 #include <mosquitto.h>
 
-#include <mutex>
+#include <dlfcn.h>
+
+#include <type_traits>
 
 namespace kova::platform {
 
@@ -20,10 +22,94 @@ constexpr int tokenBytes = 32;
 constexpr int keepAliveSeconds = 30;
 constexpr int firstRetryMs = 250;
 
-void initLibrary()
+// The libmosquitto functions the service calls, loaded when push is first connected
+// rather than linked: the library and its TLS libraries would otherwise load, and be
+// relocated, with every start of the app. Its dependencies stay out of the global
+// symbol scope. Never unloaded.
+struct MosquittoApi
 {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
+    decltype(&::mosquitto_lib_init) libInit;
+    decltype(&::mosquitto_new) newClient;
+    decltype(&::mosquitto_destroy) destroy;
+    decltype(&::mosquitto_disconnect) disconnect;
+    decltype(&::mosquitto_int_option) intOption;
+    decltype(&::mosquitto_tls_set) tlsSet;
+    decltype(&::mosquitto_tls_opts_set) tlsOptsSet;
+    decltype(&::mosquitto_connect_callback_set) connectCallbackSet;
+    decltype(&::mosquitto_disconnect_callback_set) disconnectCallbackSet;
+    decltype(&::mosquitto_message_callback_set) messageCallbackSet;
+    decltype(&::mosquitto_subscribe_callback_set) subscribeCallbackSet;
+    decltype(&::mosquitto_connect) connect;
+    decltype(&::mosquitto_reconnect) reconnect;
+    decltype(&::mosquitto_strerror) strerror;
+    decltype(&::mosquitto_username_pw_set) usernamePwSet;
+    decltype(&::mosquitto_loop) loop;
+    decltype(&::mosquitto_socket) socket;
+    decltype(&::mosquitto_want_write) wantWrite;
+    decltype(&::mosquitto_connack_string) connackString;
+    decltype(&::mosquitto_subscribe) subscribe;
+};
+
+struct LoadedMosquitto
+{
+    MosquittoApi api{};
+    bool ok = false;
+    QString error;
+};
+
+const LoadedMosquitto &loadMosquitto()
+{
+    static const LoadedMosquitto loaded = [] {
+        LoadedMosquitto out;
+        void *handle = dlopen("libmosquitto.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            out.error = QString::fromLocal8Bit(dlerror());
+            return out;
+        }
+        MosquittoApi &api = out.api;
+        bool all = true;
+        const auto resolve = [&](auto &function, const char *name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            if (!function && all) {
+                all = false;
+                out.error = QStringLiteral("%1 is missing").arg(QLatin1String(name));
+            }
+        };
+        resolve(api.libInit, "mosquitto_lib_init");
+        resolve(api.newClient, "mosquitto_new");
+        resolve(api.destroy, "mosquitto_destroy");
+        resolve(api.disconnect, "mosquitto_disconnect");
+        resolve(api.intOption, "mosquitto_int_option");
+        resolve(api.tlsSet, "mosquitto_tls_set");
+        resolve(api.tlsOptsSet, "mosquitto_tls_opts_set");
+        resolve(api.connectCallbackSet, "mosquitto_connect_callback_set");
+        resolve(api.disconnectCallbackSet, "mosquitto_disconnect_callback_set");
+        resolve(api.messageCallbackSet, "mosquitto_message_callback_set");
+        resolve(api.subscribeCallbackSet, "mosquitto_subscribe_callback_set");
+        resolve(api.connect, "mosquitto_connect");
+        resolve(api.reconnect, "mosquitto_reconnect");
+        resolve(api.strerror, "mosquitto_strerror");
+        resolve(api.usernamePwSet, "mosquitto_username_pw_set");
+        resolve(api.loop, "mosquitto_loop");
+        resolve(api.socket, "mosquitto_socket");
+        resolve(api.wantWrite, "mosquitto_want_write");
+        resolve(api.connackString, "mosquitto_connack_string");
+        resolve(api.subscribe, "mosquitto_subscribe");
+        if (!all)
+            return out;
+        out.ok = api.libInit() == MOSQ_ERR_SUCCESS;
+        if (!out.ok)
+            out.error = QStringLiteral("libmosquitto could not be set up");
+        return out;
+    }();
+    return loaded;
+}
+
+// Only called once a client exists, which needs the library loaded.
+const MosquittoApi &mqtt()
+{
+    return loadMosquitto().api;
 }
 
 // A notifier may be the one whose signal is running: it goes when control is back.
@@ -61,8 +147,8 @@ MqttPushService::~MqttPushService()
     drop(m_readable);
     drop(m_writable);
     if (m_client) {
-        mosquitto_disconnect(m_client);
-        mosquitto_destroy(m_client);
+        mqtt().disconnect(m_client);
+        mqtt().destroy(m_client);
     }
 }
 
@@ -161,37 +247,40 @@ void MqttPushService::dropProbe()
 void MqttPushService::connectClient()
 {
     if (!m_client) {
-        initLibrary();
+        if (const LoadedMosquitto &loaded = loadMosquitto(); !loaded.ok) {
+            qCWarning(lcPush).noquote()
+                << "push is off: libmosquitto could not be loaded:" << loaded.error;
+            return;
+        }
         const QByteArray id = m_token.toHex().toUpper();
         // A persistent session: what arrives while the device is away waits for it.
-        m_client = mosquitto_new(id.constData(), false, this);
+        m_client = mqtt().newClient(id.constData(), false, this);
         if (!m_client) {
             qCInfo(lcPush) << "push is off: the MQTT client cannot be made";
             return;
         }
-        mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+        mqtt().intOption(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
         const QByteArray ca = m_options.caFile.toLocal8Bit();
-        mosquitto_tls_set(m_client, ca.isEmpty() ? nullptr : ca.constData(),
-                          ca.isEmpty() ? "/etc/ssl/certs" : nullptr, nullptr, nullptr, nullptr);
-        mosquitto_tls_opts_set(m_client, 1, "tlsv1.2", nullptr);
-        mosquitto_connect_callback_set(m_client, &MqttPushService::onConnect);
-        mosquitto_disconnect_callback_set(m_client, &MqttPushService::onDisconnect);
-        mosquitto_message_callback_set(m_client, &MqttPushService::onMessage);
-        mosquitto_subscribe_callback_set(
-            m_client, [](mosquitto *, void *self, int, int, const int *) {
-                static_cast<MqttPushService *>(self)->setConnected(true);
-            });
+        mqtt().tlsSet(m_client, ca.isEmpty() ? nullptr : ca.constData(),
+                      ca.isEmpty() ? "/etc/ssl/certs" : nullptr, nullptr, nullptr, nullptr);
+        mqtt().tlsOptsSet(m_client, 1, "tlsv1.2", nullptr);
+        mqtt().connectCallbackSet(m_client, &MqttPushService::onConnect);
+        mqtt().disconnectCallbackSet(m_client, &MqttPushService::onDisconnect);
+        mqtt().messageCallbackSet(m_client, &MqttPushService::onMessage);
+        mqtt().subscribeCallbackSet(m_client, [](mosquitto *, void *self, int, int, const int *) {
+            static_cast<MqttPushService *>(self)->setConnected(true);
+        });
         useAccount();
         const QByteArray host = m_options.broker.host().toUtf8();
-        const int rc = mosquitto_connect(m_client, host.constData(), m_options.broker.port(8883),
-                                         keepAliveSeconds);
+        const int rc = mqtt().connect(m_client, host.constData(), m_options.broker.port(8883),
+                                      keepAliveSeconds);
         if (rc != MOSQ_ERR_SUCCESS)
-            return connectionLost(QString::fromUtf8(mosquitto_strerror(rc)));
+            return connectionLost(QString::fromUtf8(mqtt().strerror(rc)));
     } else {
         useAccount();
-        const int rc = mosquitto_reconnect(m_client);
+        const int rc = mqtt().reconnect(m_client);
         if (rc != MOSQ_ERR_SUCCESS)
-            return connectionLost(QString::fromUtf8(mosquitto_strerror(rc)));
+            return connectionLost(QString::fromUtf8(mqtt().strerror(rc)));
     }
     m_tick.start();
     runLoop();
@@ -204,24 +293,24 @@ void MqttPushService::useAccount()
     const QByteArray user = m_store.value(pushBrokerUserEntry).value_or(QString()).toUtf8();
     const QByteArray password = m_store.value(pushBrokerPasswordEntry).value_or(QString()).toUtf8();
     if (user.isEmpty() || password.isEmpty())
-        mosquitto_username_pw_set(m_client, nullptr, nullptr);
+        mqtt().usernamePwSet(m_client, nullptr, nullptr);
     else
-        mosquitto_username_pw_set(m_client, user.constData(), password.constData());
+        mqtt().usernamePwSet(m_client, user.constData(), password.constData());
 }
 
 void MqttPushService::runLoop()
 {
     if (!m_client || m_retry.isActive())
         return;
-    const int rc = mosquitto_loop(m_client, 0, 1);
+    const int rc = mqtt().loop(m_client, 0, 1);
     if (rc != MOSQ_ERR_SUCCESS)
-        return connectionLost(QString::fromUtf8(mosquitto_strerror(rc)));
+        return connectionLost(QString::fromUtf8(mqtt().strerror(rc)));
     watchSocket();
 }
 
 void MqttPushService::watchSocket()
 {
-    const int socket = mosquitto_socket(m_client);
+    const int socket = mqtt().socket(m_client);
     if (socket != m_socket) {
         drop(m_readable);
         drop(m_writable);
@@ -234,7 +323,7 @@ void MqttPushService::watchSocket()
         }
     }
     if (m_writable)
-        m_writable->setEnabled(mosquitto_want_write(m_client));
+        m_writable->setEnabled(mqtt().wantWrite(m_client));
 }
 
 void MqttPushService::connectionLost(const QString &why)
@@ -272,14 +361,14 @@ void MqttPushService::onConnect(mosquitto *client, void *self, int rc)
     if (rc != 0) {
         // Told once: a device not yet registered is refused at every retry.
         if (!service->m_toldRefused)
-            qCInfo(lcPush).noquote() << "push broker refused the device:"
-                                     << QString::fromUtf8(mosquitto_connack_string(rc));
+            qCInfo(lcPush).noquote()
+                << "push broker refused the device:" << QString::fromUtf8(mqtt().connackString(rc));
         service->m_toldRefused = true;
         return;
     }
     service->m_toldRefused = false;
     const QByteArray topic = topicFor(service->m_token).toUtf8();
-    mosquitto_subscribe(client, nullptr, topic.constData(), 1);
+    mqtt().subscribe(client, nullptr, topic.constData(), 1);
 }
 
 void MqttPushService::onDisconnect(mosquitto *, void *self, int)
