@@ -7,7 +7,8 @@
 //  - first launch: each start of either gets a home of its own, empty, as a new user's
 //    (no settings, credentials, caches; the shader cache included);
 //  - later launches: one home kept by all the starts of each, as a returning user's.
-// Medians, and the fastest start of each. Asserts nothing about time.
+// The order within a round turns from round to round. Medians, and the fastest start of
+// each. Asserts nothing about time.
 #include "BenchStats.h"
 
 #include <QCoreApplication>
@@ -114,14 +115,24 @@ int main(int argc, char **argv)
 
     Figures first, later;
     const QString appHome = freshHome(), referenceHome = freshHome();
+    // Each round starts with another of them: a start that follows another process's end
+    // tends to be the quicker, and no side should have that place for itself.
     for (int i = 0; i < runs; ++i) {
-        first.reference.push_back(startOnce(reference, {}, freshHome()));
-        first.screen.push_back(startOnce(screen, {}, freshHome()));
-        first.app.push_back(startOnce(program, {}, freshHome()));
+        const std::pair<const QString *, std::vector<double> *> order[] = {
+            {&reference, &first.reference}, {&screen, &first.screen}, {&program, &first.app}};
+        for (int k = 0; k < 3; ++k) {
+            const auto &[which, into] = order[(i + k) % 3];
+            into->push_back(startOnce(*which, {}, freshHome()));
+        }
     }
     for (int i = 0; i < runs; ++i) {
-        later.reference.push_back(startOnce(reference, {}, referenceHome));
-        later.app.push_back(startOnce(program, {}, appHome));
+        const bool appFirst = i % 2;
+        later.reference.push_back(
+            startOnce(appFirst ? program : reference, {}, appFirst ? appHome : referenceHome));
+        later.app.push_back(
+            startOnce(appFirst ? reference : program, {}, appFirst ? referenceHome : appHome));
+        if (appFirst)
+            std::swap(later.reference.back(), later.app.back());
     }
     if (!first.complete() || !later.complete()) {
         std::fprintf(stderr, "a start did not reach its first frame\n");
