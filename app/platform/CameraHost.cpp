@@ -2,8 +2,8 @@
 
 #include "AppEngine.h"
 #include "AppRuntime.h"
-#include "PhotoPipeline.h"
 #include "LoadedCameras.h"
+#include "PhotoPipeline.h"
 #include "platform/Localized.h"
 
 #include <QCoreApplication>
