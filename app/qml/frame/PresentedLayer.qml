@@ -17,7 +17,9 @@ Rectangle {
     readonly property bool covering: inPlace && !dialog
     property bool inPlace: false
     anchors.fill: parent
-    color: dialog ? Theme.scrim : Theme.background
+    // In place and opaque, the screens cover it all and the window beneath is of the same
+    // colour: it draws nothing then, rather than a whole window the screens hide.
+    color: dialog ? Theme.scrim : covering ? "transparent" : Theme.background
     opacity: slides ? 1 : 0
     transform: Translate { id: shift }
 
