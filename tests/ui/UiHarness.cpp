@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 #include <algorithm>
+#include <cstdlib>
 
 namespace kova::test {
 
@@ -354,6 +355,27 @@ bool UiHarness::tapInSight(const QString &objectName)
 {
     QQuickItem *item = find(objectName);
     return item && scrollIntoSight(item) && tap(item);
+}
+
+bool UiHarness::chooseInSheet(const QString &row, int steps, const QString &title)
+{
+    if (!tapInSight(row) || !find(QStringLiteral("pickerWheel")))
+        return false;
+    if (!title.isEmpty() && textOf(QStringLiteral("pickerTitle")) != title)
+        return false;
+    for (int i = 0; i < std::abs(steps); ++i)
+        key(steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    return tapInSight(QStringLiteral("pickerDoneButton")) &&
+           waitGone(QStringLiteral("pickerSheet"));
+}
+
+bool UiHarness::answerTextAlert(const QString &row, const QString &text, const QString &button)
+{
+    if (!tapInSight(row) || !find(QStringLiteral("alertField")))
+        return false;
+    typeKeys(text);
+    return tapInSight(QStringLiteral("alertButton_") + button) &&
+           waitGone(QStringLiteral("alertBox"));
 }
 
 QQuickItem *UiHarness::findWithin(QQuickItem *root, const QString &objectName)

@@ -60,6 +60,14 @@ public:
     // A tap on the item once it has been scrolled into sight; never a tap on what a
     // person cannot see.
     bool tapInSight(const QString &objectName);
+    // A row that opens a choice sheet, as a person goes through it: the row tapped, the
+    // wheel moved `steps` with Down (Up when negative), 完成 tapped, the sheet gone. With
+    // a title, the sheet must carry it.
+    bool chooseInSheet(const QString &row, int steps = 0, const QString &title = {});
+    // A row that asks for a text: the row tapped, `text` typed into the alert's field, the
+    // button tapped, the alert gone.
+    bool answerTextAlert(const QString &row, const QString &text,
+                         const QString &button = QStringLiteral("確定"));
     // The item with this objectName among those `root` draws, shown or not.
     static QQuickItem *findWithin(QQuickItem *root, const QString &objectName);
     // The text of the visible item with this objectName; empty when there is none.

@@ -650,11 +650,7 @@ void TestUiKeys::copiesRowMovesNothingUnderThePointer(UiHarness &ui)
     QQuickItem *notice = ui.find("noticeSwitch");
     QVERIFY(notice);
     const QPointF before = notice->mapToScene(QPointF(0, 0));
-    QVERIFY(ui.tap("copyOrderRow"));
-    QVERIFY(ui.find("pickerWheel"));
-    ui.key(Qt::Key_Down);
-    QVERIFY(ui.tap("pickerDoneButton"));
-    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.chooseInSheet("copyOrderRow", 1));
     QVERIFY(ui.find("copyCountRow"));
     (void)QQuickTest::qWaitForPolish(ui.window());
     QCOMPARE(notice->mapToScene(QPointF(0, 0)), before);

@@ -124,12 +124,7 @@ void TestUiMore::appearanceFromMenu()
     QVERIFY(ui.login());
     QVERIFY(openMore(ui));
     QCOMPARE(ui.window()->color(), QColor("#f2f3f5"));
-    QVERIFY(ui.tapInSight("moreRow_外觀"));
-    QCOMPARE(ui.textOf("pickerTitle"), QString("外觀"));
-    ui.key(Qt::Key_Down);
-    ui.key(Qt::Key_Down);
-    QVERIFY(ui.tap("pickerDoneButton"));
-    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.chooseInSheet("moreRow_外觀", 2, "外觀"));
     QTRY_COMPARE(ui.window()->color(), QColor("#121417"));
     QTRY_COMPARE(ui.find("moreRow_外觀")->property("detailText").toString(), QString("深色"));
     ui.screenshot("more-04-dark");
@@ -138,12 +133,7 @@ void TestUiMore::appearanceFromMenu()
         UiHarness::findWithin(ui.find("moreRow_外觀"), QStringLiteral("detailLabel"));
     QVERIFY(detail);
     QCOMPARE(detail->property("font").value<QFont>().pixelSize(), 14);
-    QVERIFY(ui.tapInSight("moreRow_文字大小"));
-    QCOMPARE(ui.textOf("pickerTitle"), QString("文字大小"));
-    ui.key(Qt::Key_Down);
-    ui.key(Qt::Key_Down);
-    QVERIFY(ui.tap("pickerDoneButton"));
-    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.chooseInSheet("moreRow_文字大小", 2, "文字大小"));
     detail = UiHarness::findWithin(ui.find("moreRow_外觀"), QStringLiteral("detailLabel"));
     QTRY_COMPARE(detail->property("font").value<QFont>().pixelSize(), 18);
     QTRY_COMPARE(ui.find("moreRow_文字大小")->property("detailText").toString(), QString("特大"));
@@ -151,11 +141,7 @@ void TestUiMore::appearanceFromMenu()
 
     // Back to the desktop's scheme, which is light here: the dark drawing of the app
     // did not make the desktop look dark to it.
-    QVERIFY(ui.tapInSight("moreRow_外觀"));
-    ui.key(Qt::Key_Up);
-    ui.key(Qt::Key_Up);
-    QVERIFY(ui.tap("pickerDoneButton"));
-    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.chooseInSheet("moreRow_外觀", -2));
     QTRY_COMPARE(ui.find("moreRow_外觀")->property("detailText").toString(), QString("跟隨系統"));
     QTRY_COMPARE(ui.window()->color(), QColor("#f2f3f5"));
 }

@@ -172,11 +172,7 @@ void TestUiOrderRoad::normalOrderFromHomeToSap()
     QTRY_COMPARE(value("orderNumber"), QString("3.5"));
 
     // Two copies
-    QVERIFY(ui.tap("copyOrderRow"));
-    QVERIFY(ui.find("pickerWheel"));
-    ui.key(Qt::Key_Down);
-    QVERIFY(ui.tap("pickerDoneButton"));
-    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.chooseInSheet("copyOrderRow", 1));
     QTRY_COMPARE(ui.find("copyOrderRow")->property("valueText").toString(), QString("2 份"));
     QVERIFY(ui.find("copyCountRow"));
     // The total covers both copies, in the money format of the credit line.
@@ -297,19 +293,9 @@ void TestUiOrderRoad::smallPhoneLargeText()
         QString());
 
     // Header: each row it needs, scrolled to, then tapped; 下一步 stays on screen.
-    QVERIFY(ui.tapInSight("orderRow_transType"));
-    QVERIFY(ui.find("pickerWheel"));
-    QVERIFY(ui.tapInSight("pickerDoneButton"));
-    QVERIFY(ui.waitGone("pickerSheet"));
-    QVERIFY(ui.tapInSight("orderRow_ysdd"));
-    QVERIFY(ui.find("alertField"));
-    ui.typeKeys("新北市板橋區工地");
-    QVERIFY(ui.tapInSight("alertButton_確定"));
-    QVERIFY(ui.waitGone("alertBox"));
-    QVERIFY(ui.tapInSight("orderRow_inco1"));
-    QVERIFY(ui.find("pickerWheel"));
-    QVERIFY(ui.tapInSight("pickerDoneButton"));
-    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.chooseInSheet("orderRow_transType"));
+    QVERIFY(ui.answerTextAlert("orderRow_ysdd", "新北市板橋區工地"));
+    QVERIFY(ui.chooseInSheet("orderRow_inco1"));
     QTRY_VERIFY(!ui.find("orderRow_inco1")->property("valueText").toString().isEmpty());
     QVERIFY(ui.inSight(ui.find("nextButton")));
     ui.screenshot("road-" + tag + "-2-header-filled");
@@ -330,11 +316,7 @@ void TestUiOrderRoad::smallPhoneLargeText()
     QVERIFY(ui.tapInSight("alertButton_確定"));
     QVERIFY(ui.waitGone("alertBox"));
     QTRY_COMPARE(ui.find("orderRow_orderNumber")->property("valueText").toString(), QString("3.0"));
-    QVERIFY(ui.tapInSight("copyOrderRow"));
-    QVERIFY(ui.find("pickerWheel"));
-    ui.key(Qt::Key_Down);
-    QVERIFY(ui.tapInSight("pickerDoneButton"));
-    QVERIFY(ui.waitGone("pickerSheet"));
+    QVERIFY(ui.chooseInSheet("copyOrderRow", 1));
     QTRY_COMPARE(ui.find("copyOrderRow")->property("valueText").toString(), QString("2 份"));
     const bool noticeWas = ui.find("noticeSwitch")->property("checked").toBool();
     QVERIFY(ui.tapInSight("noticeSwitch"));
